@@ -1,0 +1,8 @@
+// Conversion of the engine's CP932 text to UTF-8 where it meets the outside
+// world. Invalid bytes become U+FFFD and a cut double-byte character is dropped.
+#pragma once
+#include <string>
+#include <string_view>
+
+std::string Cp932ToUtf8(std::string_view Cp932);
+std::string Utf8ToCp932(std::string_view Utf8);

@@ -1,0 +1,2 @@
+#define KEYS_OWNER 1
+#include "keys.inc"

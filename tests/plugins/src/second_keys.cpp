@@ -1,0 +1,2 @@
+#define KEYS_OWNER 2
+#include "keys.inc"
