@@ -12,7 +12,7 @@ namespace nsTaskManager {
 
 struct Button {
     // The second index of SrcRect.
-    enum State : unsigned { Normal = 0, OnCursor = 1, OnHold = 2, Disable = 3 };
+    enum State { Normal = 0, OnCursor = 1, OnHold = 2, Disable = 3 };
 
     Button();
     void Init();
