@@ -6,6 +6,7 @@
 #include "managers/Record.h"
 
 namespace nsTovrelLib {
+namespace nsTextManager {
 
 class ITextManager {
 public:
@@ -31,12 +32,13 @@ public:
     virtual bool IsEmptyRecord() const = 0;
     // The record under the cursor; fatal on an empty backlog. The reference
     // lasts until the backlog next changes.
-    virtual const nsTextManager::Record& GetRecordData() const = 0;
-    virtual void AddRecord(const nsTextManager::Record& Record) = 0;
+    virtual const Record& GetRecordData() const = 0;
+    virtual void AddRecord(const Record& Record) = 0;
 
 protected:
     // Not a slot: the engine holds its text manager by value.
     ~ITextManager() = default;
 };
 
+}  // namespace nsTextManager
 }  // namespace nsTovrelLib

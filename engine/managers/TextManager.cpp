@@ -8,6 +8,7 @@
 #include "foundation/SafeFileWrite.h"
 
 namespace nsTovrelLib {
+namespace nsTextManager {
 
 namespace {
 
@@ -64,7 +65,7 @@ void TextManager::ClearRecord() { m_Records.clear(); }
 
 bool TextManager::IsEmptyRecord() const { return m_Records.empty(); }
 
-const nsTextManager::Record& TextManager::GetRecordData() const {
+const Record& TextManager::GetRecordData() const {
     if (m_Records.empty()) RuntimeError(nullptr, "TextManager::GetRecordData()");
     // The cursor may be stale (0 before it was first placed, or beyond a
     // backlog that was since trimmed or loaded): read within the backlog
@@ -74,7 +75,7 @@ const nsTextManager::Record& TextManager::GetRecordData() const {
     return m_Records[Count - Cursor];
 }
 
-void TextManager::AddRecord(const nsTextManager::Record& Record) {
+void TextManager::AddRecord(const Record& Record) {
     m_Records.push_back(Record);
     // A negative capacity compares as a very large one and never trims.
     const std::size_t Capacity = static_cast<unsigned int>(GetMaxRecord());
@@ -147,7 +148,7 @@ bool TextManager::SaveKidokuData(const std::string& FileName, IIOStream* Stream)
 bool TextManager::LoadLocalData(IIOStream* Stream) {
     int Count = 0;
     Stream->ReadInt(&Count);
-    std::vector<nsTextManager::Record> Records;
+    std::vector<Record> Records;
     for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
         Records.emplace_back();
         Stream->ReadRecord(Records.back());
@@ -163,7 +164,8 @@ bool TextManager::LoadLocalData(IIOStream* Stream) {
 
 void TextManager::SaveLocalData(IIOStream* Stream) {
     Stream->WriteInt(static_cast<int>(m_Records.size()));
-    for (const nsTextManager::Record& Record : m_Records) Stream->WriteRecord(Record);
+    for (const Record& Record : m_Records) Stream->WriteRecord(Record);
 }
 
+}  // namespace nsTextManager
 }  // namespace nsTovrelLib

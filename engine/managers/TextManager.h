@@ -12,6 +12,8 @@ namespace nsTovrelLib {
 
 class IIOStream;
 
+namespace nsTextManager {
+
 class TextManager : public ITextManager {
 public:
     TextManager();
@@ -33,8 +35,8 @@ public:
     void SetRecordCursor(unsigned int Cursor) override;
     void ClearRecord() override;
     bool IsEmptyRecord() const override;
-    const nsTextManager::Record& GetRecordData() const override;
-    void AddRecord(const nsTextManager::Record& Record) override;
+    const Record& GetRecordData() const override;
+    void AddRecord(const Record& Record) override;
 
     // Modes off, cursor to the newest record, backlog emptied; the settings
     // and the read-text list stay.
@@ -66,7 +68,8 @@ private:
     int m_MaxRecord = 256;
     std::vector<unsigned int> m_Kidoku;  // in the order added
     unsigned int m_RecordCursor = 0;
-    std::vector<nsTextManager::Record> m_Records;  // oldest first
+    std::vector<Record> m_Records;  // oldest first
 };
 
+}  // namespace nsTextManager
 }  // namespace nsTovrelLib

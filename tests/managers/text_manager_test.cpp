@@ -18,8 +18,8 @@
 namespace {
 
 using nsTovrelLib::BaseIOStream;
-using nsTovrelLib::ITextManager;
-using nsTovrelLib::TextManager;
+using nsTovrelLib::nsTextManager::ITextManager;
+using nsTovrelLib::nsTextManager::TextManager;
 using nsTovrelLib::nsTextManager::Record;
 namespace fs = std::filesystem;
 
