@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -226,4 +227,18 @@ TEST_F(CommandList, PrintNumbersEachCommand) {
     EXPECT_EQ(Out.Text().substr(0, Start.size()), Start);
     EXPECT_NE(Out.Text().find("  10：<k>"), std::string::npos);
     EXPECT_EQ(Heap.Print(nullptr), 11);
+}
+
+TEST_F(CommandListDeathTest, ErrorsBelongToTheEnginesWindow) {
+    Engine.SetWindowHandle(reinterpret_cast<HWND>(0x5150));
+    const auto ShowOwner = [] {
+        SetMessageBoxAnswerer([](HWND Owner, const char*, const char*, UINT) {
+            std::fprintf(stderr, "owner %p\n", static_cast<void*>(Owner));
+            return IDOK;
+        });
+    };
+    EXPECT_EXIT((ShowOwner(), Heap.Run()), testing::ExitedWithCode(EXIT_FAILURE), "owner 0x5150");
+    Heap.PopIterator();
+    EXPECT_EXIT((ShowOwner(), Heap.GetIterator()), testing::ExitedWithCode(EXIT_FAILURE), "owner 0x5150");
+    EXPECT_EXIT((ShowOwner(), Heap.PopIterator()), testing::ExitedWithCode(EXIT_FAILURE), "owner 0x5150");
 }
