@@ -93,7 +93,8 @@ bool BaseSoundManager::IsListed(Kind K, const std::string& Name) const {
 
 void BaseSoundManager::Unlist(Kind K, const std::string& Name) {
     std::vector<std::string>& List = ListOf(K);
-    List.erase(std::find(List.begin(), List.end(), Name));
+    const auto Found = std::find(List.begin(), List.end(), Name);
+    if (Found != List.end()) List.erase(Found);
 }
 
 bool BaseSoundManager::LoadOf(Kind K, const char* Name) {
