@@ -1,0 +1,330 @@
+#include "BaseIOStream.h"
+
+#include <memory>
+#include <string>
+
+#include "Expression.h"
+#include "IOStreamFunctions.h"
+#include "Reporting.h"
+#include "TextTokenSection.h"
+#include "mystr.h"
+#include "vector_mystr.h"
+#include "managers/Button.h"
+#include "managers/DrawTask.h"
+#include "managers/EffectData.h"
+#include "managers/Record.h"
+#include "managers/Sprite.h"
+#include "managers/UpdateData.h"
+
+namespace nsTovrelLib {
+namespace {
+
+constexpr unsigned kNoLimit = 4294967295u;
+// Longest text a string may hold, so that every reader's buffer takes it.
+constexpr size_t kMaxStringBytes = kStringBufferSize - 1;
+
+void ReadRect(IIOStream* Stream, RECT& Rect) {
+    ReadValue(Stream, Rect.left);
+    ReadValue(Stream, Rect.top);
+    ReadValue(Stream, Rect.right);
+    ReadValue(Stream, Rect.bottom);
+}
+
+void WriteRect(IIOStream* Stream, const RECT& Rect) {
+    WriteValue(Stream, Rect.left);
+    WriteValue(Stream, Rect.top);
+    WriteValue(Stream, Rect.right);
+    WriteValue(Stream, Rect.bottom);
+}
+
+// Type, Time, Color, then the plug-in arguments pairwise: EffectData and
+// UpdateData share this layout.
+template <class T>
+void ReadPatternData(IIOStream* Stream, T& Data) {
+    ReadValue(Stream, Data.Type);
+    ReadValue(Stream, Data.Time);
+    ReadValue(Stream, Data.Color);
+    for (int k = 0; k < 10; ++k) {
+        ReadValue(Stream, Data.nArg[k]);
+        Stream->ReadString(Data.strArg[k]);
+    }
+}
+
+template <class T>
+void WritePatternData(IIOStream* Stream, const T& Data) {
+    WriteValue(Stream, Data.Type);
+    WriteValue(Stream, Data.Time);
+    WriteValue(Stream, Data.Color);
+    for (int k = 0; k < 10; ++k) {
+        WriteValue(Stream, Data.nArg[k]);
+        Stream->WriteString(Data.strArg[k]);
+    }
+}
+
+}  // namespace
+
+BaseIOStream::~BaseIOStream() { Close(); }
+
+void BaseIOStream::RequireOpen() {
+    if (!IsOpen()) RuntimeError(nullptr, "ファイルがオープンされていません！");
+}
+
+bool BaseIOStream::Open(const char* FileName, const char* Mode) {
+    if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
+    m_ReadFailed = false;
+    m_WriteFailed = false;
+    m_File = std::fopen(FileName, Mode);
+    return IsOpen();
+}
+
+bool BaseIOStream::Close() {
+    if (!m_File) return true;
+    // A write that failed on the way, or bytes the flush could not place,
+    // make the file incomplete: the caller hears false, not success.
+    const bool Complete = !m_WriteFailed && std::fflush(m_File) == 0 && !std::ferror(m_File);
+    const int Result = std::fclose(m_File);
+    m_File = nullptr;
+    if (!Complete) return false;
+    if (Result != 0) RuntimeError(nullptr, "ファイルのクローズに失敗しました！");
+    return true;
+}
+
+bool BaseIOStream::IsOpen() { return m_File != nullptr; }
+
+void BaseIOStream::WriteInt(int Value) {
+    RequireOpen();
+    WriteValue(this, Value);
+}
+
+void BaseIOStream::WriteCString(const char* Str) {
+    RequireOpen();
+    // A text byte 0xFF would be stored as 0x00 and end the string there.
+    std::string Stored;
+    for (size_t i = 0; i < kMaxStringBytes; ++i) {
+        const unsigned char Byte = static_cast<unsigned char>(Str[i]);
+        if (Byte == 0x00 || Byte == 0xFF) break;
+        Stored.push_back(static_cast<char>(~Byte));
+    }
+    Stored.push_back('\0');
+    Write(Stored.data(), static_cast<int>(Stored.size()));
+}
+
+void BaseIOStream::Write(const void* Data, int Size) {
+    RequireOpen();
+    if (Size <= 0) return;
+    if (std::fwrite(Data, 1, size_t(Size), m_File) != size_t(Size)) m_WriteFailed = true;
+}
+
+void BaseIOStream::ReadInt(int* Value) {
+    RequireOpen();
+    ReadValue(this, *Value);
+}
+
+void BaseIOStream::ReadCString(char* Buffer) {
+    RequireOpen();
+    size_t Length = 0;
+    for (;;) {
+        const int Byte = std::getc(m_File);
+        if (Byte == EOF) {
+            m_ReadFailed = true;
+            break;
+        }
+        if (Byte == 0x00) break;
+        // Past the limit the rest is skipped, so the next value still lines up.
+        if (Length < kMaxStringBytes) Buffer[Length++] = static_cast<char>(~Byte);
+    }
+    Buffer[Length] = '\0';
+}
+
+void BaseIOStream::Read(void* Data, int Size) {
+    RequireOpen();
+    if (Size <= 0) return;
+    if (std::fread(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
+}
+
+void BaseIOStream::WriteString(const mystr& Str) {
+    RequireOpen();
+    WriteCString(Str.c_str());
+}
+
+void BaseIOStream::WriteStringVector(const vector_mystr& Vector) {
+    RequireOpen();
+    WriteValue(this, int(Vector.size()));
+    for (unsigned i = 0; i < Vector.size(); ++i) WriteString(Vector.at(i));
+}
+
+void BaseIOStream::WriteExpression(const Expression& Expr) {
+    RequireOpen();
+    WriteValue(this, int(Expr.size()));
+    for (unsigned i = 0; i < Expr.size(); ++i) {
+        const Token& T = Expr.at(i);
+        WriteValue(this, T.Type);
+        WriteValue(this, T.SubType);
+        WriteValue(this, T.Value);
+        WriteString(T.Name);
+    }
+}
+
+void BaseIOStream::WriteTextTokenSection(const TextTokenSection& Section) {
+    RequireOpen();
+    WriteValue(this, int(Section.size()));
+    for (unsigned i = 0; i < Section.size(); ++i) WriteTextTokenLine(this, Section.at(i));
+}
+
+void BaseIOStream::ReadString(mystr& Str) {
+    RequireOpen();
+    std::unique_ptr<char[]> Buffer(new char[kStringBufferSize]);
+    Buffer[0] = '\0';
+    ReadCString(Buffer.get());
+    Str.assign(Buffer.get());
+}
+
+void BaseIOStream::ReadStringVector(vector_mystr& Vector) {
+    RequireOpen();
+    ReadCountedItems(
+        this, Vector, [](vector_mystr& V) { V.push_back(mystr()); },
+        [this](mystr& S) { ReadString(S); });
+}
+
+void BaseIOStream::ReadExpression(Expression& Expr) {
+    RequireOpen();
+    ReadCountedItems(
+        this, Expr, [](Expression& E) { E.push_back(Token()); },
+        [this](Token& T) {
+            ReadValue(this, T.Type);
+            ReadValue(this, T.SubType);
+            ReadValue(this, T.Value);
+            ReadString(T.Name);
+        });
+}
+
+void BaseIOStream::ReadTextTokenSection(TextTokenSection& Section) {
+    RequireOpen();
+    ReadCountedItems(
+        this, Section, [](TextTokenSection& S) { S.push_back(TextTokenLine(), kNoLimit, kNoLimit); },
+        [this](TextTokenLine& L) { ReadTextTokenLine(this, L); });
+}
+
+void BaseIOStream::WriteDrawTask(const nsTaskManager::DrawTask& Task) {
+    RequireOpen();
+    WriteValue(this, Task.A);
+    WriteValue(this, Task.X);
+    WriteValue(this, Task.Y);
+    WriteValue(this, Task.Z);
+    WriteValue(this, Task.IsShow);
+    WriteValue(this, Task.BltType);
+    WriteValue(this, Task.Degree);
+    WriteRect(this, Task.RectPos);
+    WriteValue(this, Task.RectColor);
+    WriteTextTokenSection(Task.Text);
+    WriteRect(this, Task.SrcRect);
+    WriteString(Task.FileName);
+    WriteValue(this, Task.ScalingX);
+    WriteValue(this, Task.ScalingY);
+    WriteValue(this, Task.ZZ);
+    WriteValue(this, Task.Type);
+    for (int k = 0; k < 10; ++k) {
+        WriteValue(this, Task.nArg[k]);
+        WriteString(Task.strArg[k]);
+    }
+}
+
+void BaseIOStream::WriteSprite(const nsTaskManager::Sprite& Sprite) {
+    RequireOpen();
+    WriteDrawTask(Sprite[0]);
+    WriteDrawTask(Sprite[1]);
+}
+
+void BaseIOStream::WriteButton(const nsTaskManager::Button& Button) {
+    RequireOpen();
+    WriteValue(this, Button.IsHold);
+    WriteValue(this, Button.IsOnCursor);
+    WriteValue(this, Button.IsEnable);
+    WriteRect(this, Button.ClickRect);
+    for (int Page = 0; Page < 2; ++Page)
+        for (int State = 0; State < 4; ++State) WriteRect(this, Button.SrcRect[Page][State]);
+    WriteString(Button.DestLabel);
+    WriteString(Button.OnClickSE);
+    WriteString(Button.OnCursorSE);
+    WriteSprite(Button.Sprite);
+}
+
+void BaseIOStream::WriteEffectData(const nsTaskManager::EffectData& Data) {
+    RequireOpen();
+    WritePatternData(this, Data);
+}
+
+void BaseIOStream::WriteUpdateData(const nsTaskManager::UpdateData& Data) {
+    RequireOpen();
+    WritePatternData(this, Data);
+}
+
+void BaseIOStream::ReadDrawTask(nsTaskManager::DrawTask& Task) {
+    RequireOpen();
+    ReadValue(this, Task.A);
+    ReadValue(this, Task.X);
+    ReadValue(this, Task.Y);
+    ReadValue(this, Task.Z);
+    ReadValue(this, Task.IsShow);
+    ReadValue(this, Task.BltType);
+    ReadValue(this, Task.Degree);
+    ReadRect(this, Task.RectPos);
+    ReadValue(this, Task.RectColor);
+    ReadTextTokenSection(Task.Text);
+    ReadRect(this, Task.SrcRect);
+    ReadString(Task.FileName);
+    ReadValue(this, Task.ScalingX);
+    ReadValue(this, Task.ScalingY);
+    ReadValue(this, Task.ZZ);
+    ReadValue(this, Task.Type);
+    for (int k = 0; k < 10; ++k) {
+        ReadValue(this, Task.nArg[k]);
+        ReadString(Task.strArg[k]);
+    }
+}
+
+void BaseIOStream::ReadSprite(nsTaskManager::Sprite& Sprite) {
+    RequireOpen();
+    ReadDrawTask(Sprite[0]);
+    ReadDrawTask(Sprite[1]);
+}
+
+void BaseIOStream::ReadButton(nsTaskManager::Button& Button) {
+    RequireOpen();
+    ReadValue(this, Button.IsHold);
+    ReadValue(this, Button.IsOnCursor);
+    ReadValue(this, Button.IsEnable);
+    ReadRect(this, Button.ClickRect);
+    for (int Page = 0; Page < 2; ++Page)
+        for (int State = 0; State < 4; ++State) ReadRect(this, Button.SrcRect[Page][State]);
+    ReadString(Button.DestLabel);
+    ReadString(Button.OnClickSE);
+    ReadString(Button.OnCursorSE);
+    ReadSprite(Button.Sprite);
+}
+
+void BaseIOStream::ReadEffectData(nsTaskManager::EffectData& Data) {
+    RequireOpen();
+    ReadPatternData(this, Data);
+}
+
+void BaseIOStream::ReadUpdateData(nsTaskManager::UpdateData& Data) {
+    RequireOpen();
+    ReadPatternData(this, Data);
+}
+
+void BaseIOStream::WriteRecord(const nsTextManager::Record& Record) {
+    RequireOpen();
+    WriteTextTokenSection(Record.Text);
+    WriteTextTokenSection(Record.Name);
+    WriteStringVector(Record.Strings);
+}
+
+void BaseIOStream::ReadRecord(nsTextManager::Record& Record) {
+    RequireOpen();
+    ReadTextTokenSection(Record.Text);
+    ReadTextTokenSection(Record.Name);
+    ReadStringVector(Record.Strings);
+}
+
+}  // namespace nsTovrelLib

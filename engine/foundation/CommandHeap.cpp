@@ -1,0 +1,176 @@
+#include "CommandHeap.h"
+
+#include "ICmd_Base.h"
+#include "IIOStream.h"
+#include "INovelEngine.h"
+#include "ITextStream.h"
+#include "PluginRegistry.h"
+#include "Reporting.h"
+
+namespace nsTovrelLib {
+namespace {
+
+[[noreturn]] void UnknownCommand(unsigned int CommandType) {
+    RuntimeError(nullptr, "不正な命令です！（CommandType = %d）", static_cast<int>(CommandType));
+}
+
+void ReleaseAll(std::vector<ICmd_Base*>& List) {
+    // The list is emptied first, so a command that looks at it while it is
+    // released sees no pointer that is being given back.
+    std::vector<ICmd_Base*> Old;
+    Old.swap(List);
+    for (ICmd_Base* Command : Old) Command->Release();
+}
+
+}  // namespace
+
+CommandHeap::CommandHeap() : m_IteratorStack{-1} {}
+
+CommandHeap::~CommandHeap() { Clear(); }
+
+HWND CommandHeap::Owner() const { return m_Engine ? m_Engine->GetWindowHandle() : nullptr; }
+
+int CommandHeap::Print(ITextStream* Stream) const {
+    if (Stream) {
+        // A command may add to the list while it prints, so no iterator is
+        // held across the call.
+        for (size_t i = 0; i < m_CommandList.size(); ++i) {
+            Stream->Print("%4d：", static_cast<int>(i));
+            m_CommandList[i]->Print(Stream);
+        }
+    }
+    return static_cast<int>(m_CommandList.size());
+}
+
+int CommandHeap::GetIterator() const {
+    if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータは存在しません！");
+    return m_IteratorStack.back();
+}
+
+void CommandHeap::AddIterator(int Delta) {
+    if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータは存在しません！");
+    // Wraps like the 32-bit addition of the script machine rather than
+    // overflowing.
+    m_IteratorStack.back() = static_cast<int32_t>(static_cast<uint32_t>(m_IteratorStack.back()) +
+                                                  static_cast<uint32_t>(Delta));
+}
+
+void CommandHeap::SetIterator(int Index) {
+    if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータは存在しません！");
+    m_IteratorStack.back() = Index;
+}
+
+void CommandHeap::PopIterator() {
+    if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータは既に存在しません！");
+    m_IteratorStack.pop_back();
+}
+
+void CommandHeap::PushIterator(int Index) { m_IteratorStack.push_back(Index); }
+
+int CommandHeap::PrintIterators(ITextStream* Stream) const {
+    if (Stream) {
+        for (size_t i = 0; i < m_IteratorStack.size(); ++i)
+            Stream->Print("%d：%d\n", static_cast<int>(i), m_IteratorStack[i]);
+    }
+    return static_cast<int>(m_IteratorStack.size());
+}
+
+int32_t CommandHeap::AddCommand(ICmd_Base* Command, int32_t Value) {
+    m_CommandList.push_back(Command);
+    Command->SetNovelEngine(m_Engine);
+    return Command->Setup(Value);
+}
+
+void CommandHeap::Clear() { ReleaseAll(m_CommandList); }
+
+void CommandHeap::Init() {
+    for (size_t i = 0; i < m_CommandList.size(); ++i) {
+        ICmd_Base* Command = m_CommandList[i];
+        Command->Init();
+        Command->SetNovelEngine(m_Engine);
+    }
+    ClearIterators();
+    PushIterator(-1);
+}
+
+int CommandHeap::Run() {
+    if (m_CommandList.empty()) RuntimeError(Owner(), "命令リストが存在しません！");
+    if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータが存在しません！");
+    const int Index = GetIterator();
+    if (Index < 0) RuntimeError(Owner(), "スクリプトを実行出来ません！（イテレータが0未満）");
+    if (static_cast<int64_t>(Index) >= static_cast<int64_t>(m_CommandList.size()))
+        RuntimeError(Owner(), "スクリプトを実行出来ません！（イテレータが終端以上）");
+    // Execute may link more commands in, which can move the vector's storage.
+    ICmd_Base* Command = m_CommandList[Index];
+    return Command->Execute();
+}
+
+bool CommandHeap::Load(IIOStream* Stream) {
+    int Count = 0;
+    Stream->ReadInt(&Count);
+    if (Stream->ReadFailed()) return false;
+    std::vector<ICmd_Base*> Fresh;
+    for (int i = 0; i < Count; ++i) {
+        int Type = 0;
+        Stream->ReadInt(&Type);
+        if (Stream->ReadFailed()) {
+            ReleaseAll(Fresh);
+            return false;
+        }
+        ICmd_Base* Command = CreateCommand(static_cast<unsigned int>(Type));
+        if (!Command) UnknownCommand(static_cast<unsigned int>(Type));
+        Fresh.push_back(Command);
+        Command->SetNovelEngine(m_Engine);
+        Command->Load(Stream);
+        if (Stream->ReadFailed()) {
+            ReleaseAll(Fresh);
+            return false;
+        }
+    }
+    Clear();
+    m_CommandList.swap(Fresh);
+    return true;
+}
+
+void CommandHeap::Save(IIOStream* Stream) const {
+    Stream->WriteInt(static_cast<int>(m_CommandList.size()));
+    for (size_t i = 0; i < m_CommandList.size(); ++i) {
+        ICmd_Base* Command = m_CommandList[i];
+        Stream->WriteInt(static_cast<int>(Command->GetType()));
+        Command->Save(Stream);
+    }
+}
+
+bool CommandHeap::LoadIterators(IIOStream* Stream) {
+    int Count = 0;
+    Stream->ReadInt(&Count);
+    if (Stream->ReadFailed()) return false;
+    std::vector<int32_t> Fresh;
+    for (int i = 0; i < Count; ++i) {
+        int Index = 0;
+        Stream->ReadInt(&Index);
+        if (Stream->ReadFailed()) return false;
+        Fresh.push_back(Index);
+    }
+    m_IteratorStack.swap(Fresh);
+    return true;
+}
+
+void CommandHeap::SaveIterators(IIOStream* Stream) const {
+    Stream->WriteInt(static_cast<int>(m_IteratorStack.size()));
+    for (int32_t Index : m_IteratorStack) Stream->WriteInt(Index);
+}
+
+ICmd_Base* CreateCommand(unsigned int CommandType) {
+    const auto& Factories = Registries().PFactoryMap;
+    const auto It = Factories.find(CommandType);
+    if (It == Factories.end() || !It->second) UnknownCommand(CommandType);
+    return It->second();
+}
+
+void ClearEngineCommands(INovelEngine* Engine) {
+    if (!Engine) return;
+    if (auto* Heap = dynamic_cast<CommandHeap*>(Engine->GetCommandHeap())) Heap->Clear();
+}
+
+}  // namespace nsTovrelLib

@@ -1,0 +1,76 @@
+// The engine's free functions over a typed file stream: plain values, standard
+// strings, string-to-integer maps and the text-token records. Each stops the
+// program when the stream has no open file.
+#pragma once
+#include <map>
+#include <string>
+
+#include "IIOStream.h"
+
+namespace nsTovrelLib {
+
+struct RubyTextToken;
+class RubyTextTokenLine;
+struct TextToken;
+class TextTokenLine;
+
+// Four bytes, little-endian; long and unsigned long are stored in 32 bits.
+// A read that comes up short leaves the value as it was.
+void ReadValue(IIOStream* Stream, int& Value);
+void ReadValue(IIOStream* Stream, unsigned int& Value);
+void ReadValue(IIOStream* Stream, long& Value);
+void ReadValue(IIOStream* Stream, unsigned long& Value);
+void ReadValue(IIOStream* Stream, float& Value);
+// One byte; a bool is true for any byte but 0.
+void ReadValue(IIOStream* Stream, unsigned char& Value);
+void ReadValue(IIOStream* Stream, bool& Value);
+
+void WriteValue(IIOStream* Stream, int Value);
+void WriteValue(IIOStream* Stream, unsigned int Value);
+void WriteValue(IIOStream* Stream, long Value);
+void WriteValue(IIOStream* Stream, unsigned long Value);
+void WriteValue(IIOStream* Stream, float Value);
+void WriteValue(IIOStream* Stream, unsigned char Value);
+void WriteValue(IIOStream* Stream, bool Value);
+
+void ReadStdString(IIOStream* Stream, std::string& Str);
+void WriteStdString(IIOStream* Stream, const std::string& Str);
+
+// Names in ascending byte order, each followed by its value. On reading, the
+// first of two equal names stays.
+void ReadStringIntMap(IIOStream* Stream, std::map<std::string, int>& Map);
+void WriteStringIntMap(IIOStream* Stream, const std::map<std::string, int>& Map);
+
+void ReadRubyTextToken(IIOStream* Stream, RubyTextToken& Token);
+void WriteRubyTextToken(IIOStream* Stream, const RubyTextToken& Token);
+void ReadRubyTextTokenLine(IIOStream* Stream, RubyTextTokenLine& Line);
+void WriteRubyTextTokenLine(IIOStream* Stream, const RubyTextTokenLine& Line);
+void ReadTextToken(IIOStream* Stream, TextToken& Token);
+void WriteTextToken(IIOStream* Stream, const TextToken& Token);
+void ReadTextTokenLine(IIOStream* Stream, TextTokenLine& Line);
+void WriteTextTokenLine(IIOStream* Stream, const TextTokenLine& Line);
+
+// Stops the program unless Stream has an open file.
+void RequireOpenStream(IIOStream* Stream);
+
+// What ReadCString needs: the longest stored string, 65534 bytes, and its
+// terminator.
+inline constexpr int kStringBufferSize = 65535;
+
+// Clears Items, reads a count, then for each element appends a fresh one with
+// Append(Items) and reads it with ReadOne(Items.back()). Stops at the end of
+// the file, dropping the element that was cut short, so that a count from a
+// damaged file cannot run on.
+template <class Container, class AppendFresh, class ReadInto>
+void ReadCountedItems(IIOStream* Stream, Container& Items, AppendFresh Append, ReadInto ReadOne) {
+    Items.clear();
+    int Count = 0;
+    ReadValue(Stream, Count);
+    for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
+        Append(Items);
+        ReadOne(Items.back());
+        if (Stream->ReadFailed()) Items.pop_back();
+    }
+}
+
+}  // namespace nsTovrelLib

@@ -1,0 +1,42 @@
+// The storage shared by the engine's bounds-checked containers: an array of
+// pointers to elements that it owns. Element objects, once made, stay at their
+// index until the container dies; those past m_Count are kept in their reset
+// state for reuse. Plug-ins share this layout, so the fields stay in order.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace nsTovrelLib {
+
+template <class T>
+class OwnedArray {
+public:
+    OwnedArray() : m_Items(nullptr), m_Count(0), m_Capacity(0) {}
+    OwnedArray(const OwnedArray& Other);
+    OwnedArray& operator=(const OwnedArray& Other);
+    ~OwnedArray();
+
+    T& at(unsigned int Num);
+    const T& at(unsigned int Num) const;
+    T& back();
+    const T& back() const;
+    void pop_back();
+    void clear();
+    bool empty() const { return m_Count == 0; }
+    unsigned size() const { return m_Count; }
+
+    // m_Capacity slots, each pointing to a constructed element.
+    T** m_Items;
+    uint32_t m_Count;
+    uint32_t m_Capacity;
+
+protected:
+    // Copies Src into the next element, growing the array 1, 2, 4, ...
+    void Append(const T& Src);
+
+private:
+    // The container's name in its misuse reports.
+    static const char* ClassName();
+};
+
+}  // namespace nsTovrelLib

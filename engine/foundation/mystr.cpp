@@ -1,0 +1,72 @@
+#include "mystr.h"
+
+#include <cstring>
+#include <new>
+
+#include "Reporting.h"
+
+namespace nsTovrelLib {
+
+mystr::mystr() : m_Buffer(nullptr), m_Capacity(0) { Store(""); }
+
+mystr::mystr(const char* Src) : m_Buffer(nullptr), m_Capacity(0) {
+    if (!Src) RuntimeError(nullptr, "mystr::mystr(const char* Src)");
+    Store(Src);
+}
+
+mystr::mystr(const mystr& Other) : m_Buffer(nullptr), m_Capacity(0) { Store(Other.c_str()); }
+
+mystr::~mystr() { delete[] m_Buffer; }
+
+void mystr::assign(const char* Src) {
+    if (!Src) RuntimeError(nullptr, "mystr::assign(const char* Src)");
+    Store(Src);
+}
+
+void mystr::assign(const mystr& Src) { Store(Src.c_str()); }
+
+mystr& mystr::operator=(const char* RHS) {
+    if (!RHS) RuntimeError(nullptr, "mystr::operator =(const char* RHS)");
+    Store(RHS);
+    return *this;
+}
+
+mystr& mystr::operator=(const mystr& RHS) {
+    if (this != &RHS) Store(RHS.c_str());
+    return *this;
+}
+
+bool mystr::operator==(const char* RHS) const {
+    if (!RHS) RuntimeError(nullptr, "mystr::operator ==(const char* RHS)");
+    return std::strcmp(c_str(), RHS) == 0;
+}
+
+bool mystr::operator!=(const char* RHS) const {
+    if (!RHS) RuntimeError(nullptr, "mystr::operator !=(const char* RHS)");
+    return std::strcmp(c_str(), RHS) != 0;
+}
+
+bool mystr::operator==(const mystr& RHS) const { return std::strcmp(c_str(), RHS.c_str()) == 0; }
+
+bool mystr::operator!=(const mystr& RHS) const { return std::strcmp(c_str(), RHS.c_str()) != 0; }
+
+unsigned mystr::size() const { return static_cast<unsigned>(std::strlen(m_Buffer)); }
+
+// Src may point into our own buffer (a tail of this very text), so the old
+// buffer is released only after the copy, and the copy may overlap.
+void mystr::Store(const char* Src) {
+    const size_t Length = std::strlen(Src);
+    if (Length >= UINT32_MAX) throw std::bad_alloc();
+    const uint32_t Needed = static_cast<uint32_t>(Length) + 1;
+    if (m_Capacity < Needed) {
+        char* Buffer = new char[Needed];
+        std::memcpy(Buffer, Src, Needed);
+        delete[] m_Buffer;
+        m_Buffer = Buffer;
+        m_Capacity = Needed;
+        return;
+    }
+    std::memmove(m_Buffer, Src, Needed);
+}
+
+}  // namespace nsTovrelLib
