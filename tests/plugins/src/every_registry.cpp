@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "TovrelPlugin.h"
+#include "foundation/CalcExpression.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ __attribute__((used)) const void* const HostExports[] = {
     reinterpret_cast<const void*>(&DebugMessage),
     reinterpret_cast<const void*>(&RuntimeWarning),
     reinterpret_cast<const void*>(&RuntimeError),
+    reinterpret_cast<const void*>(&CalcExpression),
 };
 
 }  // namespace
