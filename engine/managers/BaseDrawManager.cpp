@@ -507,17 +507,5 @@ void BaseDrawManager::LoadLocalData(IIOStream* Stream) {
     ReadValue(Stream, m_ClearColor);
 }
 
-// The drawing steps come with the frame drawing; until then they draw nothing.
-
-void BaseDrawManager::DrawText(COLORREF) {}
-void BaseDrawManager::DrawText() {}
-void BaseDrawManager::DrawName(COLORREF) {}
-void BaseDrawManager::DrawName() {}
-void BaseDrawManager::DrawTaskList() {}
-void BaseDrawManager::DrawTextWindow() {}
-void BaseDrawManager::DrawTextCursor() {}
-void BaseDrawManager::DrawSelectWindow() {}
-bool BaseDrawManager::CheckSelect() { return false; }
-
 }  // namespace nsDrawManager
 }  // namespace nsTovrelLib
