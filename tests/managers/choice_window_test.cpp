@@ -219,6 +219,9 @@ TEST_F(ChoiceWindowTest, NoChoiceActiveOrNoBoxesTouchesNothing) {
     Draw.DrawSelectWindow();
     EXPECT_TRUE(Drawn().empty());
 
+    EXPECT_EXIT(Draw.SetSelect("sel", 2, nullptr), testing::ExitedWithCode(EXIT_FAILURE),
+                "BaseDrawManager::SetSelect\\(const char\\* ResultName, unsigned Count, const TextTokenSection\\* "
+                "Choices\\)");
     Start(3);
     Draw.ClearSelect();
     EXPECT_FALSE(Frame(400, kBox0));
