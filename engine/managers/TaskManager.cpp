@@ -479,7 +479,7 @@ void TaskManager::LeaveBVCS() {
     m_BVCSShow[1].clear();
 }
 
-// ---- Per-frame work, built with the button update and the patterns --------
+// ---- Per-frame work: the button update and the patterns are not built yet --
 
 void TaskManager::UpdateButtons() {}
 
