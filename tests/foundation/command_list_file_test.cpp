@@ -183,6 +183,11 @@ TEST_F(CommandListFileDeathTest, UnregisteredTypeStopsTheLoad) {
     nsTovrelLib::UnloadPlugins();
     EXPECT_EXIT(nsTovrelLib::CreateCommand(kStep), testing::ExitedWithCode(EXIT_FAILURE),
                 U8("不正な命令です！（CommandType = 7001）"));
+    // A factory that makes nothing is no better than none.
+    nsTovrelLib::LoadPluginsFrom(std::string(TOVREL_TEST_PLUGIN_ROOT) + "/dupes");
+    ASSERT_EQ(nsTovrelLib::Registries().PFactoryMap.count(100), 1u);
+    EXPECT_EXIT(LoadList(Bytes().I32(1).I32(100).Data), testing::ExitedWithCode(EXIT_FAILURE),
+                U8("エラー！: 不正な命令です！（CommandType = 100）"));
 }
 
 TEST_F(CommandListFileDeathTest, ClosedStreamIsFatal) {
