@@ -1,6 +1,8 @@
-// Drawing one full frame of the normal scene: a background, three characters,
-// 50 sprites, 20 buttons and a full text window with name, three lines of
-// message with ruby and a cursor, over a back-end that draws nothing.
+// One full frame of the normal scene: a background, three characters, 50
+// sprites, 20 buttons and a full text window with name, three lines of
+// message with ruby and a cursor, over a back-end that draws nothing. Drawn
+// from a ready list, and with the built-in update pattern rebuilding the
+// list from the task manager's pictures first.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/DrawTask.h"
+#include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
 
 namespace {
@@ -90,6 +93,14 @@ public:
     IIOStream* GetIOStream() override { return nullptr; }
 };
 
+// "prefix<i>suffix", built by appending (g++ 12 warns falsely on the + form).
+std::string Numbered(const char* Prefix, int i, const char* Suffix = "") {
+    std::string Name = Prefix;
+    Name += std::to_string(i);
+    Name += Suffix;
+    return Name;
+}
+
 DrawTask PictureTask(const std::string& FileName, int X, int Y, int Width, int Height, unsigned BltType = 0) {
     DrawTask Task;
     Task.Type = nsTaskManager::TYPE_GRAPHIC;
@@ -129,22 +140,7 @@ TextTokenLine MessageLine(int Count) {
     return Line;
 }
 
-void SetUpFrame(BenchEngine& Engine) {
-    Engine.Tasks.SetNovelEngine(&Engine);
-    Engine.Draw.SetNovelEngine(&Engine);
-
-    // The list as the update pattern leaves it, deepest first.
-    std::vector<DrawTask>& List = Engine.Tasks.GetTaskList();
-    List.push_back(PictureTask("bg\\room.png", 0, 0, 800, 600));
-    for (int i = 0; i < 3; ++i) List.push_back(PictureTask("ch\\girl" + std::to_string(i) + ".png", 50 + 250 * i, 80, 250, 520));
-    for (int i = 0; i < 50; ++i) {
-        List.push_back(PictureTask("sprite\\s" + std::to_string(i) + ".png", (i * 37) % 760, (i * 53) % 560, 40, 40,
-                                   i % 3 == 0 ? 1 : 0));
-    }
-    for (int i = 0; i < 20; ++i) {
-        List.push_back(PictureTask("ui\\button.png", 20 + (i % 10) * 76, 10 + (i / 10) * 30, 70, 24));
-    }
-
+void SetUpTextWindow(BenchEngine& Engine) {
     TextTokenSection Name;
     TextTokenLine NameLine = MessageLine(4);
     Name.push_back(NameLine, 0xFFFFFFFFu, 0xFFFFFFFFu);
@@ -158,8 +154,59 @@ void SetUpFrame(BenchEngine& Engine) {
     Engine.Draw.SetTextCursorMode(1);
 }
 
-void DrawFrame(NullDrawManager& Draw) {
+// The list as the update pattern leaves it, deepest first.
+void SetUpList(BenchEngine& Engine) {
+    Engine.Tasks.SetNovelEngine(&Engine);
+    Engine.Draw.SetNovelEngine(&Engine);
+    std::vector<DrawTask>& List = Engine.Tasks.GetTaskList();
+    List.push_back(PictureTask("bg\\room.png", 0, 0, 800, 600));
+    for (int i = 0; i < 3; ++i) List.push_back(PictureTask(Numbered("ch\\girl", i, ".png"), 50 + 250 * i, 80, 250, 520));
+    for (int i = 0; i < 50; ++i) {
+        List.push_back(PictureTask(Numbered("sprite\\s", i, ".png"), (i * 37) % 760, (i * 53) % 560, 40, 40,
+                                   i % 3 == 0 ? 1 : 0));
+    }
+    for (int i = 0; i < 20; ++i) {
+        List.push_back(PictureTask("ui\\button.png", 20 + (i % 10) * 76, 10 + (i / 10) * 30, 70, 24));
+    }
+    SetUpTextWindow(Engine);
+}
+
+// The same scene made through the task manager's setters, as commands make it.
+void SetUpPictures(BenchEngine& Engine) {
+    nsTaskManager::TaskManager& TM = Engine.Tasks;
+    TM.SetNovelEngine(&Engine);
+    Engine.Draw.SetNovelEngine(&Engine);
+    TM.SetBG(PictureTask("bg\\room.png", 0, 0, 800, 600));
+    TM.SetLCh(PictureTask("ch\\girl0.png", 0, 0, 250, 520));
+    TM.SetCCh(PictureTask("ch\\girl1.png", 0, 0, 250, 520));
+    TM.SetRCh(PictureTask("ch\\girl2.png", 0, 0, 250, 520));
+    for (int i = 0; i < 50; ++i) {
+        const std::string Name = Numbered("s", i);
+        const std::string File = Numbered("sprite\\s", i, ".png");
+        TM.AddSprite(Name.c_str());
+        TM.SetSpriteGraphic(Name.c_str(), File.c_str(), i % 3 == 0 ? 1 : 0, 0, 0, 40, 40, 1.0f, 1.0f, 0.0f);
+        TM.SetSpritePosition(Name.c_str(), (i * 37) % 760, (i * 53) % 560, 500 + i, 255);
+        TM.SetSpriteShow(Name.c_str(), true);
+    }
+    TM.LeaveBRCS();
+    for (int i = 0; i < 20; ++i) {
+        const std::string Name = Numbered("b", i);
+        TM.AddButton(Name.c_str());
+        TM.SetButtonGraphic(Name.c_str(), "ui\\button.png", 0, 0, 0, 70, 24, 0, 24, 70, 48, 0, 48, 70, 72, 0, 72, 70, 96,
+                            1.0f, 1.0f, 0.0f);
+        TM.SetButtonPosition(Name.c_str(), 20 + (i % 10) * 76, 10 + (i / 10) * 30, 1000 + i, 255);
+        TM.SetButtonShow(Name.c_str(), true);
+    }
+    SetTMAccessor(&Engine);
+    GetTMAccessor()->FlipPage();
+    SetUpTextWindow(Engine);
+}
+
+// The frame order of the normal scene's draw step; the update pattern, when
+// given, rebuilds the list after the clear.
+void DrawFrame(NullDrawManager& Draw, nsTaskManager::TaskManager* Update = nullptr) {
     Draw.Clear();
+    if (Update) Update->RunUpdatePattern();
     Draw.BeginDraw();
     Draw.DrawTaskList();
     if (Draw.IsTextWindowShow() || Draw.IsTextWindowForceShow()) {
@@ -174,7 +221,7 @@ void DrawFrame(NullDrawManager& Draw) {
 
 void BM_DrawFullFrame(benchmark::State& State) {
     BenchEngine Engine;
-    SetUpFrame(Engine);
+    SetUpList(Engine);
     for (auto _ : State) {
         DrawFrame(Engine.Draw);
         benchmark::DoNotOptimize(Engine.Draw.Calls);
@@ -182,5 +229,18 @@ void BM_DrawFullFrame(benchmark::State& State) {
     State.counters["primitives/frame"] = double(Engine.Draw.Calls) / double(State.iterations());
 }
 BENCHMARK(BM_DrawFullFrame);
+
+void BM_UpdateAndDrawFullFrame(benchmark::State& State) {
+    BenchEngine Engine;
+    SetUpPictures(Engine);
+    for (auto _ : State) {
+        DrawFrame(Engine.Draw, &Engine.Tasks);
+        benchmark::DoNotOptimize(Engine.Draw.Calls);
+    }
+    SetTMAccessor(nullptr);
+    State.counters["tasks"] = double(Engine.Tasks.GetTaskList().size());
+    State.counters["primitives/frame"] = double(Engine.Draw.Calls) / double(State.iterations());
+}
+BENCHMARK(BM_UpdateAndDrawFullFrame);
 
 }  // namespace
