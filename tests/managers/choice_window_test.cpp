@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "managers/DrawRig.h"
+#include "support/FatalReport.h"
 #include "support/ReportRecorder.h"
 
 namespace {
@@ -198,8 +199,8 @@ TEST_F(ChoiceWindowTest, ResultGoesToTheLocalVariableElseTheGlobalElseStops) {
 
     Start(3, "nosuch");  // not looked up yet
     Frame(400, kBox2, true);
-    EXPECT_EXIT(Frame(400, kBox2), testing::ExitedWithCode(EXIT_FAILURE),
-                U8("nosuchは計算不可能なシンボルか存在しません！"));
+    EXPECT_EXIT((tovrel_test::PrintBoxesWithOwner(), Frame(400, kBox2)), testing::ExitedWithCode(EXIT_FAILURE),
+                tovrel_test::FatalBox(Engine.GetWindowHandle(), U8("nosuchは計算不可能なシンボルか存在しません！")));
 }
 
 TEST_F(ChoiceWindowTest, NoChoiceActiveOrNoBoxesTouchesNothing) {

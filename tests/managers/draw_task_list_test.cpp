@@ -8,6 +8,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "managers/DrawRig.h"
+#include "support/FatalReport.h"
 #include "support/ReportRecorder.h"
 
 namespace {
@@ -120,16 +121,20 @@ TEST_F(DrawTaskListTest, FramedBoxBarsMeetLikeAPinwheelOutsideTheBox) {
 }
 
 TEST_F(DrawTaskListTest, UnknownBlitTypeOrKindStopsTheProgram) {
+    using tovrel_test::FatalBox;
+    using tovrel_test::PrintBoxesWithOwner;
+    const HWND Window = Engine.GetWindowHandle();
     List() = {Picture("p", 0, 0, {0, 0, 1, 1}, 3)};
-    EXPECT_EXIT(Draw.DrawTaskList(), testing::ExitedWithCode(EXIT_FAILURE),
-                U8("存在しない転送方法です！（BltType = 3）"));
+    EXPECT_EXIT((PrintBoxesWithOwner(), Draw.DrawTaskList()), testing::ExitedWithCode(EXIT_FAILURE),
+                FatalBox(Window, U8("存在しない転送方法です！（BltType = 3）")));
     List() = {Picture("p", 0, 0, {0, 0, 1, 1}, 7)};
-    EXPECT_EXIT(Draw.DrawTaskList(), testing::ExitedWithCode(EXIT_FAILURE),
-                U8("存在しない転送方法です！（BltType = 7）"));
+    EXPECT_EXIT((PrintBoxesWithOwner(), Draw.DrawTaskList()), testing::ExitedWithCode(EXIT_FAILURE),
+                FatalBox(Window, U8("存在しない転送方法です！（BltType = 7）")));
     DrawTask Kind;
     Kind.Type = 7;
     List() = {Kind};
-    EXPECT_EXIT(Draw.DrawTaskList(), testing::ExitedWithCode(EXIT_FAILURE), U8("存在しない種類です！（Type = 7）"));
+    EXPECT_EXIT((PrintBoxesWithOwner(), Draw.DrawTaskList()), testing::ExitedWithCode(EXIT_FAILURE),
+                FatalBox(Window, U8("存在しない種類です！（Type = 7）")));
 }
 
 // The test plug-in draws kind 7 and blit type 3 (see tests/plugins/drawhooks).
