@@ -494,7 +494,7 @@ void TaskManager::LeaveBVCS() {
     m_BVCSShow[1].clear();
 }
 
-// ---- Per-frame work: the button update and the patterns are not built yet --
+// ---- Per-frame work: the button update and the patterns -----------------
 
 void TaskManager::UpdateButtons() {
     IInputManager* Input = m_Engine->GetInputManager();
