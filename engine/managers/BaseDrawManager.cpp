@@ -310,6 +310,10 @@ void BaseDrawManager::SetSelectWindow(const char* FileName, BYTE A, RECT SrcRect
 }
 
 void BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices) {
+    if (Count > 0 && !Choices) {
+        RuntimeError(OwnerWindow(),
+                     "BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices)");
+    }
     m_SelectResultName = NameOf(ResultName);
     m_SelectState = 0;
     m_SelectChoices.assign(Choices, Choices + Count);

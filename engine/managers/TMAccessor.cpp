@@ -207,23 +207,12 @@ unsigned int TMAccessor::GetPage() { return Manager("TMAccessor::GetPage()").m_P
 EffectData* TMAccessor::GetEffectData() { return &Manager("TMAccessor::GetEffectData()").m_EffectData; }
 UpdateData* TMAccessor::GetUpdateData() { return &Manager("TMAccessor::GetUpdateData()").m_UpdateData; }
 
-void TMAccessor::ClearTempVars() {
-    TaskManager& TM = Manager("TMAccessor::ClearTempVars()");
-    for (int i = 0; i < 4; ++i) {
-        TM.UpdateI[i] = TM.EffectI[i] = 0;
-        TM.UpdateBy[i] = TM.EffectBy[i] = 0;
-        TM.UpdateS[i] = "";
-        TM.EffectS[i] = "";
-        TM.UpdateDw[i] = TM.EffectDw[i] = 0;
-        TM.UpdateD[i] = TM.EffectD[i] = 0.0;
-        TM.UpdateC[i] = TM.EffectC[i] = 0;
-    }
-}
+void TMAccessor::ClearTempVars() { Manager("TMAccessor::ClearTempVars()").ClearTempVars(); }
 
-#define TOVREL_SCRATCH_GETTER(Type, Name)                        \
-    Type* TMAccessor::Get##Name(int Index) {                     \
-        static const char* const kOperation = "TMAccessor::Get" #Name "(int Index)"; \
-        return Scratch(Manager(kOperation).Name, Index, kOperation); \
+#define TOVREL_SCRATCH_GETTER(Type, Name)                                              \
+    Type* TMAccessor::Get##Name(int Index) {                                           \
+        static const char* const kOperation = "TMAccessor::Get" #Name "(int Index)";    \
+        return Scratch(Manager(kOperation).Name, Index, kOperation);                    \
     }
 
 TOVREL_SCRATCH_GETTER(int, UpdateI)

@@ -20,10 +20,6 @@ namespace nsTovrelLib {
 namespace nsTaskManager {
 namespace {
 
-// Symbol kinds of the names that a save slot brings back.
-constexpr int kButtonSymbol = 3;
-constexpr int kSpriteSymbol = 4;
-
 constexpr unsigned int kMaxChPriority = 5;
 
 template <typename Map>
@@ -387,7 +383,7 @@ bool TaskManager::Load(IIOStream* Stream) {
         ReadStdString(Stream, Name);
         Stream->ReadSprite(Item);
         Fresh.m_Sprites.emplace(Name, Item);  // a name read twice keeps its first record
-        Announce.emplace_back(Name, kSpriteSymbol);
+        Announce.emplace_back(Name, SYMBOL_SPRITE);
         Picture(Item[0]);
         Picture(Item[1]);
     }
@@ -400,7 +396,7 @@ bool TaskManager::Load(IIOStream* Stream) {
         ReadStdString(Stream, Name);
         Stream->ReadButton(Item);
         Fresh.m_Buttons.emplace(Name, Item);
-        Announce.emplace_back(Name, kButtonSymbol);
+        Announce.emplace_back(Name, SYMBOL_BUTTON);
         Picture(Item.Sprite[0]);
         Picture(Item.Sprite[1]);
     }
@@ -498,7 +494,7 @@ void TaskManager::LeaveBVCS() {
     m_BVCSShow[1].clear();
 }
 
-// ---- Per-frame work, built with the button update and the patterns --------
+// ---- Per-frame work: the button update and the patterns -----------------
 
 void TaskManager::UpdateButtons() {
     IInputManager* Input = m_Engine->GetInputManager();

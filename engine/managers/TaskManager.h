@@ -91,6 +91,8 @@ public:
     const std::vector<DrawTask>& GetTaskList() const { return m_TaskList; }
 
     void Init();
+    // Every update and effect scratch value 0, every scratch string "".
+    void ClearTempVars();
     void Save(IIOStream* Stream) const;
     // False, with the task manager as it was, when the record is cut short
     // or holds a page or a character priority out of range.
@@ -152,7 +154,6 @@ public:
 private:
     HWND Owner() const;
     void LoadGraphic(const char* FileName) const;
-    void ClearTempVars();
 
     Sprite& FindSprite(const char* SpriteName);
     Button& FindButton(const char* ButtonName);
