@@ -274,6 +274,8 @@ TEST_F(TansketTest, AnythingButOneArgumentPrintsTheUsageOnly) {
         ASSERT_TRUE(R.Exited);
         EXPECT_EQ(R.ExitCode, 0);
         EXPECT_EQ(R.Out, kUsage);
+        // The plug-ins were loaded before the command line was looked at.
+        EXPECT_NE(R.Err.find(U8("basic.soは利用可能なプラグインです！")), std::string::npos);
     }
 }
 
