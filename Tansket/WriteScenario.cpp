@@ -21,10 +21,12 @@ bool WriteScenario() {
 
     NovelEditor Merged(new nsTovrelLib::ConsoleTextStream);
     // Each object's labels move by the number of commands before it.
-    int32_t Offset = 0;
+    // The sums wrap in 32 bits rather than overflow when a damaged object
+    // holds a label far beyond its own commands.
+    uint32_t Offset = 0;
     for (NovelEditor* Object : g_Objects) {
-        for (auto& [Name, Value] : Object->m_LabelHeap.GetMap()) Value += Offset;
-        Offset += int32_t(Object->m_CommandHeap.GetList().size());
+        for (auto& [Name, Value] : Object->m_LabelHeap.GetMap()) Value = int32_t(uint32_t(Value) + Offset);
+        Offset += uint32_t(Object->m_CommandHeap.GetList().size());
     }
     for (NovelEditor* Object : g_Objects) {
         for (const auto& [Name, Value] : Object->m_LabelHeap.GetMap()) Merged.m_LabelHeap.Set(Name.c_str(), Value);
