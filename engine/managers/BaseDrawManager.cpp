@@ -115,7 +115,7 @@ bool BaseDrawManager::LoadGraphic(const char* FileName) {
     if (_LoadGraphic(Name.c_str())) {
         return true;
     }
-    // The primitive may have touched the list; take back only our own entry.
+    // A failed load leaves the registry as it was: the caller decides.
     auto It = std::find(m_GraphicList.begin(), m_GraphicList.end(), Name);
     if (It != m_GraphicList.end()) {
         m_GraphicList.erase(It);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -26,6 +27,129 @@ const char* Flag(bool Value) { return Value ? "true" : "false"; }
 
 std::string RectText(RECT Rect) {
     return Format("{%d, %d, %d, %d}", int(Rect.left), int(Rect.top), int(Rect.right), int(Rect.bottom));
+}
+
+namespace {
+
+std::string SectionText(const nsTovrelLib::TextTokenSection& Section) {
+    std::string Text = "[";
+    for (unsigned l = 0; l < Section.size(); ++l) {
+        if (l) Text += "|";
+        const nsTovrelLib::TextTokenLine& Line = Section.at(l);
+        for (unsigned t = 0; t < Line.size(); ++t) Text += Line.at(t).Text.c_str();
+    }
+    return Text + Format("] %ux%u", Section.GetWidth(), Section.GetHeight());
+}
+
+class SettingsWriter {
+public:
+    void operator()(const char* Name, const std::string& Value) { m_Lines.push_back(std::string(Name) + "=" + Value); }
+    void operator()(const char* Name, int Value) { (*this)(Name, std::to_string(Value)); }
+    void operator()(const char* Name, unsigned Value) { (*this)(Name, std::to_string(Value)); }
+    void operator()(const char* Name, bool Value) { (*this)(Name, std::string(Flag(Value))); }
+    void operator()(const char* Name, BYTE Value) { (*this)(Name, std::to_string(unsigned(Value))); }
+    void operator()(const char* Name, RECT Value) { (*this)(Name, RectText(Value)); }
+    void operator()(const char* Name, const nsTovrelLib::TextTokenSection& Value) { (*this)(Name, SectionText(Value)); }
+    template <class T, size_t N>
+    void operator()(const char* Name, const T (&Values)[N]) {
+        for (size_t i = 0; i < N; ++i) (*this)((std::string(Name) + "[" + std::to_string(i) + "]").c_str(), Values[i]);
+    }
+    template <class T>
+    void operator()(const char* Name, const std::vector<T>& Values) {
+        (*this)((std::string(Name) + ".size").c_str(), unsigned(Values.size()));
+        for (size_t i = 0; i < Values.size(); ++i) {
+            (*this)((std::string(Name) + "[" + std::to_string(i) + "]").c_str(), T(Values[i]));
+        }
+    }
+    std::vector<std::string> Lines() { return std::move(m_Lines); }
+
+private:
+    std::vector<std::string> m_Lines;
+};
+
+}  // namespace
+
+std::vector<std::string> SettingsOf(const nsTovrelLib::nsDrawManager::BaseDrawManager& M) {
+    SettingsWriter W;
+#define TOVREL_FIELD(Field) W(#Field, M.Field)
+    TOVREL_FIELD(m_GraphicList);
+    TOVREL_FIELD(m_TextSpeed);
+    TOVREL_FIELD(m_DefaultTextSpeed);
+    TOVREL_FIELD(m_IsTextWindowShow);
+    TOVREL_FIELD(m_IsTextWindowForceShow);
+    TOVREL_FIELD(m_IsTextWindowGraphic);
+    TOVREL_FIELD(m_TextWindowA);
+    TOVREL_FIELD(m_TextWindowFileName);
+    TOVREL_FIELD(m_TextWindowX);
+    TOVREL_FIELD(m_TextWindowY);
+    TOVREL_FIELD(m_TextWindowSrcRect);
+    TOVREL_FIELD(m_TextWindowPosition);
+    TOVREL_FIELD(m_TextWindowColor);
+    TOVREL_FIELD(m_TextWindowFrameColor);
+    TOVREL_FIELD(m_TextWindowFrameWidth);
+    TOVREL_FIELD(m_RubyFont);
+    TOVREL_FIELD(m_RubyFontSize);
+    TOVREL_FIELD(m_TextPositionX);
+    TOVREL_FIELD(m_TextPositionY);
+    TOVREL_FIELD(m_NamePositionX);
+    TOVREL_FIELD(m_NamePositionY);
+    TOVREL_FIELD(m_TextWidth);
+    TOVREL_FIELD(m_TextHeight);
+    TOVREL_FIELD(m_NameWidth);
+    TOVREL_FIELD(m_NameHeight);
+    TOVREL_FIELD(m_TextColor);
+    TOVREL_FIELD(m_NameColor);
+    TOVREL_FIELD(m_TextFont);
+    TOVREL_FIELD(m_NameFont);
+    TOVREL_FIELD(m_TextFontSize);
+    TOVREL_FIELD(m_NameFontSize);
+    TOVREL_FIELD(m_Text);
+    TOVREL_FIELD(m_Name);
+    TOVREL_FIELD(m_TextCursorMode);
+    TOVREL_FIELD(m_TextCursorShow);
+    TOVREL_FIELD(m_TextCursorFileName);
+    TOVREL_FIELD(m_TextCursorX);
+    TOVREL_FIELD(m_TextCursorY);
+    TOVREL_FIELD(m_TextCursorA);
+    TOVREL_FIELD(m_TextCursorSrcRect);
+    TOVREL_FIELD(m_TextCursorIsFixed);
+    TOVREL_FIELD(m_SelectState);
+    TOVREL_FIELD(m_SelectResultName);
+    TOVREL_FIELD(m_SelectChoices);
+    TOVREL_FIELD(m_SelectFontSize);
+    TOVREL_FIELD(m_SelectFont);
+    TOVREL_FIELD(m_SelectIsHold);
+    TOVREL_FIELD(m_SelectIsOnCursor);
+    TOVREL_FIELD(m_SelectWidth);
+    TOVREL_FIELD(m_SelectHeight);
+    TOVREL_FIELD(m_SelectTextColor);
+    TOVREL_FIELD(m_SelectTextColorOnCursor);
+    TOVREL_FIELD(m_SelectTextColorOnHold);
+    TOVREL_FIELD(m_SelectBottomMargin);
+    TOVREL_FIELD(m_SelectOnCursorSE);
+    TOVREL_FIELD(m_SelectOnClickSE);
+    TOVREL_FIELD(m_IsSelectWindowGraphic);
+    TOVREL_FIELD(m_SelectWindowA);
+    TOVREL_FIELD(m_SelectWindowFileName);
+    TOVREL_FIELD(m_SelectSrcRect);
+    TOVREL_FIELD(m_SelectPadding);
+    TOVREL_FIELD(m_SelectColor);
+    TOVREL_FIELD(m_SelectFrameWidth);
+    TOVREL_FIELD(m_SelectFrameColor);
+    TOVREL_FIELD(m_BackColor);
+    TOVREL_FIELD(m_ClearColor);
+#undef TOVREL_FIELD
+    return W.Lines();
+}
+
+std::vector<std::string> WithoutFields(const std::vector<std::string>& Settings,
+                                       const std::vector<std::string>& Names) {
+    std::vector<std::string> Kept;
+    for (const std::string& Line : Settings) {
+        const std::string Field = Line.substr(0, Line.find_first_of("=[."));
+        if (std::find(Names.begin(), Names.end(), Field) == Names.end()) Kept.push_back(Line);
+    }
+    return Kept;
 }
 
 std::vector<std::string> RecordingDrawManager::CallsOf(const std::string& Primitive) const {

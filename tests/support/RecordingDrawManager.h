@@ -75,4 +75,12 @@ private:
 // "{left, top, right, bottom}", as the call lines write a rectangle.
 std::string RectText(RECT Rect);
 
+// Every field of a draw manager but the engine pointer, one "m_Name=value"
+// line each in declaration order, so that two managers compare line by line.
+// A section is written as its token texts, lines split by '|', and its size.
+std::vector<std::string> SettingsOf(const nsTovrelLib::nsDrawManager::BaseDrawManager& Manager);
+// The lines of Settings whose field name is not among Names.
+std::vector<std::string> WithoutFields(const std::vector<std::string>& Settings,
+                                       const std::vector<std::string>& Names);
+
 }  // namespace tovrel_test

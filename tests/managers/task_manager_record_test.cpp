@@ -1,0 +1,348 @@
+// The task manager's part of a save slot: its byte layout, a round trip, and
+// what a damaged record does.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/BaseIOStream.h"
+#include "foundation/IOStreamFunctions.h"
+#include "managers/TaskManagerFixture.h"
+
+namespace fs = std::filesystem;
+using namespace nsTovrelLib;
+using namespace nsTovrelLib::nsTaskManager;
+using tovrel_test::TaskManagerRig;
+using tovrel_test::TaskManagerTest;
+
+namespace {
+
+using Bytes = std::string;
+
+// Encoded sizes of default records: a draw task is 129 bytes (79 of fields,
+// then ten pairs of an integer and an empty string), update and effect data
+// 62 bytes each.
+constexpr size_t kDefaultSprite = 2 * 129;
+constexpr size_t kDefaultPatternData = 62;
+
+uint32_t U32At(const Bytes& Data, size_t Offset) {
+    uint32_t Value = 0;
+    std::memcpy(&Value, Data.data() + Offset, 4);
+    return Value;
+}
+
+void PutU32(Bytes& Data, size_t Offset, uint32_t Value) { std::memcpy(Data.data() + Offset, &Value, 4); }
+
+class TaskManagerRecordTest : public TaskManagerTest {
+protected:
+    void SetUp() override {
+        std::string Template = (fs::temp_directory_path() / "taskrecord-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        m_Folder = Template;
+        m_Path = (m_Folder / "slot.bin").string();
+    }
+    void TearDown() override { fs::remove_all(m_Folder); }
+
+    Bytes SaveBytes(const TaskManager& From) {
+        BaseIOStream Stream;
+        EXPECT_TRUE(Stream.Open(m_Path.c_str(), "wb"));
+        From.Save(&Stream);
+        EXPECT_TRUE(Stream.Close());
+        std::ifstream In(m_Path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(In), {});
+    }
+
+    bool LoadBytes(TaskManager& Into, const Bytes& Data) {
+        std::ofstream(m_Path, std::ios::binary | std::ios::trunc).write(Data.data(), std::streamsize(Data.size()));
+        BaseIOStream Stream;
+        EXPECT_TRUE(Stream.Open(m_Path.c_str(), "rb"));
+        const bool Loaded = Into.Load(&Stream);
+        EXPECT_TRUE(Stream.Close());
+        return Loaded;
+    }
+
+    // Writes a record field by field, for records Save would never make.
+    Bytes Craft(const std::function<void(IIOStream*)>& Write) {
+        BaseIOStream Stream;
+        EXPECT_TRUE(Stream.Open(m_Path.c_str(), "wb"));
+        Write(&Stream);
+        EXPECT_TRUE(Stream.Close());
+        std::ifstream In(m_Path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(In), {});
+    }
+
+    // A task manager with something in every part of its record, saved while
+    // input is off (BRCS on), as every save is.
+    void FillSource() {
+        Tasks.SetZMax(1000);
+        Tasks.SetZMin(-1000);
+        Tasks.SetBGZ(-5);
+        Tasks.SetChZ1(11);
+        Tasks.SetChZ2(22);
+        Tasks.SetChZ3(33);
+        DrawTask Listed = Picture("t1.png");
+        Listed.nArg[4] = 44;
+        Listed.strArg[4] = "arg";
+        Tasks.GetTaskList().push_back(Listed);
+        Tasks.GetTaskList().push_back(Picture("t2.png"));
+        Tasks.m_BG[0].FileName = "bg0.png";
+        Tasks.SetBG(Picture("bg1.png"));
+        Tasks.SetRCh(Picture("r1.png"));
+        Tasks.AddSprite("b-sprite");
+        Tasks.AddSprite("a-sprite");
+        Tasks.m_Sprites["a-sprite"][0].FileName = "a0.png";
+        Tasks.SetSpriteGraphic("a-sprite", "a1.png", 1, 0, 0, 5, 5, 1, 1, 45);
+        Tasks.SetSpriteGraphic("b-sprite", "b1.png", 0, 0, 0, 5, 5, 1, 1, 0);
+        Tasks.LeaveBRCS();
+        Tasks.AddButton("on");
+        Tasks.AddButton("off");
+        Tasks.SetButtonGraphic("on", "on1.png", 0, 0, 0, 8, 4, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 1, 1, 0);
+        Tasks.SetButtonClickRect("on", -1, -2, 3, 4);
+        Tasks.SetButtonSE("on", "cursor.wav", "click.wav");
+        Engine.LabelHeap().Set("@go", 0);
+        Tasks.SetButtonDestLabel("on", "@go");
+        Tasks.SetButtonEnable("on", true);
+        Tasks.SetButtonShow("on", true);
+        Tasks.EnterBRCS();
+        Tasks.SetChMargin(40);
+        Tasks.SetChPriority(3);
+        Tasks.m_Page = 1;
+        UpdateData Update;
+        Update.Type = 5;
+        Update.Time = 600;
+        Update.nArg[9] = -9;
+        Update.strArg[0] = "fade";
+        Tasks.SetUpdateData(Update);
+        EffectData Effect;
+        Effect.Type = 2;
+        Effect.Color = 0xABCDEF;
+        Tasks.SetEffectData(Effect);
+        Tasks.UpdateI[0] = 7;  // scratch is not saved
+    }
+
+    fs::path m_Folder;
+    std::string m_Path;
+};
+
+void ExpectSameSprite(const Sprite& A, const Sprite& B) {
+    EXPECT_TRUE(A[0] == B[0]);
+    EXPECT_TRUE(A[1] == B[1]);
+}
+
+}  // namespace
+
+TEST_F(TaskManagerRecordTest, FieldsSitWhereTheRecordPutsThem) {
+    Tasks.SetZMax(1);
+    Tasks.SetZMin(2);
+    Tasks.SetBGZ(3);
+    Tasks.SetChZ1(4);
+    Tasks.SetChZ2(5);
+    Tasks.SetChZ3(6);
+    Tasks.SetChMargin(7);
+    Tasks.m_ChPriority[0] = 2;
+    Tasks.m_ChPriority[1] = 3;
+    Tasks.m_Page = 1;
+    Tasks.m_UpdateData.Type = 9;
+    Tasks.m_EffectData.Type = 8;
+    const Bytes Data = SaveBytes(Tasks);
+
+    const size_t Counts = 24 + 4 + 4 * kDefaultSprite;  // the sprite count, then the button count
+    const size_t Layout = Counts + 8;
+    ASSERT_EQ(Data.size(), Layout + 16 + 2 * kDefaultPatternData);
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(U32At(Data, 4 * i), i + 1);
+    EXPECT_EQ(U32At(Data, 24), 0u);  // no tasks
+    EXPECT_EQ(U32At(Data, Counts), 0u);
+    EXPECT_EQ(U32At(Data, Counts + 4), 0u);
+    EXPECT_EQ(U32At(Data, Layout), 7u);
+    EXPECT_EQ(U32At(Data, Layout + 4), 2u);
+    EXPECT_EQ(U32At(Data, Layout + 8), 3u);
+    EXPECT_EQ(U32At(Data, Layout + 12), 1u);
+    EXPECT_EQ(U32At(Data, Layout + 16), 9u);
+    EXPECT_EQ(U32At(Data, Layout + 16 + kDefaultPatternData), 8u);
+}
+
+TEST_F(TaskManagerRecordTest, RoundTripKeepsEverySavedPart) {
+    FillSource();
+    const Bytes Data = SaveBytes(Tasks);
+
+    TaskManagerRig Other;
+    Other.Tasks.AddSprite("old");
+    Other.Tasks.EnterBVCS();
+    Other.Tasks.UpdateI[1] = 3;
+    ASSERT_TRUE(LoadBytes(Other.Tasks, Data));
+    const TaskManager& L = Other.Tasks;
+
+    EXPECT_EQ(L.m_ZMax, 1000);
+    EXPECT_EQ(L.m_ZMin, -1000);
+    EXPECT_EQ(L.m_BGZ, -5);
+    EXPECT_EQ(L.m_ChZ1, 11);
+    EXPECT_EQ(L.m_ChZ2, 22);
+    EXPECT_EQ(L.m_ChZ3, 33);
+    ASSERT_EQ(L.GetTaskList().size(), 2u);
+    EXPECT_TRUE(L.GetTaskList()[0] == Tasks.GetTaskList()[0]);
+    EXPECT_EQ(L.GetTaskList()[0].nArg[4], 44);
+    EXPECT_TRUE(L.GetTaskList()[0].strArg[4] == "arg");
+    EXPECT_TRUE(L.GetTaskList()[1] == Tasks.GetTaskList()[1]);
+    ExpectSameSprite(L.m_BG, Tasks.m_BG);
+    ExpectSameSprite(L.m_RCh, Tasks.m_RCh);
+    ASSERT_EQ(L.m_Sprites.size(), 2u);  // "old" went with the reset
+    for (const auto& [Name, Item] : Tasks.m_Sprites) ExpectSameSprite(L.m_Sprites.at(Name), Item);
+    ASSERT_EQ(L.m_Buttons.size(), 2u);
+    const Button& On = L.m_Buttons.at("on");
+    const Button& Saved = Tasks.m_Buttons.at("on");
+    EXPECT_EQ(std::memcmp(&On.ClickRect, &Saved.ClickRect, sizeof(RECT)), 0);
+    EXPECT_EQ(std::memcmp(On.SrcRect, Saved.SrcRect, sizeof On.SrcRect), 0);
+    EXPECT_TRUE(On.DestLabel == "@go");
+    EXPECT_TRUE(On.OnCursorSE == "cursor.wav");
+    EXPECT_TRUE(On.OnClickSE == "click.wav");
+    ExpectSameSprite(On.Sprite, Saved.Sprite);
+    EXPECT_EQ(L.m_ChMargin, 40u);
+    EXPECT_EQ(L.m_ChPriority[0], 1u);
+    EXPECT_EQ(L.m_ChPriority[1], 3u);
+    EXPECT_EQ(L.m_Page, 1u);
+    EXPECT_EQ(L.GetUpdateType(), 5);
+    EXPECT_EQ(L.m_UpdateData.Time, 600u);
+    EXPECT_EQ(L.m_UpdateData.nArg[9], -9);
+    EXPECT_TRUE(L.m_UpdateData.strArg[0] == "fade");
+    EXPECT_EQ(L.GetEffectType(), 2);
+    EXPECT_EQ(L.m_EffectData.Color, 0xABCDEFu);
+    EXPECT_EQ(L.UpdateI[1], 0);
+    EXPECT_FALSE(L.m_IsBVCS);
+    EXPECT_TRUE(L.m_IsBRCS);
+
+    // Pictures are loaded in record order; sprite and button names enter the
+    // symbol table with their kinds.
+    EXPECT_EQ(Other.Loads(), (std::vector<std::string>{"t1.png", "t2.png", "bg0.png", "bg1.png", "r1.png", "a0.png",
+                                                       "a1.png", "b1.png", "on1.png"}));
+    EXPECT_EQ(Other.Engine.SymbolHeap().Get("a-sprite"), SYMBOL_SPRITE);
+    EXPECT_EQ(Other.Engine.SymbolHeap().Get("b-sprite"), SYMBOL_SPRITE);
+    EXPECT_EQ(Other.Engine.SymbolHeap().Get("on"), SYMBOL_BUTTON);
+    EXPECT_EQ(Other.Engine.SymbolHeap().Get("off"), SYMBOL_BUTTON);
+}
+
+TEST_F(TaskManagerRecordTest, ButtonsAreEnabledAgainAfterASaveAndLoadInsideBRCS) {
+    FillSource();  // "on" enabled, "off" not, saved with BRCS on
+    ASSERT_TRUE(Tasks.m_IsBRCS);
+    const Bytes Data = SaveBytes(Tasks);
+
+    TaskManagerRig Other;
+    ASSERT_TRUE(LoadBytes(Other.Tasks, Data));
+    // Still inside BRCS: disabled for now, each with its state to come back.
+    EXPECT_FALSE(Other.Tasks.m_Buttons.at("on").IsEnable);
+    EXPECT_FALSE(Other.Tasks.m_Buttons.at("off").IsEnable);
+    Other.Tasks.LeaveBRCS();  // input accepted again
+    EXPECT_TRUE(Other.Tasks.m_Buttons.at("on").IsEnable);
+    EXPECT_FALSE(Other.Tasks.m_Buttons.at("off").IsEnable);
+
+    // Saving changed nothing in the source itself.
+    Tasks.LeaveBRCS();
+    EXPECT_TRUE(Tasks.m_Buttons.at("on").IsEnable);
+
+    // A record saved with input accepted comes back the same way.
+    TaskManagerRig Third;
+    ASSERT_TRUE(LoadBytes(Third.Tasks, SaveBytes(Tasks)));
+    Third.Tasks.LeaveBRCS();
+    EXPECT_TRUE(Third.Tasks.m_Buttons.at("on").IsEnable);
+    EXPECT_FALSE(Third.Tasks.m_Buttons.at("off").IsEnable);
+}
+
+TEST_F(TaskManagerRecordTest, ASpriteNamedTwiceKeepsItsFirstRecord) {
+    auto SpriteOf = [](const char* Page0, const char* Page1, int X) {
+        Sprite Item;
+        Item[0].FileName = Page0;
+        Item[1].FileName = Page1;
+        Item[0].X = X;
+        return Item;
+    };
+    const Bytes Data = Craft([&](IIOStream* S) {
+        for (int Value : {32000, -32000, 0, 100, 200, 300}) WriteValue(S, Value);
+        WriteValue(S, 0);
+        for (int i = 0; i < 4; ++i) S->WriteSprite(Sprite());
+        WriteValue(S, 2);
+        WriteStdString(S, "s");
+        S->WriteSprite(SpriteOf("first0.png", "first1.png", 1));
+        WriteStdString(S, "s");
+        S->WriteSprite(SpriteOf("second0.png", "second1.png", 2));
+        WriteValue(S, 0);
+        for (unsigned Value : {30u, 1u, 1u, 0u}) WriteValue(S, Value);
+        S->WriteUpdateData(UpdateData());
+        S->WriteEffectData(EffectData());
+    });
+    ASSERT_TRUE(LoadBytes(Tasks, Data));
+    ASSERT_EQ(Tasks.m_Sprites.size(), 1u);
+    EXPECT_EQ(Tasks.m_Sprites.at("s")[0].X, 1);
+    EXPECT_EQ(Loads(), (std::vector<std::string>{"first0.png", "first1.png", "second0.png", "second1.png"}));
+}
+
+TEST_F(TaskManagerRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
+    FillSource();
+    const Bytes Good = SaveBytes(Tasks);
+    // The four layout values stand before the update data, which holds "fade".
+    const size_t Layout = Good.size() - (kDefaultPatternData + 4) - kDefaultPatternData - 16;
+    ASSERT_EQ(U32At(Good, Layout), 40u);  // the margin, where the offset says
+    ASSERT_EQ(U32At(Good, Layout + 12), 1u);
+
+    // What the loading task manager holds before.
+    TaskManagerRig Other;
+    Other.Tasks.LeaveBRCS();
+    Other.Tasks.AddSprite("keep");
+    Other.Tasks.AddButton("keep");
+    Other.Tasks.SetZMax(77);
+    Other.Tasks.GetTaskList().push_back(Picture("kept.png"));
+    const auto ExpectUntouched = [&](const char* What) {
+        SCOPED_TRACE(What);
+        EXPECT_EQ(Other.Tasks.m_ZMax, 77);
+        EXPECT_EQ(Other.Tasks.m_Sprites.size(), 1u);
+        EXPECT_EQ(Other.Tasks.m_Buttons.count("keep"), 1u);
+        EXPECT_EQ(Other.Tasks.GetTaskList().size(), 1u);
+        EXPECT_EQ(Other.Tasks.m_Page, 0u);
+        EXPECT_FALSE(Other.Tasks.m_IsBRCS);
+        EXPECT_TRUE(Other.Loads().empty());
+        EXPECT_FALSE(Other.Engine.SymbolHeap().Exists("a-sprite"));
+    };
+
+    // Cut anywhere, even inside the last string's terminator.
+    for (size_t Size = 0; Size < Good.size(); ++Size) {
+        if (LoadBytes(Other.Tasks, Good.substr(0, Size))) {
+            ADD_FAILURE() << "a record cut to " << Size << " of " << Good.size() << " bytes was taken";
+            break;
+        }
+    }
+    ExpectUntouched("cut");
+
+    struct Patch {
+        const char* What;
+        size_t Offset;
+        uint32_t Value;
+    };
+    const Patch Patches[] = {
+        {"page 2", Layout + 12, 2},
+        {"page 0xFFFFFFFF", Layout + 12, 0xFFFFFFFF},
+        {"priority of page 0 is 6", Layout + 4, 6},
+        {"priority of page 1 is 6", Layout + 8, 6},
+        {"far more tasks than the file holds", 24, 0x7FFFFFFF},
+    };
+    for (const Patch& P : Patches) {
+        Bytes Bad = Good;
+        PutU32(Bad, P.Offset, P.Value);
+        EXPECT_FALSE(LoadBytes(Other.Tasks, Bad)) << P.What;
+        ExpectUntouched(P.What);
+    }
+
+    // The same record undamaged is taken.
+    Bytes Edge = Good;
+    PutU32(Edge, Layout + 8, 5);
+    PutU32(Edge, Layout + 12, 0);
+    ASSERT_TRUE(LoadBytes(Other.Tasks, Edge));
+    EXPECT_EQ(Other.Tasks.m_ChPriority[1], 5u);
+    EXPECT_EQ(Other.Tasks.m_Page, 0u);
+    EXPECT_EQ(Other.Tasks.m_ZMax, 1000);
+}
