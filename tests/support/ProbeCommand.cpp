@@ -9,10 +9,16 @@
 namespace tovrel_test {
 namespace {
 int g_Live = 0;
+bool g_Journalling = true;
+
+void Note(const char* What, int Number) {
+    if (g_Journalling) ProbeCommand::Journal().push_back(What + std::to_string(Number));
 }
+}  // namespace
 
 void ProbeCommand::Register() { RegisterPFactory(kType, &ProbeCommand::Make); }
 int ProbeCommand::Live() { return g_Live; }
+void ProbeCommand::SetJournalling(bool On) { g_Journalling = On; }
 
 std::vector<std::string>& ProbeCommand::Journal() {
     static std::vector<std::string> Entries;
@@ -24,14 +30,14 @@ ProbeCommand::ProbeCommand() { ++g_Live; }
 ProbeCommand::~ProbeCommand() { --g_Live; }
 
 int ProbeCommand::Init() {
-    Journal().push_back("init " + std::to_string(m_Number));
+    Note("init ", m_Number);
     return 0;
 }
 
 void ProbeCommand::Release() { delete this; }
 
 int ProbeCommand::Execute() {
-    Journal().push_back("run " + std::to_string(m_Number));
+    Note("run ", m_Number);
     m_Engine->GetCommandHeap()->AddIterator(1);
     return m_Number;
 }

@@ -9,7 +9,7 @@
 
 namespace tovrel_test {
 
-class ProbeCommand : public nsTovrelLib::ICmd_Base {
+class ProbeCommand final : public nsTovrelLib::ICmd_Base {
 public:
     static constexpr unsigned int kType = 0x50524F42;
 
@@ -17,8 +17,10 @@ public:
     static void Register();
     // Objects made and not yet released.
     static int Live();
-    // "run N" per Execute, "init N" per Init, in call order.
+    // "run N" per Execute, "init N" per Init, in call order, while
+    // journalling is on (it starts on).
     static std::vector<std::string>& Journal();
+    static void SetJournalling(bool On);
 
     int Init() override;
     void Release() override;
