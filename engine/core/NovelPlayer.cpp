@@ -102,7 +102,7 @@ NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager
 
     m_IOStream = new BaseIOStream();
 
-    // The default scenes of each id take these places as they come.
+    // Stand-ins until each id has a default scene of its own.
     SetNormalScene(new nsScene::PlaceholderScene());
     SetBackLogScene(new nsScene::PlaceholderScene());
     SetSaveScene(new nsScene::PlaceholderScene());

@@ -281,6 +281,84 @@ TEST_F(PlayerTest, FileIsInUseWhileAnyHolderStillRefersToIt) {
     EXPECT_FALSE(Player.IsGraphicUsed("other.png"));
 }
 
+// Back-ends and streams that say, when they are destroyed, what they still
+// held, and the scenes that they are gone.
+struct Witness {
+    std::vector<std::string> Log;
+};
+
+class WitnessedText : public RecordingTextStream {
+public:
+    explicit WitnessedText(Witness* W) : m_W(W) {}
+    ~WitnessedText() override { m_W->Log.push_back("log stream"); }
+    Witness* m_W;
+};
+
+class WitnessedInput : public ScriptedInputManager {
+public:
+    explicit WitnessedInput(Witness* W) : m_W(W) {}
+    ~WitnessedInput() override { m_W->Log.push_back("input"); }
+    Witness* m_W;
+};
+
+class WitnessedSound : public ModelSoundManager {
+public:
+    explicit WitnessedSound(Witness* W) : m_W(W) {}
+    ~WitnessedSound() override {
+        const bool Silent = BGM.empty() && SE.Loaded.empty() && Voice.Loaded.empty();
+        m_W->Log.push_back(Silent ? "sound, all unloaded" : "sound, still loaded");
+    }
+    Witness* m_W;
+};
+
+class WitnessedDraw : public RecordingDrawManager {
+public:
+    explicit WitnessedDraw(Witness* W) : m_W(W) {}
+    ~WitnessedDraw() override { m_W->Log.push_back(Loaded().empty() ? "draw, all unloaded" : "draw, still loaded"); }
+    Witness* m_W;
+};
+
+class WitnessedStream : public BaseIOStream {
+public:
+    explicit WitnessedStream(Witness* W) : m_W(W) {}
+    ~WitnessedStream() override {
+        m_W->Log.push_back("spare stream, " + std::to_string(ProbeCommand::Live()) + " commands alive");
+    }
+    Witness* m_W;
+};
+
+class WitnessedPlayer : public NovelPlayer {
+public:
+    explicit WitnessedPlayer(Witness* W)
+        : NovelPlayer(new WitnessedText(W), new WitnessedInput(W), new WitnessedSound(W), new WitnessedDraw(W)) {}
+    HWND GetWindowHandle() override { return nullptr; }
+    void CloseMainWindow() override {}
+};
+
+TEST_F(PlayerTest, DestructionStopsAndUnloadsBeforeEachManagerGoes) {
+    Witness W;
+    auto* Player = new WitnessedPlayer(&W);
+    ScriptFile File = Scenario(2);
+    File.Write("scenario.dat");
+    BaseIOStream Stream;
+    ASSERT_TRUE(Player->LoadScript("scenario.dat", &Stream));
+    int ScenesGone = 0;
+    Player->SetNormalScene(new RecordingScene("normal", nullptr, &ScenesGone));
+    Player->SetMenuScene(new RecordingScene("menu", nullptr, &ScenesGone));
+    Player->SetIOStream(new WitnessedStream(&W));
+    Player->GetSoundManager()->PlayBGM("music.ogg");
+    Player->GetSoundManager()->LoadSE("effect.wav");
+    Player->GetSoundManager()->PlaySE("effect.wav");
+    Player->GetSoundManager()->LoadVoice("voice.wav");
+    Player->GetDrawManager()->LoadGraphic("picture.png");
+
+    delete Player;
+    EXPECT_EQ(W.Log, (Strings{"log stream", "input", "sound, all unloaded", "draw, all unloaded",
+                             "spare stream, 2 commands alive"}));
+    EXPECT_EQ(ScenesGone, 2);
+    EXPECT_EQ(ProbeCommand::Live(), 0);
+}
+
 class PlayerDeathTest : public PlayerTest {};
 
 TEST_F(PlayerDeathTest, FatalPathsNameWhatWentWrong) {
