@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/IIOStream.h"
+#include "foundation/IOStreamFunctions.h"
 #include "foundation/Reporting.h"
 
 namespace nsTovrelLib::nsSoundManager {
@@ -91,7 +93,8 @@ bool BaseSoundManager::IsListed(Kind K, const std::string& Name) const {
 
 void BaseSoundManager::Unlist(Kind K, const std::string& Name) {
     std::vector<std::string>& List = ListOf(K);
-    List.erase(std::find(List.begin(), List.end(), Name));
+    const auto Found = std::find(List.begin(), List.end(), Name);
+    if (Found != List.end()) List.erase(Found);
 }
 
 bool BaseSoundManager::LoadOf(Kind K, const char* Name) {
@@ -243,6 +246,58 @@ void BaseSoundManager::Init() {
     SetSEVolume(kDefaultScriptVolume);
     SetBGMVolume(kDefaultScriptVolume);
     SetVoiceVolume(kDefaultScriptVolume);
+}
+
+// Records
+
+void BaseSoundManager::SaveEnvironmentData(IIOStream* Stream) {
+    Stream->WriteInt(m_DefaultSEVolume);
+    Stream->WriteInt(m_DefaultBGMVolume);
+    Stream->WriteInt(m_DefaultVoiceVolume);
+}
+
+void BaseSoundManager::LoadEnvironmentData(IIOStream* Stream) {
+    int Volumes[3] = {m_DefaultSEVolume, m_DefaultBGMVolume, m_DefaultVoiceVolume};
+    for (int& Volume : Volumes) Stream->ReadInt(&Volume);
+    if (Stream->ReadFailed()) return;
+    // An edited or damaged file must not reach the devices as it is.
+    m_DefaultSEVolume = std::clamp(Volumes[0], kMinVolume, kMaxVolume);
+    m_DefaultBGMVolume = std::clamp(Volumes[1], kMinVolume, kMaxVolume);
+    m_DefaultVoiceVolume = std::clamp(Volumes[2], kMinVolume, kMaxVolume);
+}
+
+void BaseSoundManager::SaveLocalData(IIOStream* Stream) {
+    Stream->WriteInt(m_SEVolume);
+    Stream->WriteInt(m_BGMVolume);
+    Stream->WriteInt(m_VoiceVolume);
+    Stream->WriteString(m_BGMName);
+    WriteValue(Stream, m_BGMOnce);
+}
+
+void BaseSoundManager::LoadLocalData(IIOStream* Stream) {
+    // Read whole before anything stops: the game goes on as it was when the
+    // record is cut short, and the engine turns the file down.
+    int Volumes[3] = {m_SEVolume, m_BGMVolume, m_VoiceVolume};
+    for (int& Volume : Volumes) Stream->ReadInt(&Volume);
+    mystr Name;
+    bool Once = false;
+    Stream->ReadString(Name);
+    ReadValue(Stream, Once);
+    if (Stream->ReadFailed()) return;
+
+    // Loaded sounds stay loaded.
+    StopBGM();
+    StopAllSE();
+    StopAllVoice();
+    // Script volumes out of range are kept: they ask for the default.
+    m_SEVolume = Volumes[0];
+    m_BGMVolume = Volumes[1];
+    m_VoiceVolume = Volumes[2];
+    if (Once) {
+        if (!PlayBGMOnce(Name.c_str())) RuntimeWarning(nullptr, "BGM（%s）が再生出来ません！（playonce）", Name.c_str());
+    } else {
+        if (!PlayBGM(Name.c_str())) RuntimeWarning(nullptr, "BGM（%s）が再生出来ません！（play）", Name.c_str());
+    }
 }
 
 }  // namespace nsTovrelLib::nsSoundManager

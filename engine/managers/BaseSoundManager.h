@@ -90,6 +90,14 @@ public:
     void Init();
     // Stops and releases the music.
     bool UnloadBGM();
+    // The three default volumes. On loading, one outside 0 to 10000 is taken
+    // to the nearest end, and a record cut short changes nothing.
+    void LoadEnvironmentData(IIOStream* Stream);
+    void SaveEnvironmentData(IIOStream* Stream);
+    // The script volumes and the music; loading restarts the saved music.
+    // A record cut short changes nothing (the stream tells).
+    void LoadLocalData(IIOStream* Stream);
+    void SaveLocalData(IIOStream* Stream);
 
 private:
     enum class Kind { SE, Voice };
