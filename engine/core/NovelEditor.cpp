@@ -29,7 +29,12 @@ NovelEditor::NovelEditor(ITextStream* TextStream) : m_Engine(this), m_TextStream
     m_CommandHeap.SetNovelEngine(this);
 }
 
-NovelEditor::~NovelEditor() { delete m_TextStream; }
+NovelEditor::~NovelEditor() {
+    // The commands go first: they may still print to this engine's stream
+    // while they are released.
+    m_CommandHeap.Clear();
+    delete m_TextStream;
+}
 
 void NovelEditor::Reset() { Unserved("Reset"); }
 

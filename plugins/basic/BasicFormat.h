@@ -5,7 +5,7 @@
 // gets a new type number.
 //
 //   type  command       payload                               execute
-//   1     text          string Name, string Text              next command
+//   1     text          string Name, string Text              show them in the text window; next command
 //   2     jump          string Label                          go to Label
 //   3     call          string Label                          call Label; the next command is the return point
 //   4     return        (none)                                back to the return point

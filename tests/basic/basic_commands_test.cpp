@@ -8,6 +8,7 @@
 #include "foundation/PluginRegistry.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ObjectFixture.h"
+#include "support/RecordingDrawManager.h"
 #include "support/RecordingTextStream.h"
 #include "support/ReportRecorder.h"
 
@@ -48,7 +49,9 @@ protected:
 }  // namespace
 
 TEST_F(BasicCommands, EachCommandMovesTheIndexStackItself) {
+    tovrel_test::RecordingDrawManager Draw;
     FakeNovelEngine E;
+    E.SetDrawManager(&Draw);
     Build(E,
           "@start:\n"             // 0
           "set local x 2\n"       // 0
@@ -76,6 +79,38 @@ TEST_F(BasicCommands, EachCommandMovesTheIndexStackItself) {
     // The second pass sets x to 2 again and goes the same way; the wait
     // counts its frames afresh.
     EXPECT_EQ(Steps(E, 10), (std::vector<int>{1, 7, 8, 9, 2, 4, 4, 5, 6, 0}));
+}
+
+TEST_F(BasicCommands, TextIsLaidOutInTheDrawManagersFontsAndShown) {
+    tovrel_test::RecordingDrawManager Draw;
+    FakeNovelEngine E;
+    E.SetDrawManager(&Draw);
+    Draw.SetNovelEngine(&E);
+    Draw.SetNameFontSize(20);
+    Draw.SetTextFontSize(24);
+    Draw.SetTextColor(RGB(1, 2, 3));
+    Build(E, "text \"ミナ\" \"こんにちは\"\ntext \"ok\"\n");
+    E.Commands().SetIterator(0);
+    E.Commands().Run();
+    EXPECT_EQ(E.Commands().GetIterator(), 1);
+    ASSERT_EQ(Draw.GetName().size(), 1u);
+    ASSERT_EQ(Draw.GetText().size(), 1u);
+    const nsTovrelLib::TextToken& Name = Draw.GetName().at(0).at(0);
+    const nsTovrelLib::TextToken& Text = Draw.GetText().at(0).at(0);
+    EXPECT_EQ(Name.Text, "ミナ");
+    EXPECT_EQ(Name.Width, 40u);  // two double-byte characters, each a 20-pixel square
+    EXPECT_EQ(Name.Height, 20u);
+    EXPECT_EQ(Text.Text, "こんにちは");
+    EXPECT_EQ(Text.Width, 120u);
+    EXPECT_EQ(Text.Height, 24u);
+    EXPECT_EQ(Text.Color, RGB(1, 2, 3));
+    EXPECT_EQ(Text.FontName, Draw.GetTextFont());
+    EXPECT_EQ(Text.A, 255);
+
+    // Narration has no name.
+    E.Commands().Run();
+    EXPECT_TRUE(Draw.GetName().empty());
+    EXPECT_EQ(Draw.GetText().at(0).at(0).Text, "ok");
 }
 
 TEST_F(BasicCommands, ConditionThatHoldsJumpsAndOneThatFailsGoesOn) {

@@ -239,7 +239,7 @@ TEST_F(EditorFiles, IsScriptFileTakesOnlyAWholeScenarioMagic) {
     }
 }
 
-TEST_F(EditorFiles, FailedWriteAnswersFalseAndKeepsTheOldFile) {
+TEST_F(EditorFiles, FailedWriteAnswersFalseAndLeavesNothingBehind) {
     NovelEditor E(nullptr);
     Build(E, kEveryCommand);
     EXPECT_FALSE(E.SaveScript(Dir / "no_such_folder/scenario.dat", &Stream));
@@ -250,8 +250,12 @@ TEST_F(EditorFiles, FailedWriteAnswersFalseAndKeepsTheOldFile) {
     EXPECT_FALSE(E.SaveScript(Dir / "scenario.dat", &Stream));
     EXPECT_TRUE(std::filesystem::is_directory(Dir / "scenario.dat"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1) << "a temporary file was left";
+}
 
+TEST_F(EditorFiles, WriteIntoAReadOnlyFolderKeepsTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+    NovelEditor E(nullptr);
+    Build(E, kEveryCommand);
     Dir.Write("old.dat", "old contents");
     chmod(Dir.Path().c_str(), 0555);
     EXPECT_FALSE(E.SaveScript(Dir / "old.dat", &Stream));
