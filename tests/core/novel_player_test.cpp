@@ -424,5 +424,24 @@ TEST_F(PlayerDeathTest, FatalPathsNameWhatWentWrong) {
     }
 }
 
+class PlayerWithoutLog : public NovelPlayer {
+public:
+    PlayerWithoutLog()
+        : NovelPlayer(nullptr, new ScriptedInputManager(), new ModelSoundManager(), new RecordingDrawManager()) {}
+    HWND GetWindowHandle() override { return nullptr; }
+    void CloseMainWindow() override {}
+};
+
+TEST_F(PlayerDeathTest, MissingLogStreamEndsTheProgramWhenAskedFor) {
+    EXPECT_EXIT(
+        {
+            PlayerWithoutLog Player;
+            Player.GetTextStream();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "NovelPlayer::GetTextStream");
+    // Destroying an engine without one is fine.
+    { PlayerWithoutLog Player; }
+}
+
 }  // namespace
 }  // namespace tovrel_test
