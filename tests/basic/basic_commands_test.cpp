@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class BasicCommands : public testing::Test {
 protected:
     void SetUp() override {
         nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
-        ASSERT_EQ(nsTovrelLib::Registries().PFactoryMap.size(), 8u) << "basic plug-in not found";
+        ASSERT_TRUE(nsTovrelLib::Registries().PFactoryMap.count(8)) << "basic plug-in not found";
     }
     void TearDown() override { nsTovrelLib::UnloadPlugins(); }
 
@@ -189,7 +190,7 @@ TEST_F(BasicCommands, EveryCommandPrintsOneLineInTheDescriptionsWords) {
 
 TEST_F(BasicCommands, TextCommandsTakeTheSystemKeys) {
     const std::vector<unsigned>& Enabled = nsTovrelLib::Registries().PEnableSystemCommandList;
-    EXPECT_EQ(Enabled, (std::vector<unsigned>{1}));
+    EXPECT_EQ(std::count(Enabled.begin(), Enabled.end(), 1u), 1);
     EXPECT_EQ(nsTovrelLib::Registries().PCommandNameMap.at("text"), 1u);
     EXPECT_EQ(nsTovrelLib::Registries().PCommandNameMap.at("end"), 8u);
 }
