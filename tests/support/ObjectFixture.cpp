@@ -1,4 +1,5 @@
 #include "ObjectFixture.h"
+#include "MediaStatements.h"
 
 #include <cerrno>
 #include <climits>
@@ -180,6 +181,7 @@ bool ParseLine(const std::vector<std::string>& W, Description& D, std::string& P
         (Verb == "label" ? D.Labels : D.Symbols)[W[1]] = Value;
         return true;
     }
+    if (MediaStatements::Parse(W, Add, D.Referred, Problem)) return Problem.empty();
     Problem = "unknown statement: " + Verb;
     return false;
 }

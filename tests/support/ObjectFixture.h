@@ -9,6 +9,8 @@
 //   jump @label                    call @label        return        end
 //   set local|global name EXPR     if @label EXPR     wait frames
 //   label name value               symbol name value  (table entries as given)
+//   and the picture, button, choice, sound and message statements of
+//   MediaStatements.h
 //
 // EXPR is postfix: integers, variable names and the operators
 //   nop + neg - / * % | & ^ ~ ! || && == > < != >= <=
