@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/BaseIOStream.h"
+#include "foundation/CommandHeap.h"
+#include "foundation/ICmd_Base.h"
+#include "foundation/PluginLoader.h"
+#include "foundation/PluginRegistry.h"
+#include "managers/TaskManager.h"
+#include "managers/TextManager.h"
+#include "support/FakeNovelEngine.h"
+#include "support/ModelSoundManager.h"
+#include "support/ObjectFixture.h"
+#include "support/RecordingDrawManager.h"
+#include "support/RecordingTextStream.h"
+#include "support/ReportRecorder.h"
+#include "support/ScriptedInputManager.h"
+#include "support/TempFolder.h"
+
+using nsTovrelLib::TextTokenSection;
+using tovrel_test::FakeNovelEngine;
+using tovrel_test::MouseSnapshot;
+
+namespace {
+
+// The engine of a test with every manager the media commands use.
+struct Managers {
+    Managers() {
+        Tasks.SetNovelEngine(&E);
+        Draw.SetNovelEngine(&E);
+        E.SetTaskManager(&Tasks);
+        E.SetTextManager(&Text);
+        E.SetInputManager(&Input);
+        E.SetSoundManager(&Sound);
+        E.SetDrawManager(&Draw);
+    }
+    FakeNovelEngine E;
+    nsTovrelLib::nsTaskManager::TaskManager Tasks;
+    nsTovrelLib::nsTextManager::TextManager Text;
+    tovrel_test::ScriptedInputManager Input;
+    tovrel_test::ModelSoundManager Sound;
+    tovrel_test::RecordingDrawManager Draw;
+};
+
+class MediaCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+        ASSERT_TRUE(nsTovrelLib::Registries().PFactoryMap.count(19)) << "basic plug-in not found";
+    }
+    void TearDown() override { nsTovrelLib::UnloadPlugins(); }
+
+    void Build(FakeNovelEngine& E, const std::string& Description) {
+        std::string Error;
+        ASSERT_TRUE(tovrel_test::ObjectFixture::Build(Description, E, E.Commands(), E.LabelHeap(), E.SymbolHeap(),
+                                                      Error))
+            << Error;
+    }
+
+    // One frame of the command list as the normal scene runs it: a new mouse
+    // snapshot, then the current command.
+    static void Frame(Managers& M, const MouseSnapshot& Mouse = {}) {
+        M.Input.Queue(Mouse);
+        M.Input.Update();
+        M.Input.CountDownWait();
+        M.E.Commands().Run();
+    }
+
+    static std::string Printed(nsTovrelLib::ICmd_Base* Command) {
+        tovrel_test::RecordingTextStream Out;
+        Command->Print(&Out);
+        return Out.Text();
+    }
+
+    tovrel_test::ReportRecorder Quiet;
+};
+
+// The texts of a section's tokens, line by line, with each ruby in braces and
+// each token's width: "漢字{かんじ}40 ポ20 | abc30".
+std::string Shape(const TextTokenSection& Section) {
+    std::string Out;
+    for (unsigned l = 0; l < Section.size(); ++l) {
+        if (l) Out += " |";
+        const nsTovrelLib::TextTokenLine& Line = Section.at(l);
+        for (unsigned t = 0; t < Line.size(); ++t) {
+            const nsTovrelLib::TextToken& Token = Line.at(t);
+            Out += std::string(" ") + Token.Text.c_str();
+            for (unsigned r = 0; r < Token.Ruby.size(); ++r)
+                Out += std::string("{") + Token.Ruby.at(r).Text.c_str() + "}" + std::to_string(Token.Ruby.at(r).Width);
+            Out += std::to_string(Token.Width);
+        }
+    }
+    return Out.empty() ? Out : Out.substr(1);
+}
+
+}  // namespace
+
+// Each statement prints back as it was written, and Save writes exactly what
+// Load reads: a command loaded from its own saved bytes prints the same and
+// leaves nothing behind.
+TEST_F(MediaCommands, PrintedFormsAndStoredPayloadsRoundTrip) {
+    const struct {
+        const char* Line;
+        const char* Printed;
+    } Cases[] = {
+        {"bg bg.png 10 20 128 0 0 800 600", "bg \"bg.png\" 10 20 128 0 0 800 600\n"},
+        {"bg \"\"", "bg \"\" 0 0 255 0 0 0 0\n"},
+        {"chara right a.png", "chara right \"a.png\" 255 0 0 0 0\n"},
+        {"sprite s1 s.png 1 5 6 7 8 0 0 10 10", "sprite \"s1\" \"s.png\" 1 5 6 7 8 0 0 10 10\n"},
+        {"show", "show 0\n"},
+        {"button b b.png 1 2 3 @go cur.wav clk.wav 0 0 10 10 10 0 20 10 20 0 30 10 30 0 40 10",
+         "button \"b\" \"b.png\" 1 2 3 @go \"cur.wav\" \"clk.wav\" 0 0 10 10 10 0 20 10 20 0 30 10 30 0 40 10\n"},
+        {"buttonwait", "buttonwait\n"},
+        {"buttonclear", "buttonclear\n"},
+        {"select answer yes \"no way\"", "select answer \"yes\" \"no way\"\n"},
+        {"se play a.wav", "se play \"a.wav\"\n"},
+        {"bgm once m.ogg", "bgm once \"m.ogg\"\n"},
+        {"bgm stop", "bgm stop \"\"\n"},
+        {"voice stop v.wav", "voice stop \"v.wav\"\n"},
+        {"message \"名前\" \"{漢字|かんじ}\\nソ\"", "message \"名前\" \"{漢字|かんじ}\\nソ\"\n"},
+        {"window 25 425 775 575 0x102030 128 2 0xFFFFFF", "window 25 425 775 575 0x102030 128 2 0xFFFFFF\n"},
+    };
+    tovrel_test::TempFolder Folder;
+    const std::string Path = Folder / "payload";
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Line);
+        FakeNovelEngine E;
+        Build(E, Case.Line);
+        ASSERT_EQ(E.Commands().GetList().size(), 1u);
+        nsTovrelLib::ICmd_Base* Original = E.Commands().GetList()[0];
+        EXPECT_EQ(Printed(Original), Case.Printed);
+
+        nsTovrelLib::BaseIOStream Stream;
+        ASSERT_TRUE(Stream.Open(Path.c_str(), "wb"));
+        Original->Save(&Stream);
+        ASSERT_TRUE(Stream.Close());
+        nsTovrelLib::ICmd_Base* Copy = nsTovrelLib::CreateCommand(Original->GetType());
+        Copy->SetNovelEngine(&E);
+        ASSERT_TRUE(Stream.Open(Path.c_str(), "rb"));
+        Copy->Load(&Stream);
+        EXPECT_FALSE(Stream.ReadFailed());
+        int Rest = 0;
+        Stream.ReadInt(&Rest);
+        EXPECT_TRUE(Stream.ReadFailed()) << "bytes left after Load";
+        Stream.Close();
+        EXPECT_EQ(Printed(Copy), Case.Printed);
+        Copy->Release();
+    }
+}
+
+// Ruby sits on its base as one token; the plain characters between form one
+// token; a line feed and the window's width break lines; lines beyond the
+// window's height are left out. The second byte of ポ is '|' and that of ソ
+// a backslash: neither is taken for markup.
+TEST_F(MediaCommands, MessageLaysOutRubyLinesAndDoubleByteText) {
+    const struct {
+        const char* Text;
+        int Width, Height;
+        const char* Shape;
+    } Cases[] = {
+        {"{漢字|かんじ}ポ{ポ|ぽ}\\nabc", 700, 95, "漢字{かんじ}3040 ポ20 ポ{ぽ}1020 | abc30"},
+        {"あいうえおかきく", 100, 95, "あいうえお100 | かきく60"},
+        {"あいうえおかきくけこさし", 100, 40, "あいうえお100 | かきくけこ100"},
+        {"a\\n\\nb{ソ|x}", 700, 95, "a10 | 0 | b10 ソ{x}520"},
+        {"{unclosed|ruby", 700, 95, "{unclosed|ruby140"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        Managers M;
+        M.Draw.SetTextFontSize(20);
+        M.Draw.SetRubyFontSize(10);
+        M.Draw.SetTextWidth(Case.Width);
+        M.Draw.SetTextHeight(Case.Height);
+        Build(M.E, std::string("message \"") + Case.Text + "\"\n");
+        M.E.Commands().SetIterator(0);
+        Frame(M);
+        EXPECT_EQ(Shape(M.Draw.GetText()), Case.Shape);
+        EXPECT_TRUE(M.Draw.GetName().empty());
+    }
+}
+
+// A page waits for a click on the text; a press that a button took does not
+// count. The page goes into the backlog once and is marked read when it is
+// left, so that skip mode passes it the next time at once. Auto mode turns
+// the page after the auto speed's frames.
+TEST_F(MediaCommands, MessageWaitsForAClickAndPassesReadTextInSkipMode) {
+    Managers M;
+    Build(M.E, "message \"A\" \"one\"\nmessage \"two\"\nend\n");
+    M.E.Commands().SetIterator(0);
+    Frame(M);
+    Frame(M);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 0);
+    EXPECT_EQ(Shape(M.Draw.GetName()), "A12");
+    EXPECT_EQ(M.Draw.m_TextCursorMode, 1);
+
+    M.Input.SetWait(2);  // as a button under the pointer would
+    Frame(M, {.L = true});
+    EXPECT_EQ(M.E.Commands().GetIterator(), 0);
+    Frame(M, {});
+    Frame(M, {.L = true});
+    EXPECT_EQ(M.E.Commands().GetIterator(), 1);
+    EXPECT_EQ(M.Draw.m_TextCursorMode, 0);
+    EXPECT_TRUE(M.Text.IsKidoku(0));
+    EXPECT_FALSE(M.Text.IsKidoku(1));
+
+    // Unread text stops skip mode's run; read text does not.
+    M.Text.SetSkipMode(true);
+    Frame(M);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 1);
+    M.E.Commands().SetIterator(0);
+    Frame(M);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 1);
+    M.Text.SetSkipMode(false);
+
+    M.Text.SetAutoSpeed(50);  // three frames
+    M.Text.SetAutoMode(true);
+    std::vector<int> Indices;
+    for (int i = 0; i < 3; ++i) {
+        Frame(M);
+        Indices.push_back(M.E.Commands().GetIterator());
+    }
+    EXPECT_EQ(Indices, (std::vector<int>{1, 1, 2}));
+
+    // The backlog holds each page as often as it was shown: one, two, one.
+    M.Text.SetRecordCursor(100);
+    EXPECT_EQ(M.Text.GetRecordCursor(), 3u);
+    EXPECT_EQ(Shape(M.Text.GetRecordData().Text), "one36");
+    EXPECT_EQ(Shape(M.Text.GetRecordData().Name), "A12");
+}
+
+// The picture commands write the page being edited; show puts it on the
+// screen at once, or fades it in over its frames while the old page fades
+// out, and the script waits for the fade.
+TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
+    Managers M;
+    Build(M.E,
+          "bg bg.png 0 0 255 0 0 800 600\n"
+          "sprite star star.png 0 10 20 5 255 0 0 16 16\n"
+          "show\n"
+          "bg night.png 0 0 255 0 0 800 600\n"
+          "show 4\n"
+          "end\n");
+    auto Listed = [&M] {
+        M.Tasks.RunUpdatePattern();
+        std::string Out;
+        for (const auto& Task : M.Tasks.GetTaskList())
+            Out += std::string(Out.empty() ? "" : " ") + Task.FileName.c_str() + ":" + std::to_string(Task.A);
+        return Out;
+    };
+    M.E.Commands().SetIterator(0);
+    Frame(M);
+    Frame(M);
+    EXPECT_EQ(Listed(), "");
+    Frame(M);
+    EXPECT_EQ(Listed(), "bg.png:255 star.png:255");
+    EXPECT_EQ(M.E.SymbolHeap().Get("star"), nsTovrelLib::SYMBOL_SPRITE);
+
+    Frame(M);
+    std::vector<std::string> Fade;
+    std::vector<int> Indices;
+    for (int i = 0; i < 5; ++i) {
+        Frame(M);
+        Indices.push_back(M.E.Commands().GetIterator());
+        Fade.push_back(Listed());
+    }
+    EXPECT_EQ(Fade, (std::vector<std::string>{
+                        "bg.png:192 night.png:63 star.png:192 star.png:63",
+                        "bg.png:128 night.png:127 star.png:128 star.png:127",
+                        "night.png:191 bg.png:64 star.png:191 star.png:64",
+                        "night.png:255 star.png:255",
+                        "night.png:255 star.png:255",
+                    }));
+    EXPECT_EQ(Indices, (std::vector<int>{4, 4, 4, 4, 5}));
+}
+
+// Sounds are played and stopped through the sound manager, which loads each
+// name once.
+TEST_F(MediaCommands, SoundCommandsPlayAndStopEachChannel) {
+    Managers M;
+    Build(M.E,
+          "se play a.wav\nse stop a.wav\nbgm play m.ogg\nbgm stop\nbgm once n.ogg\n"
+          "voice play v.wav\nvoice stop v.wav\nend\n");
+    M.E.Commands().SetIterator(0);
+    for (int i = 0; i < 7; ++i) Frame(M);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 7);
+    EXPECT_EQ(M.Sound.Actions(), (std::vector<std::string>{
+                                     "_LoadSE(a.wav)", "_SetSEVolume(10000)", "_PlaySE(a.wav)", "_StopSE(a.wav)",
+                                     "_LoadBGM(m.ogg)", "_SetBGMVolume(10000)", "_PlayBGM(loop)", "_StopBGM()",
+                                     "_LoadBGM(n.ogg)", "_SetBGMVolume(10000)", "_PlayBGM(once)", "_LoadVoice(v.wav)",
+                                     "_SetVoiceVolume(10000)", "_PlayVoice(v.wav)", "_StopVoice(v.wav)"}));
+}
