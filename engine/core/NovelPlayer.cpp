@@ -18,6 +18,7 @@
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
 #include "scenes/IScene_Base.h"
+#include "scenes/DefaultNormalScene.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace nsTovrelLib {
@@ -103,7 +104,7 @@ NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager
     m_IOStream = new BaseIOStream();
 
     // Stand-ins until each id has a default scene of its own.
-    SetNormalScene(new nsScene::PlaceholderScene());
+    SetNormalScene(new nsScene::DefaultNormalScene());
     SetBackLogScene(new nsScene::PlaceholderScene());
     SetSaveScene(new nsScene::PlaceholderScene());
     SetLoadScene(new nsScene::PlaceholderScene());
