@@ -52,6 +52,7 @@ public:
         Over.Size = SizeOf(m_Style.RubySize);
         Over.Color = m_Style.Color;
         Over.FontName = m_Style.RubyFontName.c_str();
+        Over.A = 255;
         Over.Width = TextLayout::TextWidth(Ruby, m_Style.RubySize);
         Over.Height = SizeOf(m_Style.RubySize);
         Token.Ruby.push_back(Over);
@@ -81,6 +82,7 @@ private:
         Token.Size = SizeOf(m_Style.Size);
         Token.Color = m_Style.Color;
         Token.FontName = m_Style.FontName.c_str();
+        Token.A = 255;
         Token.Width = TextLayout::TextWidth(Text, m_Style.Size);
         Token.Height = SizeOf(m_Style.Size);
         return Token;

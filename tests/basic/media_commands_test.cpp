@@ -179,6 +179,18 @@ TEST_F(MediaCommands, MessageLaysOutRubyLinesAndDoubleByteText) {
         Frame(M);
         EXPECT_EQ(Shape(M.Draw.GetText()), Case.Shape);
         EXPECT_TRUE(M.Draw.GetName().empty());
+        // Opaque, in the window's font and colour; the ruby in its own font.
+        const nsTovrelLib::TextToken& First = M.Draw.GetText().at(0).at(0);
+        EXPECT_EQ(First.A, 255);
+        EXPECT_EQ(First.Size, 20u);
+        EXPECT_EQ(First.Height, 20u);
+        EXPECT_EQ(First.Color, M.Draw.GetTextColor());
+        EXPECT_STREQ(First.FontName.c_str(), M.Draw.GetTextFont());
+        for (unsigned r = 0; r < First.Ruby.size(); ++r) {
+            EXPECT_EQ(First.Ruby.at(r).A, 255);
+            EXPECT_EQ(First.Ruby.at(r).Height, 10u);
+            EXPECT_STREQ(First.Ruby.at(r).FontName.c_str(), M.Draw.GetRubyFont());
+        }
     }
 }
 
