@@ -1,0 +1,117 @@
+// The link-time side at scale: writing and loading a scenario of 100,000
+// commands, and linking 100 object files of 1,000 commands each.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/NovelEditor.h"
+#include "foundation/BaseIOStream.h"
+#include "foundation/PluginLoader.h"
+#include "support/ObjectFixture.h"
+#include "support/RunTool.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using nsTovrelLib::BaseIOStream;
+using nsTovrelLib::NovelEditor;
+
+// Commands First to First + Count - 1 of a script whose labels lie every ten
+// commands; each block ends with a jump to the next block, which may lie in
+// the next object.
+std::string Script(int First, int Count, int Total) {
+    std::string Text;
+    if (First == 0) Text += "@start:\n";
+    for (int i = First; i < First + Count; ++i) {
+        if (i % 10 == 0) Text += "@l" + std::to_string(i) + ":\n";
+        switch (i % 10) {
+            case 0: Text += "text \"ミナ\" \"春の朝。窓の外で鳥が鳴いている。\"\n"; break;
+            case 1: Text += "set local x x 1 +\n"; break;
+            case 2: Text += "if @l" + std::to_string(i - 2) + " x 100 >=\n"; break;
+            case 3: Text += "wait 30\n"; break;
+            case 9: Text += "jump @l" + std::to_string((i + 1) % Total) + "\n"; break;
+            default: Text += "text \"\" \"二人は公園へ歩いた。\"\n"; break;
+        }
+    }
+    if (First == 0) Text += "symbol x 1\n";
+    return Text;
+}
+
+// The plug-ins and one scenario file for the whole run.
+struct Setup {
+    Setup() {
+        nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+        std::string Error;
+        if (!tovrel_test::ObjectFixture::Build(Script(0, 100000, 100000), Scenario, Error))
+            std::fprintf(stderr, "fixture: %s\n", Error.c_str());
+        BaseIOStream Stream;
+        Scenario.SaveScript(Folder / "scenario.dat", &Stream);
+    }
+    tovrel_test::TempFolder Folder;
+    NovelEditor Scenario{nullptr};
+};
+
+Setup& Shared() {
+    static Setup* Once = new Setup;  // kept to the end: its commands need the plug-in
+    return *Once;
+}
+
+void BM_WriteScenario100k(benchmark::State& State) {
+    Setup& S = Shared();
+    BaseIOStream Stream;
+    for (auto _ : State) benchmark::DoNotOptimize(S.Scenario.SaveScript(S.Folder / "written.dat", &Stream));
+    State.SetItemsProcessed(State.iterations() * 100000);
+}
+BENCHMARK(BM_WriteScenario100k)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScenario100k(benchmark::State& State) {
+    Setup& S = Shared();
+    BaseIOStream Stream;
+    NovelEditor Loaded(nullptr);
+    for (auto _ : State) benchmark::DoNotOptimize(Loaded.LoadScript(S.Folder / "scenario.dat", &Stream));
+    State.SetItemsProcessed(State.iterations() * 100000);
+}
+BENCHMARK(BM_LoadScenario100k)->Unit(benchmark::kMillisecond);
+
+// The same file read into memory in one go, as the floor for the load.
+void BM_PlainReadScenario100k(benchmark::State& State) {
+    Setup& S = Shared();
+    for (auto _ : State) benchmark::DoNotOptimize(tovrel_test::ReadFileBytes(S.Folder / "scenario.dat"));
+}
+BENCHMARK(BM_PlainReadScenario100k)->Unit(benchmark::kMillisecond);
+
+// The linker as the user runs it: a process that loads its plug-ins, reads
+// the makefile, loads, checks and prints 100 objects and writes the scenario.
+void BM_Link100Objects(benchmark::State& State) {
+    Shared();
+    tovrel_test::TempFolder Folder;
+    std::string MakeFile;
+    for (int k = 0; k < 100; ++k) {
+        const std::string Name = "part" + std::to_string(k) + ".obj";
+        std::string Error;
+        if (!tovrel_test::ObjectFixture::Write(Script(k * 1000, 1000, 100000), Folder / Name, false, Error)) {
+            State.SkipWithError(Error.c_str());
+            return;
+        }
+        MakeFile += Name + "\r\n";
+    }
+    Folder.Write("link.mak", MakeFile);
+    tovrel_test::ToolRun Run;
+    Run.Program = std::string(TOVREL_PROGRAM_DIR) + "/Tansket_d";
+    Run.Args = {Folder / "link.mak"};
+    Run.TimeoutMs = 600000;
+    for (auto _ : State) {
+        const tovrel_test::ToolResult R = tovrel_test::RunTool(Run);
+        const std::string Done = reinterpret_cast<const char*>(u8"\nリンク終了\n");
+        if (R.ExitCode != 0 || R.Out.size() < Done.size() || R.Out.compare(R.Out.size() - Done.size(), Done.size(), Done)) {
+            State.SkipWithError("the link failed");
+            return;
+        }
+        State.counters["printed_MB"] = double(R.Out.size()) / 1e6;
+    }
+    State.SetItemsProcessed(State.iterations() * 100000);
+}
+BENCHMARK(BM_Link100Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,2 @@
+start.obj
+route.obj
