@@ -19,6 +19,14 @@ void Release(void* Block) noexcept {
     if (Block) std::free(Block);
 }
 
+void* TryAllocate(std::size_t Size) noexcept {
+    try {
+        return Allocate(Size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 void* operator new(std::size_t Size) { return Allocate(Size); }
@@ -27,3 +35,9 @@ void operator delete(void* Block) noexcept { Release(Block); }
 void operator delete[](void* Block) noexcept { Release(Block); }
 void operator delete(void* Block, std::size_t) noexcept { Release(Block); }
 void operator delete[](void* Block, std::size_t) noexcept { Release(Block); }
+// The forms that answer null (std::stable_sort's buffer uses them) must come
+// from the same heap as the delete above.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return TryAllocate(Size); }
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return TryAllocate(Size); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { Release(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { Release(Block); }

@@ -310,6 +310,10 @@ void BaseDrawManager::SetSelectWindow(const char* FileName, BYTE A, RECT SrcRect
 }
 
 void BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices) {
+    if (Count > 0 && !Choices) {
+        RuntimeError(OwnerWindow(),
+                     "BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices)");
+    }
     m_SelectResultName = NameOf(ResultName);
     m_SelectState = 0;
     m_SelectChoices.assign(Choices, Choices + Count);
@@ -506,18 +510,6 @@ void BaseDrawManager::LoadLocalData(IIOStream* Stream) {
     ReadValue(Stream, m_BackColor);
     ReadValue(Stream, m_ClearColor);
 }
-
-// The drawing steps come with the frame drawing; until then they draw nothing.
-
-void BaseDrawManager::DrawText(COLORREF) {}
-void BaseDrawManager::DrawText() {}
-void BaseDrawManager::DrawName(COLORREF) {}
-void BaseDrawManager::DrawName() {}
-void BaseDrawManager::DrawTaskList() {}
-void BaseDrawManager::DrawTextWindow() {}
-void BaseDrawManager::DrawTextCursor() {}
-void BaseDrawManager::DrawSelectWindow() {}
-bool BaseDrawManager::CheckSelect() { return false; }
 
 }  // namespace nsDrawManager
 }  // namespace nsTovrelLib

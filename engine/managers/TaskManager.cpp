@@ -3,12 +3,17 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/ICommandHeap.h"
 #include "foundation/IIOStream.h"
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/ISingleHeap.h"
+#include "foundation/PluginRegistry.h"
 #include "foundation/Reporting.h"
+#include "managers/BuiltInUpdatePattern.h"
 #include "managers/IDrawManager.h"
+#include "managers/IInputManager.h"
+#include "managers/ISoundManager.h"
 #include "managers/IsValidRect.h"
 
 namespace nsTovrelLib {
@@ -24,6 +29,16 @@ bool Contains(const Map& Items, const char* Name) {
 
 bool UsesGraphic(const Sprite& Picture, const char* Name) {
     return Picture[0].FileName == Name || Picture[1].FileName == Name;
+}
+
+// Calls the pattern registered under Type, taken as unsigned; false when
+// there is none.
+bool RunRegisteredPattern(const std::map<unsigned int, PatternFunc>& Patterns, int32_t Type, INovelEngine* Engine) {
+    const auto Found = Patterns.find(static_cast<unsigned int>(Type));
+    if (Found == Patterns.end()) return false;
+    const PatternFunc Pattern = Found->second;
+    Pattern(Engine);
+    return true;
 }
 
 }  // namespace
@@ -479,14 +494,86 @@ void TaskManager::LeaveBVCS() {
     m_BVCSShow[1].clear();
 }
 
-// ---- Per-frame work: the button update and the patterns are not built yet --
+// ---- Per-frame work: the button update and the patterns -----------------
 
-void TaskManager::UpdateButtons() {}
+void TaskManager::UpdateButtons() {
+    IInputManager* Input = m_Engine->GetInputManager();
+    nsSoundManager::ISoundManager* Sound = m_Engine->GetSoundManager();
+    int PX = 0, PY = 0;
+    Input->GetMousePos(&PX, &PY);
 
-void TaskManager::RunUpdatePattern() {}
-void TaskManager::RunEffectBeforeDraw() {}
-void TaskManager::RunEffectBeforeTextWindow() {}
-void TaskManager::RunEffectAfterTextWindow() {}
+    for (auto& [Name, Item] : m_Buttons) {
+        if (!Item.IsEnable) {
+            // A button that only BRCS holds back looks as if it were idle.
+            const auto Record = m_BRCSEnable.find(Name);
+            const bool HeldBack = m_IsBRCS && Record != m_BRCSEnable.end() && Record->second;
+            for (unsigned int Page = 0; Page < 2; ++Page)
+                Item.Sprite[Page].SrcRect = Item.SrcRect[Page][HeldBack ? Button::Normal : Button::Disable];
+            continue;
+        }
+
+        // Edges belong to the button; in 64 bits a far-off button cannot wrap
+        // round onto the pointer.
+        const DrawTask& Front = Item.Sprite[m_Page];
+        const RECT& Click = Item.ClickRect;
+        const bool Inside = int64_t(Front.X) + Click.left <= PX && PX <= int64_t(Front.X) + Click.right &&
+                            int64_t(Front.Y) + Click.top <= PY && PY <= int64_t(Front.Y) + Click.bottom;
+
+        if (Item.IsOnCursor) {
+            Item.IsOnCursor = Inside;
+        } else if (Inside) {
+            Sound->PlaySE(Item.OnCursorSE.c_str());
+            Item.IsOnCursor = true;
+        }
+
+        if (Item.IsHold) {
+            Item.IsHold = Item.IsOnCursor && Input->IsHoldButton();
+            if (Item.IsHold) {
+                Input->SetWait(1);
+            } else if (Item.IsOnCursor && Input->IsClickButton()) {
+                // A subroutine call: the called part pops back to here.
+                m_Engine->GetCommandHeap()->PushIterator(m_Engine->GetLabelHeap()->Get(Item.DestLabel.c_str()));
+            }
+        } else if (Item.IsOnCursor && Input->IsPushButton()) {
+            Sound->PlaySE(Item.OnClickSE.c_str());
+            Input->SetWait(1);
+            Item.IsHold = true;
+        }
+
+        for (unsigned int Page = 0; Page < 2; ++Page) {
+            RECT& Shown = Item.Sprite[Page].SrcRect;
+            Shown = Item.SrcRect[Page][Button::Normal];
+            if (Item.IsOnCursor) Shown = Item.SrcRect[Page][Button::OnCursor];
+            if (Item.IsOnCursor && Input->IsHoldButton()) Shown = Item.SrcRect[Page][Button::OnHold];
+        }
+    }
+}
+
+void TaskManager::RunUpdatePattern() {
+    // A pattern registered under 0 replaces the built-in one.
+    if (RunRegisteredPattern(Registries().PUpdateMap, m_UpdateData.Type, m_Engine)) return;
+    if (m_UpdateData.Type != 0)
+        RuntimeError(Owner(), "不正な更新パターンです！（m_UpdateData.Type=%d）", m_UpdateData.Type);
+    BuiltInUpdatePattern(m_Engine);
+}
+
+// An effect number must be registered for all three steps; 0 is no effect.
+void TaskManager::RunEffectBeforeDraw() {
+    if (m_EffectData.Type == 0 || RunRegisteredPattern(Registries().PEffect1Map, m_EffectData.Type, m_Engine)) return;
+    RuntimeError(Owner(), "不正な効果パターンです！（各種描画前）（m_EffectData.Type=%d）", m_EffectData.Type);
+}
+
+void TaskManager::RunEffectBeforeTextWindow() {
+    if (m_EffectData.Type == 0 || RunRegisteredPattern(Registries().PEffect2Map, m_EffectData.Type, m_Engine)) return;
+    RuntimeError(Owner(), "不正な効果パターンです！（各種描画後（テキストウインドウ描画前））（m_EffectData.Type=%d）",
+                 m_EffectData.Type);
+}
+
+void TaskManager::RunEffectAfterTextWindow() {
+    if (m_EffectData.Type == 0 || RunRegisteredPattern(Registries().PEffect3Map, m_EffectData.Type, m_Engine)) return;
+    RuntimeError(Owner(), "不正な効果パターンです！（各種描画後（テキストウインドウ描画後））（m_EffectData.Type=%d）",
+                 m_EffectData.Type);
+}
 
 // ---- Helpers --------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "TovrelPlugin.h"
 #include "foundation/CalcExpression.h"
+#include "managers/ITMAccessor.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ __attribute__((used)) const void* const HostExports[] = {
     reinterpret_cast<const void*>(&RuntimeWarning),
     reinterpret_cast<const void*>(&RuntimeError),
     reinterpret_cast<const void*>(&CalcExpression),
+    reinterpret_cast<const void*>(&GetTMAccessor),
+    reinterpret_cast<const void*>(&SetTMAccessor),
 };
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "support/TestNovelPlayer.h"
+
+namespace tovrel_test {
+
+TestNovelPlayer::TestNovelPlayer()
+    : NovelPlayer(new RecordingTextStream(), new ScriptedInputManager(), new ModelSoundManager(),
+                  new RecordingDrawManager()) {}
+
+void TestNovelPlayer::OnStop() {
+    ++StopCalls;
+    NovelPlayer::OnStop();
+}
+
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LabelMap() {
+    return static_cast<nsTovrelLib::SingleHeap*>(GetLabelHeap())->GetMap();
+}
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LocalMap() {
+    return static_cast<nsTovrelLib::SingleHeap*>(GetLocalVariableHeap())->GetMap();
+}
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::GlobalMap() {
+    return static_cast<nsTovrelLib::SingleHeap*>(GetGlobalVariableHeap())->GetMap();
+}
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::KindMap() {
+    return static_cast<nsTovrelLib::SingleHeap*>(GetSymbolHeap())->GetMap();
+}
+nsTovrelLib::CommandHeap& TestNovelPlayer::CommandList() {
+    return *static_cast<nsTovrelLib::CommandHeap*>(GetCommandHeap());
+}
+
+}  // namespace tovrel_test
