@@ -53,8 +53,10 @@ struct Setup {
 };
 
 Setup& Shared() {
-    static Setup* Once = new Setup;  // kept to the end: its commands need the plug-in
-    return *Once;
+    // The plug-in stays loaded to the end of the process, so the commands can
+    // be released at exit, and the folder goes with them.
+    static Setup Once;
+    return Once;
 }
 
 void BM_WriteScenario100k(benchmark::State& State) {
