@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "win32/ModulePath.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 std::mutex g_Lock;
 std::string g_LockFolder;
-int g_Listener = -1;  // of the guard that this process holds
+std::vector<int> g_Listeners;  // of the guards that this process holds
 
 uint64_t Fnv1a64(const std::string& Text) {
     uint64_t Hash = 1469598103934665603ull;
@@ -100,24 +101,26 @@ CMutex::CMutex(const char* Name) {
     m_LockFile = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_LockFile < 0) return;  // no guard to be had: run as the first
     if (flock(m_LockFile, LOCK_EX | LOCK_NB) != 0) {
+        const int Error = errno;
         close(m_LockFile);
         m_LockFile = -1;
-        if (errno == EWOULDBLOCK) {
+        if (Error == EWOULDBLOCK) {
             m_First = false;
             AskHolderToRaise(LockPath);
         }
         return;
     }
     m_Listener = Listen(LockPath);
+    if (m_Listener < 0) return;
     std::lock_guard<std::mutex> Guard(g_Lock);
-    g_Listener = m_Listener;
+    g_Listeners.push_back(m_Listener);
 }
 
 CMutex::~CMutex() {
     if (m_Listener >= 0) {
         {
             std::lock_guard<std::mutex> Guard(g_Lock);
-            if (g_Listener == m_Listener) g_Listener = -1;
+            std::erase(g_Listeners, m_Listener);
         }
         close(m_Listener);
     }
@@ -128,13 +131,14 @@ CMutex::~CMutex() {
 
 bool CMutex::TakeRaiseRequest() {
     std::lock_guard<std::mutex> Guard(g_Lock);
-    if (g_Listener < 0) return false;
     bool Asked = false;
-    for (;;) {
-        int Peer = accept4(g_Listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (Peer < 0) break;
-        Asked = true;
-        close(Peer);
+    for (int Listener : g_Listeners) {
+        for (;;) {
+            int Peer = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (Peer < 0) break;
+            Asked = true;
+            close(Peer);
+        }
     }
     return Asked;
 }
