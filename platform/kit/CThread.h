@@ -16,7 +16,7 @@ public:
 
     // Asks the thread to end; its loop sees it through IsStopRequested. Safe
     // from any thread.
-    void RequestStop() { m_Stop.store(true); }
+    virtual void RequestStop() { m_Stop.store(true); }
     // True once RequestStop was called, or once the process was told by a
     // signal to end.
     bool IsStopRequested() const;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "CAppBase.h"
 #include "CThreadManager.h"
 
 namespace {
@@ -15,7 +16,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a si
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction g_Previous[3];
 
-extern "C" void OnStopSignal(int) { g_StopSignalled.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_StopSignalled.store(true);
+    KitRequestStop();
+}
 
 }  // namespace
 

@@ -1,0 +1,34 @@
+#include "WinMain.h"
+
+#include <memory>
+
+#include "CAppMainWindow.h"
+#include "PathHelpers.h"
+#include "ShellStream.h"
+#include "core/IsScriptFile.h"
+#include "kit/CMutex.h"
+#include "kit/CThreadManager.h"
+#include "kit/KitInitializer.h"
+#include "win32/MessageBox.h"
+
+namespace {
+// Built before the entry point runs, destroyed at process exit.
+nsTovrelLib::BaseIOStream g_ShellStream;
+}  // namespace
+
+nsTovrelLib::BaseIOStream& ShellStream() { return g_ShellStream; }
+
+int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
+    if (!nsTovrelLib::IsScriptFile(&g_ShellStream, "scenario.dat")) {
+        MessageBoxA(nullptr, "scenario.datの読み込みに失敗しました！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);
+    InitCurrentFolder();
+    CMutex Guard("");
+    if (Guard.IsFirstInstance()) CThreadManager::Start(new CAppMainWindow());
+    // The guard is held until every kit thread has ended: dropped earlier, a
+    // second start would run beside this one.
+    Kit.reset();
+    return 0;
+}
