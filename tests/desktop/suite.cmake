@@ -11,3 +11,9 @@ tovrel_add_host(Lumbrel_d_headless)
 target_link_libraries(Lumbrel_d_headless PRIVATE lumbrel_core)
 set_target_properties(Lumbrel_d_headless PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVREL_PROGRAM_DIR})
 add_dependencies(desktop_tests basic Lumbrel_d_headless)
+
+# The shipped player on a virtual X display (skipped without the X tools).
+add_test(NAME desktop_xvfb_smoke
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
+          ${CMAKE_BINARY_DIR}/samples/first)
+set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
