@@ -182,4 +182,29 @@ TEST_F(AppWindowTest, MouseEventsOfTheWindowReachTheSink) {
     RunInThread(Window);
 }
 
+TEST_F(AppWindowTest, FullScreenPointerIsGivenInBackBufferPixels) {
+    TestWindow Window;
+    Window.Body = [](TestWindow& W) {
+        tovrel_test::KitTestApp App(800, 600, &W);
+        ASSERT_FALSE(App.GetDraw().IsMemoryMode());
+        App.GetDraw().ChangeDisplay(true);
+        KeepRunning();
+        int Width = 0, Height = 0;
+        SDL_GetWindowSize(W.GetSDLWindow(), &Width, &Height);
+        RecordingSink Sink;
+        SetKitMouseEvents(&Sink);
+        SDL_Event E{};
+        E.type = SDL_MOUSEMOTION;
+        E.motion.windowID = SDL_GetWindowID(W.GetSDLWindow());
+        E.motion.x = Width / 2;
+        E.motion.y = Height / 2;
+        Push(E);
+        KeepRunning();
+        SetKitMouseEvents(nullptr);
+        // The middle of the stretched window is the middle of the picture.
+        EXPECT_EQ(Sink.Seen, std::vector<std::string>{"0:400,300 b0 w0"});
+    };
+    RunInThread(Window);
+}
+
 }  // namespace
