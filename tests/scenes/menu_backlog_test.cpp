@@ -75,14 +75,14 @@ protected:
     }
 
     // The pointer onto a menu entry, a press and a release there; Last goes
-    // with the release.
-    void Choose(int Entry, MouseSnapshot Last = {}) {
+    // with the release. Answers what the release frame drew.
+    Calls Choose(int Entry, MouseSnapshot Last = {}) {
         const int X = 700, Y = 25 + 35 * Entry;
         Frame({.X = X, .Y = Y});
         Frame({.L = true, .X = X, .Y = Y});
         Last.X = X;
         Last.Y = Y;
-        Frame(Last);
+        return Frame(Last);
     }
 
     const Stack& Scenes() { return m_Player->SceneStack(); }
@@ -174,7 +174,8 @@ TEST_F(SystemScenes, MenuEntriesSwitchModesAndOpenTheirScenes) {
     };
     for (const Case& C : Cases) {
         Open();
-        Choose(C.Entry);
+        // The menu that is left in its update draws nothing more.
+        EXPECT_TRUE(Choose(C.Entry).empty()) << "entry " << C.Entry;
         EXPECT_EQ(Scenes(), C.After) << "entry " << C.Entry;
         EXPECT_EQ(Text->GetAutoMode(), C.Auto) << "entry " << C.Entry;
         EXPECT_EQ(Text->GetSkipMode(), C.Skip) << "entry " << C.Entry;
