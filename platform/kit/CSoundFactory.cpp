@@ -82,7 +82,7 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
         m_Mixer = KitMixer::Acquire();
     }
     std::vector<uint8_t> Bytes;
-    if (!m_Mixer || !KitReadFile(Name, Bytes) || Bytes.empty()) return std::make_unique<KitSilentSound>();
+    if (!m_Mixer || KitReadFile(Name, Bytes) != 0 || Bytes.empty()) return std::make_unique<KitSilentSound>();
 
     bool Midi = IsMidiName(Name);
     size_t Offset = 0, Size = Bytes.size();

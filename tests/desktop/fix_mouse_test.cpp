@@ -179,3 +179,44 @@ TEST(InputManagerfK, WithoutACurrentApplicationTheMouseIsAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixMouse, IsTheMouseEventSinkOfItsThread) {
+    IKitMouseEvents* Before = GetKitMouseEvents();
+    {
+        CFixMouse Mouse;
+        ASSERT_EQ(GetKitMouseEvents(), &Mouse);
+        auto Send = [](KitMouseEvent::Kind Type, int Button, int X, int Y, int Wheel = 0) {
+            KitMouseEvent E;
+            E.Type = Type;
+            E.Button = Button;
+            E.X = X;
+            E.Y = Y;
+            E.Wheel = Wheel;
+            GetKitMouseEvents()->OnMouseEvent(E);
+        };
+        Mouse.Update();
+        Send(KitMouseEvent::ButtonDown, KitMouseEvent::Left, 10, 10);
+        Send(KitMouseEvent::ButtonDown, KitMouseEvent::Middle, 11, 10);
+        Send(KitMouseEvent::ButtonDown, 4, 12, 10);  // a side button
+        Send(KitMouseEvent::WheelMoved, 0, 0, 0, -1);
+        Mouse.Update();
+        EXPECT_EQ(Describe(Mouse), "L:hold,push M:hold,push @12,10 w=-120");
+        Send(KitMouseEvent::ButtonUp, KitMouseEvent::Middle, 13, 10);
+        Send(KitMouseEvent::ButtonDown, KitMouseEvent::Right, 14, 10);
+        Send(KitMouseEvent::Leave, 0, 0, 0);
+        Mouse.Update();
+        EXPECT_EQ(Describe(Mouse), "L:release M:release @14,10");
+        Send(KitMouseEvent::Enter, 0, 0, 0);
+        Send(KitMouseEvent::FocusLost, 0, 0, 0);
+        Mouse.Update();
+        EXPECT_EQ(Describe(Mouse), "@14,10");
+        Send(KitMouseEvent::Motion, 0, 20, 30);
+        Mouse.Update();
+        EXPECT_EQ(Describe(Mouse), "@20,30");
+    }
+    EXPECT_EQ(GetKitMouseEvents(), Before);
+}
+
+}  // namespace

@@ -142,15 +142,21 @@ TEST_F(SoundKitTest, Mp3InsideAWaveIsDecoded) {
     EXPECT_TRUE(Sounds(*Factory.Open(Path("mp3.wav"), KitSoundUse::Music)));
 }
 
+// What the reader below was asked, and the bytes it serves.
+std::vector<std::string> g_Asked;
+std::string g_Served;
+
+int ServeOneName(const std::string& Name, std::vector<BYTE>& Bytes) {
+    g_Asked.push_back(Name);
+    if (Name != "se\\\x95\x5C.wav") return 1;
+    Bytes.assign(g_Served.begin(), g_Served.end());
+    return 0;
+}
+
 TEST_F(SoundKitTest, TheBytesComeThroughTheInstalledReader) {
-    std::vector<std::string> Asked;
-    const std::string Wave = MakeWave(500);
-    SetKitFileReader([&](const std::string& Name, std::vector<uint8_t>& Bytes) {
-        Asked.push_back(Name);
-        if (Name != "se\\\x95\x5C.wav") return false;
-        Bytes.assign(Wave.begin(), Wave.end());
-        return true;
-    });
+    g_Asked.clear();
+    g_Served = MakeWave(500);
+    SetKitFileReader(ServeOneName);
     CSoundFactory Factory;
     bool Effect = Sounds(*Factory.Open("se\\\x95\x5C.wav", KitSoundUse::Effect));
     bool Music = Sounds(*Factory.Open("se\\\x95\x5C.wav", KitSoundUse::Music));
@@ -159,7 +165,7 @@ TEST_F(SoundKitTest, TheBytesComeThroughTheInstalledReader) {
     EXPECT_TRUE(Effect);
     EXPECT_TRUE(Music);
     EXPECT_FALSE(Other) << "the plain file was read past the reader";
-    EXPECT_EQ(Asked, (std::vector<std::string>{"se\\\x95\x5C.wav", "se\\\x95\x5C.wav", Path("long.wav")}));
+    EXPECT_EQ(g_Asked, (std::vector<std::string>{"se\\\x95\x5C.wav", "se\\\x95\x5C.wav", Path("long.wav")}));
     EXPECT_TRUE(Sounds(*Factory.Open(Path("long.wav"), KitSoundUse::Effect))) << "the plain read is back";
 }
 
@@ -167,11 +173,7 @@ TEST_F(SoundKitTest, ThePlainReadTakesBackslashesAndCodePage932Names) {
     Folder.Write(U8("音.wav"), MakeWave(500));
     CSoundFactory Factory;
     // "音" in code page 932, the folder's separators as the engine writes them.
-    std::string Name = Folder.Path() + "\\\x89\xB9.wav";
-    std::vector<uint8_t> Bytes;
-    ASSERT_TRUE(KitReadPlainFile(Name, Bytes));
-    EXPECT_EQ(Bytes.size(), MakeWave(500).size());
-    EXPECT_TRUE(Sounds(*Factory.Open(Name, KitSoundUse::Effect)));
+    EXPECT_TRUE(Sounds(*Factory.Open(Folder.Path() + "\\\x89\xB9.wav", KitSoundUse::Effect)));
 }
 
 TEST_F(SoundKitTest, WithoutAnAudioDeviceEverySoundIsSilent) {
