@@ -83,6 +83,18 @@ TEST_F(ResourceFile, ReadsEntriesOfEveryArchiveKind) {
     }
 }
 
+TEST_F(ResourceFile, ReadsAHandMadeArchive) {
+    // "kesspack", one entry "A.BMP" at offset 52 holding "WXYZ".
+    std::string Archive("kesspack\x01\0\0\0A.BMP", 17);
+    Archive += std::string(27, '\0');
+    Archive += std::string("\x34\0\0\0\x04\0\0\0WXYZ", 12);
+    ASSERT_EQ(Archive.size(), 56u);
+    Put("game/img.dat", Archive);
+    CFile File;
+    ASSERT_EQ(File.Read("img/a.bmp"), 0);
+    EXPECT_EQ(Got(File), "WXYZ");
+}
+
 TEST_F(ResourceFile, EqualSizesMeanTheEntryIsStoredAsItIs) {
     // Unpacked, these bytes would read as eight literals "abcdefgh".
     const std::string Stored = "\xFF" "abcdefgh";
