@@ -18,7 +18,10 @@
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
 #include "scenes/IScene_Base.h"
+#include "scenes/DefaultConfigScene.h"
+#include "scenes/DefaultLoadScene.h"
 #include "scenes/DefaultNormalScene.h"
+#include "scenes/DefaultSaveScene.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace nsTovrelLib {
@@ -106,9 +109,9 @@ NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager
     // Stand-ins until each id has a default scene of its own.
     SetNormalScene(new nsScene::DefaultNormalScene());
     SetBackLogScene(new nsScene::PlaceholderScene());
-    SetSaveScene(new nsScene::PlaceholderScene());
-    SetLoadScene(new nsScene::PlaceholderScene());
-    SetConfigScene(new nsScene::PlaceholderScene());
+    SetSaveScene(new nsScene::DefaultSaveScene());
+    SetLoadScene(new nsScene::DefaultLoadScene());
+    SetConfigScene(new nsScene::DefaultConfigScene());
     SetMenuScene(new nsScene::PlaceholderScene());
 
     ResetSceneStack();
