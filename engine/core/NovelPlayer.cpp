@@ -18,8 +18,12 @@
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
 #include "scenes/IScene_Base.h"
+#include "scenes/DefaultBackLogScene.h"
+#include "scenes/DefaultConfigScene.h"
+#include "scenes/DefaultLoadScene.h"
+#include "scenes/DefaultMenuScene.h"
 #include "scenes/DefaultNormalScene.h"
-#include "scenes/PlaceholderScene.h"
+#include "scenes/DefaultSaveScene.h"
 
 namespace nsTovrelLib {
 namespace {
@@ -103,13 +107,14 @@ NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager
 
     m_IOStream = new BaseIOStream();
 
-    // Stand-ins until each id has a default scene of its own.
+    // A shell or plug-in that wants another scene for an id installs it
+    // through the same setter, which destroys the default.
     SetNormalScene(new nsScene::DefaultNormalScene());
-    SetBackLogScene(new nsScene::PlaceholderScene());
-    SetSaveScene(new nsScene::PlaceholderScene());
-    SetLoadScene(new nsScene::PlaceholderScene());
-    SetConfigScene(new nsScene::PlaceholderScene());
-    SetMenuScene(new nsScene::PlaceholderScene());
+    SetBackLogScene(new nsScene::DefaultBackLogScene());
+    SetSaveScene(new nsScene::DefaultSaveScene());
+    SetLoadScene(new nsScene::DefaultLoadScene());
+    SetConfigScene(new nsScene::DefaultConfigScene());
+    SetMenuScene(new nsScene::DefaultMenuScene());
 
     ResetSceneStack();
     SetSystemMenuEnabled(true);
