@@ -1,6 +1,5 @@
 #include "ResourceHooks.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,13 @@
 
 namespace {
 
-bool ReadResource(const std::string& Name, std::vector<uint8_t>& Bytes) {
+// CFile's answers: 0 read, anything else not.
+int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes) {
     CFile File;
-    if (File.Read(Name) != CFile::kReadOk) return false;
+    const int Result = File.Read(Name);
+    if (Result != CFile::kReadOk) return Result;
     Bytes.assign(File.GetMemory(), File.GetMemory() + File.GetSize());
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -24,4 +25,6 @@ void InstallResourceHooks() {
     SetKitFileReader(ReadResource);
 }
 
-void RemoveResourceHooks() { SetKitFileReader({}); }
+void RemoveResourceHooks() {
+    SetKitFileReader(nullptr);
+}

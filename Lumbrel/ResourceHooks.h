@@ -1,8 +1,8 @@
-// Plugs the player's resource reader into the kit: from then on every
+// Plugs the player's resource formats into the kit: from then on every
 // picture and sound the kit loads comes through CFile (plain files, folder
-// archives, the scrambled form). The kit initialiser calls it once at
-// start-up, before anything is loaded; it also sets the base folder to the
-// process's current directory.
+// archives, the scrambled form). The kit
+// initialiser calls it once at start-up, before anything is loaded; it also
+// sets the base folder to the process's current directory.
 #pragma once
 
 void InstallResourceHooks();

@@ -3,7 +3,31 @@
 #include <algorithm>
 #include <climits>
 
-CFixMouse::CFixMouse() = default;
+CFixMouse::CFixMouse() : m_PreviousSink(GetKitMouseEvents()) { SetKitMouseEvents(this); }
+
+CFixMouse::~CFixMouse() {
+    if (GetKitMouseEvents() == this) SetKitMouseEvents(m_PreviousSink);
+}
+
+void CFixMouse::OnMouseEvent(const KitMouseEvent& Event) {
+    switch (Event.Type) {
+        case KitMouseEvent::Motion: OnMotion(Event.X, Event.Y); break;
+        case KitMouseEvent::ButtonDown:
+        case KitMouseEvent::ButtonUp:
+            // Any other button only tells where the pointer is.
+            if (Event.Button < KitMouseEvent::Left || Event.Button > KitMouseEvent::Right) {
+                OnMotion(Event.X, Event.Y);
+                break;
+            }
+            OnButton(static_cast<KitMouseButton>(Event.Button - KitMouseEvent::Left),
+                     Event.Type == KitMouseEvent::ButtonDown, Event.X, Event.Y);
+            break;
+        case KitMouseEvent::WheelMoved: OnWheel(Event.Wheel); break;
+        case KitMouseEvent::Enter: OnEnter(); break;
+        case KitMouseEvent::Leave: OnLeave(); break;
+        case KitMouseEvent::FocusLost: OnFocusLost(); break;
+    }
+}
 
 void CFixMouse::OnMotion(int X, int Y) {
     m_X = X;

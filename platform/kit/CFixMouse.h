@@ -1,20 +1,30 @@
-// The kit's mouse snapshot. The window's event pump feeds it the mouse
-// events as they come (the On... operations); Update, once a frame, fixes
-// what the frame's questions see: the buttons of this snapshot and of the
-// one before, the position and the wheel turned since the last snapshot.
+// The kit's mouse snapshot. It is the mouse-event sink of the thread that
+// made it: the window's dispatch hands it the events as they come, and
+// Update, once a frame, fixes what the frame's questions see: the buttons
+// of this snapshot and of the one before, the position and the wheel turned
+// since the last snapshot.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+
+#include "KitMouseEvents.h"
 
 enum class KitMouseButton { Left = 0, Middle = 1, Right = 2 };
 
-class CFixMouse {
+class CFixMouse : public IKitMouseEvents {
 public:
     // One wheel notch, as the snapshot counts it.
     static constexpr int kWheelNotch = 120;
 
     CFixMouse();
+    // Gives the thread's sink back to the one before.
+    ~CFixMouse() override;
+    CFixMouse(const CFixMouse&) = delete;
+    CFixMouse& operator=(const CFixMouse&) = delete;
+
+    // One event of the window's dispatch, passed to the operations below.
+    void OnMouseEvent(const KitMouseEvent& Event) override;
 
     // Positions are in client coordinates of the picture (the window's
     // coordinates taken back through any scaling).
@@ -60,6 +70,7 @@ private:
 
     bool IsOutside() const;
 
+    IKitMouseEvents* m_PreviousSink;
     ButtonState m_Buttons[kButtons];
     int m_X = 0, m_Y = 0;                 // as the events have it
     int m_SnapX = 0, m_SnapY = 0;         // in the latest snapshot

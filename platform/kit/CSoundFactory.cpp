@@ -82,7 +82,7 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
         m_Mixer = KitMixer::Acquire();
     }
     std::vector<uint8_t> Bytes;
-    if (!m_Mixer || !KitReadFile(Name, Bytes) || Bytes.empty()) return std::make_unique<KitSilentSound>();
+    if (!m_Mixer || KitReadFile(Name, Bytes) != 0 || Bytes.empty()) return std::make_unique<KitSilentSound>();
 
     bool Midi = IsMidiName(Name);
     size_t Offset = 0, Size = Bytes.size();
@@ -91,6 +91,11 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
         Bytes.erase(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Offset));
     }
     if (Bytes.empty() || Bytes.size() > static_cast<size_t>(INT_MAX)) return std::make_unique<KitSilentSound>();
+
+    // A file of that suffix is MIDI or nothing: the mixer would otherwise
+    // guess from the bytes.
+    if (Midi && (Bytes.size() < 4 || std::memcmp(Bytes.data(), "MThd", 4) != 0))
+        return std::make_unique<KitSilentSound>();
 
     if (Use == KitSoundUse::Music) {
         SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
@@ -102,10 +107,8 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
         return std::make_unique<KitMusicSound>(m_Mixer, Music, std::move(Bytes));
     }
 
-    // An effect is decoded whole here. The MIDI renderer serves effects
-    // too, but a file of that suffix must be MIDI.
-    if (Midi && (Bytes.size() < 4 || std::memcmp(Bytes.data(), "MThd", 4) != 0))
-        return std::make_unique<KitSilentSound>();
+    // An effect is decoded whole here, MIDI too, so that it sounds beside
+    // the music.
     SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
     if (!Source) return std::make_unique<KitSilentSound>();
     Mix_Chunk* Chunk = Mix_LoadWAV_RW(Source, 1);

@@ -1,64 +1,64 @@
 #include "KitFileReader.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 
 #include "win32/CodePage.h"
 
 namespace {
 
-KitFileReader& Installed() {
-    static KitFileReader Reader;
-    return Reader;
-}
+KitFileReadFunc g_Reader = nullptr;
 
-// Anything larger is no sound or picture of a game; it is refused rather
-// than allocated.
-constexpr off_t kMaxFileSize = off_t(512) << 20;
+bool IsLeadByte(unsigned char C) { return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC); }
 
 }  // namespace
 
-void SetKitFileReader(KitFileReader Reader) { Installed() = std::move(Reader); }
+void SetKitFileReader(KitFileReadFunc Reader) { g_Reader = Reader; }
 
-bool KitReadFile(const std::string& Name, std::vector<uint8_t>& Bytes) {
+int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes) {
     Bytes.clear();
-    bool Ok = Installed() ? Installed()(Name, Bytes) : KitReadPlainFile(Name, Bytes);
-    if (!Ok) Bytes.clear();
-    return Ok;
+    int Result = (g_Reader ? g_Reader : KitReadPlainFile)(Name, Bytes);
+    if (Result != 0) Bytes.clear();
+    return Result;
 }
 
-bool KitReadPlainFile(const std::string& Name, std::vector<uint8_t>& Bytes) {
+int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes) {
     Bytes.clear();
-    if (Name.empty()) return false;
-    // After the conversion a 0x5C byte can only be a real backslash, never
-    // the second byte of a double-byte character.
-    std::string Path = Cp932ToUtf8(Name);
-    std::replace(Path.begin(), Path.end(), '\\', '/');
-
-    // Non-blocking, so that a FIFO of that name cannot hang the player.
-    int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0) return false;
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size > kMaxFileSize) {
-        close(Fd);
-        return false;
+    if (Name.empty()) return -1;
+    // The trail byte of a double-byte character may be 0x5C; it is no separator.
+    std::string Path = Name;
+    for (size_t i = 0; i < Path.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(Path[i]))) {
+            ++i;
+            continue;
+        }
+        if (Path[i] == '\\') Path[i] = '/';
     }
-    Bytes.resize(static_cast<size_t>(St.st_size));
+    Path = Cp932ToUtf8(Path);
+    int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) return 1;
+    struct stat St;
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size < 0 || size_t(St.st_size) > kMaxKitFileSize) {
+        close(Fd);
+        return 2;
+    }
+    Bytes.resize(size_t(St.st_size));
     size_t Done = 0;
     while (Done < Bytes.size()) {
-        ssize_t N = read(Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) break;
-        Done += static_cast<size_t>(N);
+        ssize_t Got = read(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) {
+            close(Fd);
+            Bytes.clear();
+            return 4;
+        }
+        Done += size_t(Got);
     }
-    close(Fd);
-    if (Done != Bytes.size()) {
+    if (close(Fd) != 0) {
         Bytes.clear();
-        return false;
+        return 5;
     }
-    return true;
+    return 0;
 }

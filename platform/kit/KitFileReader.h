@@ -1,22 +1,26 @@
-// Where the kit's loaders get a file's bytes. The player installs its
-// resource reader here (archives and scrambled files); until it does, a
-// name is read as a plain file relative to the working folder.
+// Where the kit's loaders get the bytes of a file. The player plugs its
+// resource reader in (plain file, then folder archives, unscrambled); until
+// then, and after a reset to null, a name is read as a plain file.
 #pragma once
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-// Fills Bytes with the whole file Name (CP932, "\" or "/" between folders)
-// and answers true, or answers false and leaves Bytes empty.
-using KitFileReader = std::function<bool(const std::string& Name, std::vector<uint8_t>& Bytes)>;
+#include "win32/windows_types.h"
 
-// Installs the reader of every later load; an empty one brings back the
-// plain read. Set it before the kit loads anything: it is not guarded.
-void SetKitFileReader(KitFileReader Reader);
+// Reads the whole of the file Name (CP932, "\" or "/" between folders) into
+// Bytes; 0 on success, any other value when it cannot be read (Bytes is then
+// empty).
+using KitFileReadFunc = int (*)(const std::string& Name, std::vector<BYTE>& Bytes);
 
-// Reads Name through the installed reader.
-bool KitReadFile(const std::string& Name, std::vector<uint8_t>& Bytes);
+// Null puts the plain reader back. Set it before the window thread loads
+// anything; it is read without a lock.
+void SetKitFileReader(KitFileReadFunc Reader);
 
-// The plain read: Name converted to a native path, read whole.
-bool KitReadPlainFile(const std::string& Name, std::vector<uint8_t>& Bytes);
+// Reads through the reader that is set.
+int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes);
+
+// The plain reader: the name's separators made "/", converted to UTF-8 and
+// opened as it stands; only a regular file of at most kMaxKitFileSize bytes
+// is read.
+int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes);
+inline constexpr size_t kMaxKitFileSize = size_t(512) << 20;

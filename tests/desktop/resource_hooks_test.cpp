@@ -13,29 +13,39 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace resource_fixture;
+using tovrel_test::WriteFileBytes;
 
-TEST(ResourceHooks, TheKitReadsThroughTheResourceReader) {
-    tovrel_test::TempFolder Temp;
-    fs::create_directories(Temp / "game");
-    tovrel_test::WriteFileBytes(
-        Temp / "game/se.dat",
-        resource_fixture::WriteArchive(2, {{"Ding.wav", resource_fixture::Kpk1Scramble("RIFF....WAVE"), true}}));
-    const fs::path Saved = fs::current_path();
-    const std::string SavedBase = GetCurrentFolder();
-    fs::current_path(Temp / "game");
+// A game folder as the current directory, with the hooks installed.
+class ResourceHooks : public testing::Test {
+protected:
+    ResourceHooks() : m_SavedDirectory(fs::current_path()), m_SavedBase(GetCurrentFolder()) {
+        fs::create_directories(m_Temp / "game");
+        fs::current_path(m_Temp / "game");
+        InstallResourceHooks();
+    }
+    ~ResourceHooks() override {
+        RemoveResourceHooks();
+        fs::current_path(m_SavedDirectory);
+        SetCurrentFolder(m_SavedBase);
+    }
 
-    InstallResourceHooks();
+    tovrel_test::TempFolder m_Temp;
+    fs::path m_SavedDirectory;
+    std::string m_SavedBase;
+};
+
+TEST_F(ResourceHooks, TheKitReadsThroughTheResourceReader) {
     EXPECT_EQ(GetCurrentFolder(), fs::current_path().string() + "/");
-    std::vector<uint8_t> Bytes;
-    ASSERT_TRUE(KitReadFile("se\\ding.wav", Bytes));
+    WriteFileBytes(m_Temp / "game/se.dat", WriteArchive(2, {{"Ding.wav", Kpk1Scramble("RIFF....WAVE"), true}}));
+    std::vector<BYTE> Bytes;
+    ASSERT_EQ(KitReadFile("se\\ding.wav", Bytes), 0);
     EXPECT_EQ(std::string(Bytes.begin(), Bytes.end()), "RIFF....WAVE");
-    EXPECT_FALSE(KitReadFile("se\\missing.wav", Bytes));
+    EXPECT_NE(KitReadFile("se\\missing.wav", Bytes), 0);
     EXPECT_TRUE(Bytes.empty());
 
     RemoveResourceHooks();
-    EXPECT_FALSE(KitReadFile("se\\ding.wav", Bytes));  // the plain reader knows no archives
-    fs::current_path(Saved);
-    SetCurrentFolder(SavedBase);
+    EXPECT_NE(KitReadFile("se\\ding.wav", Bytes), 0);  // the plain reader knows no archives
 }
 
 }  // namespace
