@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "CFile.h"
+#include "KgaDecoder.h"
 #include "PathHelpers.h"
+#include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
 
 namespace {
@@ -18,13 +20,18 @@ int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes) {
     return 0;
 }
 
+// Pictures load in the window thread only.
+KgaDecoder g_KgaDecoder;
+
 }  // namespace
 
 void InstallResourceHooks() {
     InitCurrentFolder();
     SetKitFileReader(ReadResource);
+    CGraphicLoader::SetKGADecoder(&g_KgaDecoder);
 }
 
 void RemoveResourceHooks() {
     SetKitFileReader(nullptr);
+    CGraphicLoader::SetKGADecoder(nullptr);
 }

@@ -7,6 +7,8 @@
 #include "PathHelpers.h"
 #include "ResourceFixtures.h"
 #include "ResourceHooks.h"
+#include "kit/CFastPlane.h"
+#include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
 #include "support/TempFolder.h"
 
@@ -46,6 +48,36 @@ TEST_F(ResourceHooks, TheKitReadsThroughTheResourceReader) {
 
     RemoveResourceHooks();
     EXPECT_NE(KitReadFile("se\\ding.wav", Bytes), 0);  // the plain reader knows no archives
+}
+
+TEST_F(ResourceHooks, KgaPicturesLoadIntoPlanesWithAlpha) {
+    // 2 x 2, B G R A: opaque red, half blue, clear pure green, white.
+    const std::string Pixels("\x00\x00\xFF\xFF" "\xFF\x00\x00\x80" "\x00\xFF\x00\x00" "\xFF\xFF\xFF\xFF", 16);
+    const std::string Packed = WriteKga(2, 2, Pixels, true);
+    std::string Broken = Packed;
+    SetU32(Broken, 16, 12);  // not 2 * 2 * 4
+    WriteFileBytes(m_Temp / "game/img.dat",
+                   WriteArchive(3, {{"chara\\A.KGA", Kpk1Scramble(Packed), true},
+                                    {"raw.kga", WriteKga(2, 2, Pixels, false)},
+                                    {"kga.bmp", Packed},
+                                    {"broken.kga", Broken},
+                                    {"cut.kga", Packed.substr(0, Packed.size() - 2)}}));
+    for (const char* Name : {"img\\chara\\a.kga", "img/raw.kga"}) {
+        CFastPlane Plane;
+        ASSERT_EQ(Plane.Load(Name), 0) << Name;
+        EXPECT_TRUE(Plane.HasAlpha());
+        ASSERT_EQ(Plane.GetWidth(), 2);
+        ASSERT_EQ(Plane.GetHeight(), 2);
+        EXPECT_EQ(Plane.GetPixel(0, 0), 0xFFFF0000u);
+        EXPECT_EQ(Plane.GetPixel(1, 0), 0x800000FFu);
+        EXPECT_EQ(Plane.GetPixel(0, 1), 0x0000FF00u);
+        EXPECT_EQ(Plane.GetPixel(1, 1), 0xFFFFFFFFu);
+    }
+    for (const char* Name : {"img\\kga.bmp", "img\\broken.kga", "img\\cut.kga"}) {
+        CFastPlane Plane;
+        EXPECT_NE(Plane.Load(Name), 0) << Name;
+        EXPECT_TRUE(Plane.IsEmpty()) << Name;
+    }
 }
 
 }  // namespace
