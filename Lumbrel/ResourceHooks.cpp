@@ -1,27 +1,37 @@
 #include "ResourceHooks.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CFile.h"
+#include "KgaDecoder.h"
 #include "PathHelpers.h"
+#include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
 
 namespace {
 
-bool ReadResource(const std::string& Name, std::vector<uint8_t>& Bytes) {
+// CFile's answers: 0 read, anything else not.
+int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes) {
     CFile File;
-    if (File.Read(Name) != CFile::kReadOk) return false;
+    const int Result = File.Read(Name);
+    if (Result != CFile::kReadOk) return Result;
     Bytes.assign(File.GetMemory(), File.GetMemory() + File.GetSize());
-    return true;
+    return 0;
 }
+
+// Pictures load in the window thread only.
+KgaDecoder g_KgaDecoder;
 
 }  // namespace
 
 void InstallResourceHooks() {
     InitCurrentFolder();
     SetKitFileReader(ReadResource);
+    CGraphicLoader::SetKGADecoder(&g_KgaDecoder);
 }
 
-void RemoveResourceHooks() { SetKitFileReader({}); }
+void RemoveResourceHooks() {
+    SetKitFileReader(nullptr);
+    CGraphicLoader::SetKGADecoder(nullptr);
+}
