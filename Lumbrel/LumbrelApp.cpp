@@ -50,7 +50,6 @@ LumbrelApp::LumbrelApp()
     : m_Draw(new CFastDraw(GetMyApp() ? GetMyApp()->GetOptions().Width : 800,
                            GetMyApp() ? GetMyApp()->GetOptions().Height : 600, GetMyApp())) {
     if (GetMyApp()) m_Mouse.SetClientSize(GetMyApp()->GetOptions().Width, GetMyApp()->GetOptions().Height);
-    SetKitMouseEvents(this);
     nsTovrelLib::LoadPlugins();
 }
 
@@ -67,26 +66,6 @@ LumbrelApp::~LumbrelApp() {
     if (g_Observer) g_Observer->OnWayOut("engine deleted");
     nsTovrelLib::UnloadPlugins();
     if (g_Observer) g_Observer->OnWayOut("plug-ins unloaded");
-    if (GetKitMouseEvents() == this) SetKitMouseEvents(nullptr);
-}
-
-void LumbrelApp::OnMouseEvent(const KitMouseEvent& Event) {
-    auto ButtonOf = [](int Button) {
-        return Button == KitMouseEvent::Middle  ? KitMouseButton::Middle
-               : Button == KitMouseEvent::Right ? KitMouseButton::Right
-                                                : KitMouseButton::Left;
-    };
-    switch (Event.Type) {
-        case KitMouseEvent::Motion: m_Mouse.OnMotion(Event.X, Event.Y); break;
-        case KitMouseEvent::ButtonDown:
-        case KitMouseEvent::ButtonUp:
-            m_Mouse.OnButton(ButtonOf(Event.Button), Event.Type == KitMouseEvent::ButtonDown, Event.X, Event.Y);
-            break;
-        case KitMouseEvent::WheelMoved: m_Mouse.OnWheel(Event.Wheel); break;
-        case KitMouseEvent::Enter: m_Mouse.OnEnter(); break;
-        case KitMouseEvent::Leave: m_Mouse.OnLeave(); break;
-        case KitMouseEvent::FocusLost: m_Mouse.OnFocusLost(); break;
-    }
 }
 
 int LumbrelApp::ConfirmExit() {

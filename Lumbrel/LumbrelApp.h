@@ -7,13 +7,12 @@
 #include "kit/CFastDraw.h"
 #include "kit/CFixMouse.h"
 #include "kit/CSoundFactory.h"
-#include "kit/KitMouseEvents.h"
 #include "kit/KitOwner.h"
 
 class CDbg;
 class NovelPlayerfK;
 
-class LumbrelApp : public CAppFrame, private IKitMouseEvents {
+class LumbrelApp : public CAppFrame {
 public:
     // Needs the window of the calling thread for the draw object's size.
     LumbrelApp();
@@ -35,9 +34,6 @@ public:
     NovelPlayerfK* GetEngine() const { return m_Engine.Peek(); }
 
 private:
-    // The window's mouse events feed the snapshot.
-    void OnMouseEvent(const KitMouseEvent& Event) override;
-
     CFixMouse m_Mouse;
     CSoundFactory m_SoundFactory;
     KitOwner<CFastDraw> m_Draw;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "CAppMainWindow.h"
-#include "PathHelpers.h"
+#include "ResourceHooks.h"
 #include "ShellStream.h"
 #include "core/IsScriptFile.h"
 #include "kit/CMutex.h"
@@ -24,11 +24,14 @@ int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
         return 0;
     }
     auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);
-    InitCurrentFolder();
+    // The base folder of every resource is the working folder; pictures and
+    // sounds come through the resource reader from here on.
+    InstallResourceHooks();
     CMutex Guard("");
     if (Guard.IsFirstInstance()) CThreadManager::Start(new CAppMainWindow());
     // The guard is held until every kit thread has ended: dropped earlier, a
     // second start would run beside this one.
     Kit.reset();
+    RemoveResourceHooks();
     return 0;
 }
