@@ -1,6 +1,7 @@
 #include "CAppMainWindow.h"
 
 #include "LumbrelApp.h"
+#include "win32/MessageBox.h"
 
 CAppMainWindow::~CAppMainWindow() { delete m_App; }
 
@@ -12,6 +13,12 @@ void CAppMainWindow::RequestStop() {
 }
 
 void CAppMainWindow::MainRoutine() {
+    // Without a window the game would run where nobody sees it, and nothing
+    // but a signal could end it.
+    if (!GetHWnd()) {
+        MessageBoxA(nullptr, "ウィンドウを作成できませんでした！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     m_App = new LumbrelApp();
     m_App->Start();
     // Emptied before the application goes: a close asked while it saves

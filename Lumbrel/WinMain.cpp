@@ -20,7 +20,7 @@ nsTovrelLib::BaseIOStream& ShellStream() { return g_ShellStream; }
 
 int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
     if (!nsTovrelLib::IsScriptFile(&g_ShellStream, "scenario.dat")) {
-        MessageBoxA(nullptr, "scenario.datの読み込みに失敗しました！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
+        KitMessageBoxBeforeStart("scenario.datの読み込みに失敗しました！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);

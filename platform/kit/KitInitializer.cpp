@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 
 #include "CAppBase.h"
 #include "CThreadManager.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -42,4 +44,16 @@ KitInitializer::~KitInitializer() {
     CThreadManager::JoinAll();
     for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &g_Previous[i], nullptr);
     SDL_Quit();
+}
+
+int KitMessageBoxBeforeStart(const char* Text, const char* Caption, UINT Type) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return MessageBoxA(nullptr, Text, Caption, Type);
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    const bool Display = Driver && std::strcmp(Driver, "dummy") != 0 && std::strcmp(Driver, "offscreen") != 0;
+    if (Display) SetMessageBoxDisplayAvailable(true);
+    int Answer = MessageBoxA(nullptr, Text, Caption, Type);
+    if (Display) SetMessageBoxDisplayAvailable(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Answer;
 }

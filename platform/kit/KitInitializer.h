@@ -4,6 +4,7 @@
 // installs no signal handlers of its own. Its destructor returns only after
 // every kit thread has ended.
 #pragma once
+#include "win32/windows_types.h"
 
 class KitInitializer {
 public:
@@ -24,3 +25,7 @@ private:
 bool IsKitStopSignalled();
 // Forgets an earlier signal (for a process that starts the kit again).
 void ClearKitStopSignal();
+
+// A message box before the kit runs (no window, no kit thread): on the
+// display when there is one, else where boxes go without one.
+int KitMessageBoxBeforeStart(const char* Text, const char* Caption, UINT Type);

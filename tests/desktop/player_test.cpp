@@ -180,6 +180,15 @@ TEST_F(PlayerTest, ScenarioThatFailsToLoadAfterTheProbeClosesAndStillSaves) {
     EXPECT_TRUE(Game.Exists("env.dat"));
 }
 
+TEST_F(PlayerTest, NoWindowMeansNoGame) {
+    WriteScenario(kGame);
+    ASSERT_EQ(Play("video no-such-driver\nmax-frames 5\n"), 0);
+    EXPECT_EQ(Transcript(), U8("start\n"
+                               "box owner=none caption=エラー！ buttons=ok answer=ok text=ウィンドウを作成できませんでした！\n"
+                               "frames 0 presents 0\nexit 0\n"));
+    EXPECT_FALSE(Game.Exists("global.dat"));
+}
+
 TEST_F(PlayerTest, UserCloseAsksAndOnlyYesCloses) {
     WriteScenario(kEndless);
     ASSERT_EQ(Play(U8("hold\n"

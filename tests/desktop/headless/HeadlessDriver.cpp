@@ -64,6 +64,8 @@ bool HeadlessDriver::Load(const std::string& ScriptPath, std::string& Error) {
         };
         if (Verb == "max-frames") {
             if (!(Words >> m_MaxFrames)) return Bad();
+        } else if (Verb == "video") {
+            if (!(Words >> m_VideoDriver)) return Bad();
         } else if (Verb == "hold") {
             m_MaxFrames = 0;
         } else if (Verb == "on-raise") {

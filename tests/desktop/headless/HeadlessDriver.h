@@ -12,6 +12,7 @@
 //   at N close              the user closes the window in frame N
 //   at N shot FILE          after frame N, the picture shown as a BMP file
 //   answer CAPTION REPLY    the next box with that caption gets yes, no or ok
+//   video DRIVER            SDL's video driver (default dummy)
 #pragma once
 #include <cstdio>
 #include <deque>
@@ -27,6 +28,7 @@ class HeadlessDriver : public IShellObserver {
 public:
     // False, with Error set, when the script cannot be read.
     bool Load(const std::string& ScriptPath, std::string& Error);
+    const std::string& VideoDriver() const { return m_VideoDriver; }
     // Opens the transcript and installs the driver and its box answerer.
     bool Start(const std::string& TranscriptPath);
     // Writes the closing lines and removes what Start installed.
@@ -52,6 +54,7 @@ private:
 
     std::multimap<int, Action> m_Actions;
     std::map<std::string, std::deque<int>> m_Answers;  // by CP932 caption
+    std::string m_VideoDriver = "dummy";
     int m_MaxFrames = 10000;
     bool m_CloseOnRaise = false;
     int m_Buttons = 0;  // as the events have it

@@ -19,8 +19,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DRIVER TRANSCRIPT\n", argv[0]);
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     char* Folder = getcwd(nullptr, 0);
     CMutex::SetLockFolder(Folder ? Folder : ".");
     std::free(Folder);
@@ -31,6 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", Error.c_str());
         return 2;
     }
+    setenv("SDL_VIDEODRIVER", Driver.VideoDriver().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!Driver.Start(argv[2])) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 2;
