@@ -230,9 +230,6 @@ bool NovelPlayer::IsGraphicUsed(const char* Name) const {
     return GetTaskManager()->IsGraphicUsed(Name) || GetDrawManager()->IsGraphicUsed(Name);
 }
 
-bool NovelPlayer::SaveLocalData(const char*, IIOStream*) { return false; }
-bool NovelPlayer::LoadLocalData(const char*, IIOStream*) { return false; }
-
 void NovelPlayer::SetIOStream(IIOStream* Stream) {
     if (Stream == m_IOStream) return;
     delete m_IOStream;

@@ -72,8 +72,9 @@ public:
     bool IsBGMUsed(const char* Name) const override;
     bool IsVoiceUsed(const char* Name) const override;
     bool IsGraphicUsed(const char* Name) const override;
-    // Save slots are not written or read yet: both answer false and leave
-    // the stream closed.
+    // A save slot. The old file stays until the new one is whole; a file
+    // that is missing, foreign, cut short or out of range answers false and
+    // leaves the game as it was.
     bool SaveLocalData(const char* FileName, IIOStream* Stream) override;
     bool LoadLocalData(const char* FileName, IIOStream* Stream) override;
     // Merges an object file into the running script. Any conflict, and a file
@@ -123,7 +124,8 @@ public:
     // engine as it was.
     bool LoadScript(const std::string& FileName, IIOStream* Stream);
 
-    // The global and environment files (defined with the save slots).
+    // The global and environment files (defined with the save slots), under
+    // the same rules.
     bool SaveGlobalData(const std::string& FileName, IIOStream* Stream);
     bool LoadGlobalData(const std::string& FileName, IIOStream* Stream);
     bool SaveEnvironmentData(const std::string& FileName, IIOStream* Stream);

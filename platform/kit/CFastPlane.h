@@ -26,6 +26,8 @@ public:
     virtual ~CFastPlane() = default;
     CFastPlane(const CFastPlane&) = delete;
     CFastPlane& operator=(const CFastPlane&) = delete;
+    CFastPlane(CFastPlane&&) = default;
+    CFastPlane& operator=(CFastPlane&&) = default;
 
     // A plane of Width x Height pixels, cleared to the fill colour; the plain
     // kind (24-bit picture) or one with an alpha channel. 0 on success, 1 for

@@ -205,6 +205,7 @@ KitFontCache::~KitFontCache() {
     for (auto& Entry : m_Impl->Faces)
         if (Entry.second) FT_Done_Face(Entry.second);
     if (m_Impl->Library) FT_Done_FreeType(m_Impl->Library);
+    if (m_Impl->FontconfigReady) FcFini();
     delete m_Impl;
 }
 

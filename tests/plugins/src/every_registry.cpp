@@ -4,6 +4,7 @@
 
 #include "TovrelPlugin.h"
 #include "foundation/CalcExpression.h"
+#include "managers/IDMAccessor.h"
 #include "managers/ITMAccessor.h"
 
 namespace {
@@ -39,6 +40,8 @@ __attribute__((used)) const void* const HostExports[] = {
     reinterpret_cast<const void*>(&CalcExpression),
     reinterpret_cast<const void*>(&GetTMAccessor),
     reinterpret_cast<const void*>(&SetTMAccessor),
+    reinterpret_cast<const void*>(&GetDMAccessor),
+    reinterpret_cast<const void*>(&SetDMAccessor),
 };
 
 }  // namespace
