@@ -26,7 +26,8 @@ public:
     virtual CFixMouse& GetMouse() = 0;
     virtual CSoundFactory& GetSoundFactory() = 0;
 
-    // The window object this application runs in; null when it has none.
+    // The window object this application runs in: the window of the thread
+    // that built it, null when it has none.
     CAppBase* GetMyApp() const { return m_Window; }
     void SetMyApp(CAppBase* Window) { m_Window = Window; }
 

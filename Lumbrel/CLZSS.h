@@ -1,0 +1,19 @@
+// LZSS with a 4096-byte ring, matches of 3 to 18 bytes and no end mark: the
+// unpacked size always comes from outside.
+#pragma once
+#include "ICompress.h"
+
+class CLZSS : public ICompress {
+public:
+    static constexpr int kRingSize = 4096;
+    static constexpr int kMaxMatch = 18;
+    static constexpr int kThreshold = 2;
+    // Where the first unpacked byte goes in the ring.
+    static constexpr int kRingStart = kRingSize - kMaxMatch;
+
+    int Decode(const BYTE* Src, size_t SrcSize, BYTE** Dst, int Size, bool Allocate) override;
+
+private:
+    // One decode at a time per object.
+    BYTE m_Ring[kRingSize + kMaxMatch - 1];
+};

@@ -1,0 +1,37 @@
+#include "ResourceHooks.h"
+
+#include <string>
+#include <vector>
+
+#include "CFile.h"
+#include "KgaDecoder.h"
+#include "PathHelpers.h"
+#include "kit/CGraphicLoader.h"
+#include "kit/KitFileReader.h"
+
+namespace {
+
+// CFile's answers: 0 read, anything else not.
+int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes) {
+    CFile File;
+    const int Result = File.Read(Name);
+    if (Result != CFile::kReadOk) return Result;
+    Bytes.assign(File.GetMemory(), File.GetMemory() + File.GetSize());
+    return 0;
+}
+
+// Pictures load in the window thread only.
+KgaDecoder g_KgaDecoder;
+
+}  // namespace
+
+void InstallResourceHooks() {
+    InitCurrentFolder();
+    SetKitFileReader(ReadResource);
+    CGraphicLoader::SetKGADecoder(&g_KgaDecoder);
+}
+
+void RemoveResourceHooks() {
+    SetKitFileReader(nullptr);
+    CGraphicLoader::SetKGADecoder(nullptr);
+}

@@ -1,0 +1,169 @@
+#include "ResourcePath.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+#include "PathHelpers.h"
+
+namespace {
+
+// The whole of In converted, or false when any of it does not convert.
+bool ConvertStrict(const char* To, const char* From, const std::string& In, std::string& Out) {
+    Out.clear();
+    if (In.empty()) return true;
+    iconv_t Cd = iconv_open(To, From);
+    if (Cd == (iconv_t)-1) return false;
+    char* InPtr = const_cast<char*>(In.data());
+    size_t InLeft = In.size();
+    bool Ok = true;
+    char Buffer[512];
+    while (InLeft > 0) {
+        char* OutPtr = Buffer;
+        size_t OutLeft = sizeof Buffer;
+        const size_t Result = iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft);
+        Out.append(Buffer, OutPtr - Buffer);
+        if (Result == (size_t)-1 && errno != E2BIG) {
+            Ok = false;
+            break;
+        }
+    }
+    if (Ok) {
+        char* OutPtr = Buffer;
+        size_t OutLeft = sizeof Buffer;
+        if (iconv(Cd, nullptr, nullptr, &OutPtr, &OutLeft) == (size_t)-1) Ok = false;
+        Out.append(Buffer, OutPtr - Buffer);
+    }
+    iconv_close(Cd);
+    if (!Ok) Out.clear();
+    return Ok;
+}
+
+bool StartsWith(const std::string& Text, size_t At, const char* Prefix) {
+    return Text.compare(At, std::char_traits<char>::length(Prefix), Prefix) == 0;
+}
+
+// A network path or a drive name: nothing on this system's disks.
+bool IsElsewhere(const std::string& Name) {
+    return StartsWith(Name, 0, "\\\\") || Name.find(':') != std::string::npos;
+}
+
+}  // namespace
+
+bool ResourcePath::Make(const std::string& Name) { return Make(Name, GetCurrentFolder()); }
+
+bool ResourcePath::Make(const std::string& Name, const std::string& BaseFolder) {
+    m_Pieces.clear();
+    if (IsElsewhere(Name)) return false;
+    bool NamesFolder = false;
+    Parse(Name, BaseFolder, NamesFolder);
+    if (NamesFolder) m_Pieces.clear();
+    return !NamesFolder;
+}
+
+void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder, bool& NamesFolder) {
+    m_Pieces.clear();
+
+    // The base folder, native.
+    size_t Start = 0;
+    while (Start < BaseFolder.size()) {
+        size_t End = BaseFolder.find('/', Start);
+        if (End == std::string::npos) End = BaseFolder.size();
+        if (End > Start) {
+            Piece P;
+            P.Native = BaseFolder.substr(Start, End - Start);
+            if (!ConvertStrict("CP932", "UTF-8", P.Native, P.Cp932)) P.Cp932.clear();
+            m_Pieces.push_back(std::move(P));
+        }
+        Start = End + 1;
+    }
+
+    // Leading steps of the request: up, here, and separators.
+    size_t At = 0;
+    while (At < Name.size() && !IsSJISLeadByte((unsigned char)Name[At])) {
+        if (StartsWith(Name, At, "..\\") || StartsWith(Name, At, "../")) {
+            if (!m_Pieces.empty()) m_Pieces.pop_back();
+            At += 3;
+        } else if (StartsWith(Name, At, ".\\") || StartsWith(Name, At, "./")) {
+            At += 2;
+        } else if (Name[At] == '\\' || Name[At] == '/') {
+            At += 1;
+        } else {
+            break;
+        }
+    }
+
+    // The rest, split at single-byte separators; empty levels are dropped.
+    std::string Current;
+    bool EndsWithSeparator = false;
+    auto Flush = [&] {
+        if (Current.empty()) return;
+        Piece P;
+        P.Cp932 = std::move(Current);
+        if (!ConvertStrict("UTF-8", "CP932", P.Cp932, P.Native)) P.Native.clear();
+        m_Pieces.push_back(std::move(P));
+        Current.clear();
+    };
+    for (size_t I = At; I < Name.size(); ++I) {
+        const unsigned char C = Name[I];
+        EndsWithSeparator = false;
+        if (IsSJISLeadByte(C) && I + 1 < Name.size()) {
+            Current += Name[I];
+            Current += Name[++I];
+        } else if (C == '\\' || C == '/') {
+            Flush();
+            EndsWithSeparator = true;
+        } else {
+            Current += char(C);
+        }
+    }
+    Flush();
+    NamesFolder = At >= Name.size() || EndsWithSeparator;
+}
+
+bool ResourcePath::NativePieces(std::vector<std::string>& Out) const {
+    Out.clear();
+    for (const Piece& P : m_Pieces) {
+        if (P.Native.empty()) return false;
+        Out.push_back(P.Native);
+    }
+    return true;
+}
+
+std::string ResourcePath::Native() const {
+    std::string Out;
+    for (const Piece& P : m_Pieces) Out += "/" + P.Native;
+    return Out.empty() ? "/" : Out;
+}
+
+std::vector<ResourcePath::ArchiveLevel> ResourcePath::ArchiveLevels() const {
+    std::vector<ArchiveLevel> Levels;
+    // Level K: the folder of the first K pieces is replaced by an archive
+    // beside it; the pieces from K on name the entry.
+    for (size_t K = m_Pieces.size() > 0 ? m_Pieces.size() - 1 : 0; K >= 1; --K) {
+        ArchiveLevel Level;
+        bool Usable = true;
+        for (size_t I = 0; I < K && Usable; ++I) {
+            Usable = !m_Pieces[I].Native.empty();
+            Level.Archive.push_back(m_Pieces[I].Native);
+        }
+        for (size_t I = K; I < m_Pieces.size() && Usable; ++I) {
+            Usable = !m_Pieces[I].Cp932.empty();
+            if (I > K) Level.Entry += '\\';
+            Level.Entry += m_Pieces[I].Cp932;
+        }
+        if (!Usable) continue;
+        Level.Archive.back() += ".dat";
+        Levels.push_back(std::move(Level));
+    }
+    return Levels;
+}
+
+std::string MakeFullPath(const std::string& Name) {
+    if (IsElsewhere(Name)) return Name;
+    ResourcePath Path;
+    bool NamesFolder = false;
+    Path.Parse(Name, GetCurrentFolder(), NamesFolder);
+    std::string Out = Path.Native();
+    if (NamesFolder && Out.back() != '/') Out += '/';
+    return Out;
+}

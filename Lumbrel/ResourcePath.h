@@ -1,0 +1,46 @@
+// A requested resource name resolved against the base folder. The base is
+// native (UTF-8) and the request is code page 932, so the two are never
+// scanned as one string: each folder level keeps its native name, for the
+// disk, and its code page 932 name, for the entry names of folder archives.
+#pragma once
+#include <string>
+#include <vector>
+
+class ResourcePath {
+public:
+    struct Piece {
+        std::string Native;  // empty when the name has no UTF-8 form
+        std::string Cp932;   // empty when the name has no code page 932 form
+    };
+    // One place where a folder archive may stand in for a folder.
+    struct ArchiveLevel {
+        std::vector<std::string> Archive;  // native pieces of <folder>.dat
+        std::string Entry;                 // code page 932, "\" between levels
+    };
+
+    // False when the name leads to no file here: an empty name, a network
+    // path (\\server\...), a drive name (anything with ":"), or a name that
+    // ends in a separator (a folder).
+    bool Make(const std::string& Name);
+    bool Make(const std::string& Name, const std::string& BaseFolder);
+
+    const std::vector<Piece>& Pieces() const { return m_Pieces; }
+    // The native pieces, or false when one of them has no native form.
+    bool NativePieces(std::vector<std::string>& Out) const;
+    // "/" followed by the native pieces, "/" between them.
+    std::string Native() const;
+    // Innermost first: the folder holding the file, then each folder above,
+    // down to a folder just below the root (the root itself has none).
+    // Levels whose names do not convert are left out.
+    std::vector<ArchiveLevel> ArchiveLevels() const;
+
+private:
+    friend std::string MakeFullPath(const std::string& Name);
+    void Parse(const std::string& Name, const std::string& BaseFolder, bool& NamesFolder);
+
+    std::vector<Piece> m_Pieces;
+};
+
+// The full native path of a requested name; a network or drive name comes
+// back unchanged.
+std::string MakeFullPath(const std::string& Name);

@@ -1,0 +1,222 @@
+#include "CFastPlane.h"
+
+#include <algorithm>
+
+#include "CGraphicLoader.h"
+#include "KitFileReader.h"
+
+namespace {
+
+constexpr uint32_t kRGB = 0x00FFFFFFu;
+
+inline uint32_t Channel(uint32_t Pixel, int Shift) { return (Pixel >> Shift) & 0xFFu; }
+
+// The part of a blit that survives clipping, in source coordinates, and where
+// its first pixel lands.
+struct ClippedBlit {
+    int64_t SrcLeft, SrcTop, Width, Height, DstX, DstY;
+};
+
+bool ClipBlit(int SrcW, int SrcH, int DstW, int DstH, int X, int Y, const RECT* SrcRect, ClippedBlit& Out) {
+    const int64_t L0 = SrcRect ? SrcRect->left : 0;
+    const int64_t T0 = SrcRect ? SrcRect->top : 0;
+    int64_t L = std::max<int64_t>(L0, 0);
+    int64_t T = std::max<int64_t>(T0, 0);
+    int64_t R = std::min<int64_t>(SrcRect ? SrcRect->right : SrcW, SrcW);
+    int64_t B = std::min<int64_t>(SrcRect ? SrcRect->bottom : SrcH, SrcH);
+    // Where source pixel (L, T) lands.
+    int64_t DX = int64_t(X) + (L - L0);
+    int64_t DY = int64_t(Y) + (T - T0);
+    if (DX < 0) {
+        L -= DX;
+        DX = 0;
+    }
+    if (DY < 0) {
+        T -= DY;
+        DY = 0;
+    }
+    R = std::min<int64_t>(R, L + (DstW - DX));
+    B = std::min<int64_t>(B, T + (DstH - DY));
+    if (R <= L || B <= T) return false;
+    Out = {L, T, R - L, B - T, DX, DY};
+    return true;
+}
+
+struct MixArgs {
+    uint32_t A;
+    bool SrcAlpha;
+    bool DstAlpha;
+    bool UseKey;
+    uint32_t Key;
+};
+
+// One mixing rule per blit kind; each answers the destination's new value.
+struct CopyMix {
+    static uint32_t Apply(uint32_t S, uint32_t, const MixArgs& M) {
+        if (!M.DstAlpha) return S & kRGB;
+        return M.SrcAlpha ? S : (S | 0xFF000000u);
+    }
+};
+
+struct BlendMix {
+    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
+        uint32_t Out = D & ~kRGB;
+        for (int Shift = 0; Shift < 24; Shift += 8) {
+            uint32_t C = (Channel(S, Shift) * M.A + Channel(D, Shift) * (255 - M.A) + 127) / 255;
+            Out |= C << Shift;
+        }
+        return Out;
+    }
+};
+
+struct AlphaMix {
+    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
+        const uint32_t W = (M.SrcAlpha ? Channel(S, 24) : 255u) * M.A;
+        if (W == 0) return D;
+        uint32_t Out = D & ~kRGB;
+        for (int Shift = 0; Shift < 24; Shift += 8) {
+            uint32_t C = (Channel(S, Shift) * W + Channel(D, Shift) * (65025 - W) + 32512) / 65025;
+            Out |= C << Shift;
+        }
+        return Out;
+    }
+};
+
+template <bool Add>
+struct SumMix {
+    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
+        const uint32_t W = (M.SrcAlpha ? Channel(S, 24) : 255u) * M.A;
+        uint32_t Out = D & ~kRGB;
+        for (int Shift = 0; Shift < 24; Shift += 8) {
+            const int32_t Part = int32_t((Channel(S, Shift) * W + 32512) / 65025);
+            int32_t C = int32_t(Channel(D, Shift)) + (Add ? Part : -Part);
+            Out |= uint32_t(std::clamp(C, 0, 255)) << Shift;
+        }
+        return Out;
+    }
+};
+
+template <class Rule>
+void Run(const uint32_t* Src, int SrcStride, uint32_t* Dst, int DstStride, int64_t W, int64_t H, const MixArgs& M) {
+    for (int64_t Row = 0; Row < H; ++Row) {
+        const uint32_t* S = Src + Row * SrcStride;
+        uint32_t* D = Dst + Row * DstStride;
+        for (int64_t Col = 0; Col < W; ++Col) {
+            if (M.UseKey && (S[Col] & kRGB) == M.Key) continue;
+            D[Col] = Rule::Apply(S[Col], D[Col], M);
+        }
+    }
+}
+
+}  // namespace
+
+int CFastPlane::Create(int Width, int Height, bool HasAlpha) {
+    Release();
+    if (Width <= 0 || Height <= 0 || Width > kMaxSide || Height > kMaxSide ||
+        int64_t(Width) * Height > kMaxPixels)
+        return 1;
+    m_Width = Width;
+    m_Height = Height;
+    m_HasAlpha = HasAlpha;
+    m_Pixels.assign(size_t(Width) * size_t(Height), HasAlpha ? m_FillColor : (m_FillColor & kRGB));
+    return 0;
+}
+
+int CFastPlane::Load(const std::string& Name) {
+    Release();
+    std::vector<BYTE> Bytes;
+    if (KitReadFile(Name, Bytes) != 0) return 1;
+    CGraphicLoader Loader;
+    if (Loader.Load(Name, Bytes.data(), Bytes.size(), *this) != 0) {
+        Release();
+        return 2;
+    }
+    return 0;
+}
+
+int CFastPlane::Release() {
+    m_Pixels.clear();
+    m_Pixels.shrink_to_fit();
+    m_Width = 0;
+    m_Height = 0;
+    m_HasAlpha = false;
+    return 0;
+}
+
+DWORD CFastPlane::GetPixel(int X, int Y) const {
+    if (X < 0 || Y < 0 || X >= m_Width || Y >= m_Height) return 0;
+    return m_Pixels[size_t(Y) * size_t(m_Width) + size_t(X)];
+}
+
+void CFastPlane::SetPixel(int X, int Y, DWORD Color) {
+    if (X < 0 || Y < 0 || X >= m_Width || Y >= m_Height) return;
+    m_Pixels[size_t(Y) * size_t(m_Width) + size_t(X)] = m_HasAlpha ? Color : (Color & kRGB);
+}
+
+void CFastPlane::SetColorKey(BYTE R, BYTE G, BYTE B) {
+    m_HasColorKey = true;
+    m_ColorKey = KitRGB(R, G, B);
+}
+
+void CFastPlane::Clear(const RECT* Rect) {
+    int64_t L = 0, T = 0, R = m_Width, B = m_Height;
+    if (Rect) {
+        L = std::max<int64_t>(Rect->left, 0);
+        T = std::max<int64_t>(Rect->top, 0);
+        R = std::min<int64_t>(Rect->right, m_Width);
+        B = std::min<int64_t>(Rect->bottom, m_Height);
+    }
+    if (R <= L || B <= T) return;
+    const uint32_t Value = m_HasAlpha ? m_FillColor : (m_FillColor & kRGB);
+    for (int64_t Y = T; Y < B; ++Y) {
+        uint32_t* Row = m_Pixels.data() + Y * m_Width;
+        std::fill(Row + L, Row + R, Value);
+    }
+}
+
+void CFastPlane::BltCopy(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, bool UseKey) const {
+    Blit(Dst, X, Y, SrcRect, Mix::Copy, 255, UseKey);
+}
+
+void CFastPlane::BltBlend(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, BYTE A, bool UseKey) const {
+    Blit(Dst, X, Y, SrcRect, A == 255 ? Mix::Copy : Mix::Blend, A, UseKey);
+}
+
+void CFastPlane::BltAlpha(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, BYTE A) const {
+    Blit(Dst, X, Y, SrcRect, Mix::Alpha, A, false);
+}
+
+void CFastPlane::BltAdd(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, BYTE A, bool UseKey) const {
+    Blit(Dst, X, Y, SrcRect, Mix::Add, A, UseKey);
+}
+
+void CFastPlane::BltSub(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, BYTE A, bool UseKey) const {
+    Blit(Dst, X, Y, SrcRect, Mix::Sub, A, UseKey);
+}
+
+void CFastPlane::Blit(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, Mix How, BYTE A, bool UseKey) const {
+    if (IsEmpty() || Dst.IsEmpty() || A == 0) return;
+    ClippedBlit C;
+    if (!ClipBlit(m_Width, m_Height, Dst.m_Width, Dst.m_Height, X, Y, SrcRect, C)) return;
+
+    // A plane blitted onto itself reads from a copy of the part it draws.
+    std::vector<uint32_t> Copy;
+    const uint32_t* Src = m_Pixels.data() + C.SrcTop * m_Width + C.SrcLeft;
+    int SrcStride = m_Width;
+    if (&Dst == this) {
+        Copy.resize(size_t(C.Width * C.Height));
+        for (int64_t Row = 0; Row < C.Height; ++Row)
+            std::copy_n(Src + Row * m_Width, C.Width, Copy.data() + Row * C.Width);
+        Src = Copy.data();
+        SrcStride = int(C.Width);
+    }
+    uint32_t* Out = Dst.m_Pixels.data() + C.DstY * Dst.m_Width + C.DstX;
+    const MixArgs M{A, m_HasAlpha, Dst.m_HasAlpha, UseKey && m_HasColorKey, m_ColorKey};
+    switch (How) {
+        case Mix::Copy: Run<CopyMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+        case Mix::Blend: Run<BlendMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+        case Mix::Alpha: Run<AlphaMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+        case Mix::Add: Run<SumMix<true>>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+        case Mix::Sub: Run<SumMix<false>>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+    }
+}

@@ -1,0 +1,37 @@
+// A plane that holds one rendered line of text: its colour in every pixel and
+// the glyphs' coverage in the alpha channel, so that it is drawn by alpha and
+// never keyed (a text of the key colour stays visible).
+#pragma once
+#include <string>
+
+#include "CFastPlane.h"
+
+class CTextFastPlane : public CFastPlane {
+public:
+    // Face name and text are CP932 (the kit's fonts use the Shift_JIS
+    // character set). Height > 0 is the cell height in pixels, < 0 the
+    // character height; weight 600 and above draws bold.
+    void SetFont(const std::string& FaceName, int Height, int Weight = 400, bool Italic = false);
+    void SetText(const std::string& Text) { m_Text = Text; }
+    void SetTextColor(DWORD Color) { m_TextColor = Color & 0x00FFFFFFu; }
+
+    const std::string& GetFaceName() const { return m_FaceName; }
+    int GetFontHeight() const { return m_Height; }
+    int GetFontWeight() const { return m_Weight; }
+    bool IsItalic() const { return m_Italic; }
+    const std::string& GetText() const { return m_Text; }
+    DWORD GetTextColor() const { return m_TextColor; }
+
+    // Renders the text with the font into the plane, which takes the size of
+    // the line (its width, and the cell height); a text that draws nothing
+    // leaves the plane empty. Always 0.
+    int UpdateText();
+
+private:
+    std::string m_FaceName;
+    int m_Height = 0;
+    int m_Weight = 400;
+    bool m_Italic = false;
+    std::string m_Text;
+    DWORD m_TextColor = 0;
+};

@@ -1,0 +1,64 @@
+#include "KitFileReader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "win32/CodePage.h"
+
+namespace {
+
+KitFileReadFunc g_Reader = nullptr;
+
+bool IsLeadByte(unsigned char C) { return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC); }
+
+}  // namespace
+
+void SetKitFileReader(KitFileReadFunc Reader) { g_Reader = Reader; }
+
+int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes) {
+    Bytes.clear();
+    int Result = (g_Reader ? g_Reader : KitReadPlainFile)(Name, Bytes);
+    if (Result != 0) Bytes.clear();
+    return Result;
+}
+
+int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes) {
+    Bytes.clear();
+    if (Name.empty()) return -1;
+    // The trail byte of a double-byte character may be 0x5C; it is no separator.
+    std::string Path = Name;
+    for (size_t i = 0; i < Path.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(Path[i]))) {
+            ++i;
+            continue;
+        }
+        if (Path[i] == '\\') Path[i] = '/';
+    }
+    Path = Cp932ToUtf8(Path);
+    int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) return 1;
+    struct stat St;
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size < 0 || size_t(St.st_size) > kMaxKitFileSize) {
+        close(Fd);
+        return 2;
+    }
+    Bytes.resize(size_t(St.st_size));
+    size_t Done = 0;
+    while (Done < Bytes.size()) {
+        ssize_t Got = read(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) {
+            close(Fd);
+            Bytes.clear();
+            return 4;
+        }
+        Done += size_t(Got);
+    }
+    if (close(Fd) != 0) {
+        Bytes.clear();
+        return 5;
+    }
+    return 0;
+}

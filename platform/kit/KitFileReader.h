@@ -1,0 +1,26 @@
+// Where the kit's loaders get the bytes of a file. The player plugs its
+// resource reader in (plain file, then folder archives, unscrambled); until
+// then, and after a reset to null, a name is read as a plain file.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "win32/windows_types.h"
+
+// Reads the whole of the file Name (CP932, "\" or "/" between folders) into
+// Bytes; 0 on success, any other value when it cannot be read (Bytes is then
+// empty).
+using KitFileReadFunc = int (*)(const std::string& Name, std::vector<BYTE>& Bytes);
+
+// Null puts the plain reader back. Set it before the window thread loads
+// anything; it is read without a lock.
+void SetKitFileReader(KitFileReadFunc Reader);
+
+// Reads through the reader that is set.
+int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes);
+
+// The plain reader: the name's separators made "/", converted to UTF-8 and
+// opened as it stands; only a regular file of at most kMaxKitFileSize bytes
+// is read.
+int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes);
+inline constexpr size_t kMaxKitFileSize = size_t(512) << 20;

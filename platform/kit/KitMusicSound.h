@@ -1,0 +1,34 @@
+// The background music: streamed from its file's bytes, which it keeps, on
+// the mixer's one music stream.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ISound.h"
+
+class KitMixer;
+struct _Mix_Music;
+
+class KitMusicSound : public ISound {
+public:
+    // Takes over the music and the bytes it streams from.
+    KitMusicSound(std::shared_ptr<KitMixer> Mixer, _Mix_Music* Music, std::vector<uint8_t> Bytes);
+    ~KitMusicSound() override;
+    KitMusicSound(const KitMusicSound&) = delete;
+    KitMusicSound& operator=(const KitMusicSound&) = delete;
+
+    int Play() override;
+    int Stop() override;
+    int Release() override;
+    bool IsPlay() override;
+    void SetVolume(int32_t Attenuation) override;
+    void SetLoopMode(bool Loop) override { m_Loop = Loop; }
+
+private:
+    std::shared_ptr<KitMixer> m_Mixer;
+    _Mix_Music* m_Music;
+    std::vector<uint8_t> m_Bytes;
+    int m_Volume;
+    bool m_Loop = false;
+};

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PathHelpers.h"
+#include "ResourcePath.h"
+#include "support/ReportRecorder.h"
+
+namespace {
+
+// Names are code page 932 bytes: 表 is 95 5C (a "\" as its second byte),
+// ア is 83 41 (an "A"), ｱ is the single byte B1.
+const std::string kHyo = "\x95\x5C";
+const std::string kA = "\x83\x41";
+
+// Restores the base folder after a test that changes it.
+class BaseFolderGuard {
+public:
+    BaseFolderGuard() : m_Saved(GetCurrentFolder()) {}
+    ~BaseFolderGuard() { SetCurrentFolder(m_Saved); }
+
+private:
+    std::string m_Saved;
+};
+
+TEST(PathHelpers, LeadBytes) {
+    const int Leads[] = {0x81, 0x9F, 0xE0, 0xFC, -0x7F /* 0x81 as a signed char */};
+    const int Others[] = {0x00, 0x5C, 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0xFF};
+    for (int B : Leads) EXPECT_TRUE(IsSJISLeadByte(B)) << B;
+    for (int B : Others) EXPECT_FALSE(IsSJISLeadByte(B)) << B;
+}
+
+TEST(PathHelpers, FoldCaseTouchesOnlySingleByteLetters) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {"ABC" + kHyo, "abc" + kHyo},
+        {kA + "A", kA + "a"},           // the "A" inside ア stays
+        {"IMG\\A.BMP", "img\\a.bmp"},
+        {"\xB1Z@[", "\xB1z@["},         // half-width kana and the bytes around A to Z
+        {"X\x83", "x\x83"},             // a lead byte at the very end
+    };
+    for (auto [In, Expected] : Cases) {
+        FoldCase(In);
+        EXPECT_EQ(In, Expected);
+    }
+}
+
+TEST(PathHelpers, FileNameAndSuffixStepOverDoubleByteCharacters) {
+    struct Case {
+        std::string Path, Pure, Suffix;
+    } Cases[] = {
+        {"img\\a.bmp", "a.bmp", "bmp"},
+        {"img/sub\\A.KGA", "A.KGA", "KGA"},
+        {"img\\" + kHyo + ".bmp", kHyo + ".bmp", "bmp"},  // no cut at 表's second byte
+        {kHyo + "x", kHyo + "x", ""},
+        {"a.dir\\file", "file", ""},
+        {"a.b.mid", "a.b.mid", "mid"},
+        {"dir\\", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(GetPureFileName(C.Path), C.Pure) << C.Path;
+        EXPECT_EQ(GetSuffix(C.Path), C.Suffix) << C.Path;
+    }
+}
+
+TEST(PathHelpers, ParentFolder) {
+    struct Case {
+        std::string Path, After;
+        int Result;
+    } Cases[] = {
+        {"", "", 1},
+        {"C:\\game\\img\\", "C:\\game\\", 0},
+        {"a\\b\\c.x", "a\\b\\", 0},
+        {"a/b/", "a/", 0},
+        {"C:\\", "C:\\", 1},
+        {"abc", "abc\\", 0},
+        {"x\\" + kHyo, "x\\", 0},  // 表 does not end in a separator
+        {kHyo + "\\", kHyo + "\\", 1},
+        {"\\\\", "\\\\", 1},
+        {"\\\\srv\\share\\", "\\\\srv\\share\\", 1},
+        {"\\\\srv\\share\\dir\\", "\\\\srv\\share\\", 0},
+        {"\\\\srv\\share\\a.bmp", "\\\\srv\\share\\", 0},
+    };
+    for (Case C : Cases) {
+        std::string Path = C.Path;
+        EXPECT_EQ(ToParentFolder(Path), C.Result) << C.Path;
+        EXPECT_EQ(Path, C.After) << C.Path;
+    }
+}
+
+TEST(PathHelpers, BaseFolderAlwaysEndsWithASeparator) {
+    BaseFolderGuard Guard;
+    SetCurrentFolder("/x/game");
+    EXPECT_EQ(GetCurrentFolder(), "/x/game/");
+    SetCurrentFolder("/x/game/");
+    EXPECT_EQ(GetCurrentFolder(), "/x/game/");
+    SetCurrentFolder("rel");
+    EXPECT_EQ(GetCurrentFolder().front(), '/');
+    EXPECT_EQ(GetCurrentFolder().substr(GetCurrentFolder().size() - 5), "/rel/");
+}
+
+TEST(ResourcePaths, NamesResolveAgainstTheBaseFolder) {
+    BaseFolderGuard Guard;
+    SetCurrentFolder("/x/game/");
+    const std::pair<std::string, std::string> Cases[] = {
+        {"img/a.bmp", "/x/game/img/a.bmp"},
+        {"img\\a.bmp", "/x/game/img/a.bmp"},
+        {"..\\x.bmp", "/x/x.bmp"},
+        {"../../../../y.bmp", "/y.bmp"},  // the root stays the root
+        {"./x.bmp", "/x/game/x.bmp"},
+        {".\\..\\x.bmp", "/x/x.bmp"},
+        {"\\x.bmp", "/x/game/x.bmp"},
+        {"/x.bmp", "/x/game/x.bmp"},
+        {"img\\\\a.bmp", "/x/game/img/a.bmp"},
+        {kHyo + "\\a.bmp", U8("/x/game/表/a.bmp")},
+        {kHyo + "/a.bmp", U8("/x/game/表/a.bmp")},
+        {"C:\\x.bmp", "C:\\x.bmp"},  // nothing here to resolve against
+        {"\\\\srv\\x.bmp", "\\\\srv\\x.bmp"},
+    };
+    for (const auto& [Name, Full] : Cases) EXPECT_EQ(MakeFullPath(Name), Full) << Name;
+
+    ResourcePath Path;
+    EXPECT_FALSE(Path.Make("C:\\x.bmp"));
+    EXPECT_FALSE(Path.Make("\\\\srv\\x.bmp"));
+    EXPECT_FALSE(Path.Make("img\\"));
+    EXPECT_FALSE(Path.Make(""));
+    EXPECT_FALSE(Path.Make("..\\"));
+}
+
+TEST(ResourcePaths, ArchiveLevelsRunFromTheInnermostFolderToBelowTheRoot) {
+    ResourcePath Path;
+    ASSERT_TRUE(Path.Make("img\\" + kHyo + ".bmp", "/x/game/"));
+    const auto Levels = Path.ArchiveLevels();
+    ASSERT_EQ(Levels.size(), 3u);
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(Levels[0].Archive, (Pieces{"x", "game", "img.dat"}));
+    EXPECT_EQ(Levels[0].Entry, kHyo + ".bmp");
+    EXPECT_EQ(Levels[1].Archive, (Pieces{"x", "game.dat"}));
+    EXPECT_EQ(Levels[1].Entry, "img\\" + kHyo + ".bmp");
+    EXPECT_EQ(Levels[2].Archive, (Pieces{"x.dat"}));
+    EXPECT_EQ(Levels[2].Entry, "game\\img\\" + kHyo + ".bmp");
+
+    // A file just below the root has no archive to look in.
+    ASSERT_TRUE(Path.Make("..\\..\\a.bmp", "/x/game/"));
+    EXPECT_TRUE(Path.ArchiveLevels().empty());
+
+    // A base folder name with no code page 932 form only leaves out the
+    // levels whose entry names would need it.
+    const std::string NoCp932Form = U8("/x/ā/");
+    ASSERT_TRUE(Path.Make("img\\a.bmp", NoCp932Form));
+    const auto Some = Path.ArchiveLevels();
+    ASSERT_EQ(Some.size(), 2u);
+    EXPECT_EQ(Some[0].Entry, "a.bmp");
+    EXPECT_EQ(Some[1].Entry, "img\\a.bmp");
+    const std::string ArchiveName = U8("ā.dat");
+    EXPECT_EQ(Some[1].Archive, (Pieces{"x", ArchiveName}));
+}
+
+}  // namespace

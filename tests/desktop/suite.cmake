@@ -1,0 +1,1 @@
+target_link_libraries(desktop_tests PRIVATE lumbrel_core)
