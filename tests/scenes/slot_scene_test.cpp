@@ -1,0 +1,189 @@
+// The save and load screens over a running script, in a fresh current
+// folder: a slot is written and read back through the screens' buttons and
+// their confirmation, and a slot that cannot be read leaves the game alone.
+#include <utime.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "scenes/SystemSceneTest.h"
+
+namespace tovrel_test {
+namespace {
+
+using namespace nsTovrelLib;
+
+class SlotScene : public SystemSceneTest {
+protected:
+    // The score of each page of the script, and the message it waits on.
+    ScenePlayer& Begin() {
+        ScenePlayer& Player = Start(R"(
+@start:
+set local score 1
+message "one"
+set local score 2
+message "two"
+end
+)");
+        Frames(3);
+        return Player;
+    }
+
+    // Clicks the text until the script waits on the second message.
+    void GoOn() {
+        Frame({.L = true});
+        Frames(2);
+        ASSERT_EQ(Current(), 3);
+        ASSERT_EQ(m_Player->LocalMap().at("score"), 2);
+    }
+
+    // A click on slot button i or page button p of the page shown.
+    std::vector<std::string> Slot(int i, bool R = false) { return Click(470, 100 + 40 * i, R); }
+    std::vector<std::string> Page(int p) { return Click(240 + 50 * (p / 5), 260 + 50 * (p % 5)); }
+};
+
+// Whether Drawn draws Text (as TextsOf writes it).
+bool Draws(const std::vector<std::string>& Drawn, const std::string& Text) {
+    const std::vector<std::string> Texts = TextsOf(Drawn);
+    return std::find(Texts.begin(), Texts.end(), Text) != Texts.end();
+}
+
+// Page 3, slot 7 is the file Save37.dat; the save screen stays open and the
+// slot shows its time at once. Its own page shows from the next frame on in
+// the load screen, which brings the game back as it was saved and returns
+// to the script, also when the right button comes in the frame of the load.
+TEST_F(SlotScene, SaveToASlotAndLoadItBack) {
+    ScenePlayer& Player = Begin();
+    ASSERT_EQ(Current(), 1);
+    Player.PushSceneID(SCENE_SAVE);
+    std::vector<std::string> Drawn = Frame();
+    EXPECT_TRUE(Draws(Drawn, "Save@240,80 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Drawn, "05：----/--/-- --:--@370,290 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Drawn, "0@235,250 0x808080"));  // the page shown
+    EXPECT_EQ(Drawn.back(), "Present()");
+
+    Drawn = Page(3);
+    EXPECT_TRUE(Draws(Drawn, "37：----/--/-- --:--@370,370 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Drawn, "0@235,250 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Drawn, "3@235,400 0x808080"));
+
+    Answer(IDYES);
+    Drawn = Slot(7);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Caption, "確認");
+    EXPECT_EQ(Boxes()[0].Text, "セーブします、よろしいですか？");
+    EXPECT_EQ(Boxes()[0].Type, MB_YESNO);
+    ASSERT_TRUE(m_Folder.Exists("Save37.dat"));
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_SAVE}));
+    EXPECT_FALSE(Draws(Drawn, "37：----/--/-- --:--@370,370 0xC0C0C0"));
+
+    std::tm When{};
+    When.tm_year = 2024 - 1900;
+    When.tm_mon = 2;
+    When.tm_mday = 5;
+    When.tm_hour = 7;
+    When.tm_min = 9;
+    When.tm_sec = 30;
+    When.tm_isdst = -1;
+    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
+    ASSERT_EQ(utime((m_Folder / "Save37.dat").c_str(), &Times), 0);
+    EXPECT_TRUE(Draws(Frame({.X = 0, .Y = 0}), "37：2024/03/05 07:09@370,370 0xFFFFFF"));
+    Frame({.R = true});
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+
+    GoOn();
+    Player.PushSceneID(SCENE_LOAD);
+    Drawn = Frame();
+    EXPECT_TRUE(Draws(Drawn, "Load@240,80 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Drawn, "07：----/--/-- --:--@370,370 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Page(3), "07：----/--/-- --:--@370,370 0xFFFFFF"));
+    EXPECT_TRUE(Draws(Frame({.X = 0, .Y = 0}), "37：2024/03/05 07:09@370,370 0xFFFFFF"));
+
+    Answer(IDYES);
+    EXPECT_TRUE(Slot(7, true).empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, "ロードします、よろしいですか？");
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+    EXPECT_EQ(Player.LocalMap().at("score"), 1);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_TRUE(Draws(Frame(), "one@35,470 0xFFFFFF"));
+    Frame({.L = true});
+    Frames(2);
+    EXPECT_EQ(Player.LocalMap().at("score"), 2);
+    EXPECT_EQ(Current(), 3);
+}
+
+// No to the question writes nothing and reads nothing; the screen stays.
+TEST_F(SlotScene, ANoChangesNothing) {
+    ScenePlayer& Player = Begin();
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+    Answer(IDYES);
+    Slot(0);
+    Frame({.R = true});
+    const std::string Saved = m_Folder.Read("Save00.dat");
+    ASSERT_FALSE(Saved.empty());
+
+    GoOn();
+    Answer(IDNO);
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+    Slot(0);
+    Slot(1);
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(m_Folder.Read("Save00.dat"), Saved);
+    EXPECT_FALSE(m_Folder.Exists("Save01.dat"));
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_SAVE}));
+
+    Player.PopSceneID();
+    Player.PushSceneID(SCENE_LOAD);
+    Frame();
+    Slot(0);
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_LOAD}));
+    EXPECT_EQ(Player.LocalMap().at("score"), 2);
+    EXPECT_EQ(Current(), 3);
+}
+
+// A slot without a file, of another kind, or cut short is offered and asked
+// like any other; reading it changes nothing in the game, and the script
+// goes on where it was.
+TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
+    ScenePlayer& Player = Begin();
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+    Answer(IDYES);
+    Slot(9);
+    Frame({.R = true});
+    const std::string Whole = m_Folder.Read("Save09.dat");
+    ASSERT_GT(Whole.size(), 12u);
+    GoOn();
+
+    struct Case {
+        const char* Name;
+        std::string Bytes;  // none: no file
+    };
+    for (const Case& C : std::vector<Case>{{"missing", ""},
+                                           {"another kind", ".gsv" + Whole.substr(4)},
+                                           {"magic only", ".lsv"},
+                                           {"cut short", Whole.substr(0, Whole.size() / 2)}}) {
+        SCOPED_TRACE(C.Name);
+        if (C.Bytes.empty())
+            std::remove("Save05.dat");
+        else
+            m_Folder.Write("Save05.dat", C.Bytes);
+        Player.PushSceneID(SCENE_LOAD);
+        Frame();
+        Slot(5);
+        EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+        EXPECT_EQ(Player.LocalMap().at("score"), 2);
+        EXPECT_EQ(Current(), 3);
+        EXPECT_TRUE(Draws(Frame(), "two@35,470 0xFFFFFF"));
+    }
+}
+
+}  // namespace
+}  // namespace tovrel_test
