@@ -1,6 +1,6 @@
 #include "LumbrelApp.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "DebugDump.h"
 #include "DrawManagerfK.h"
@@ -22,10 +22,10 @@ namespace {
 
 IShellObserver* g_Observer = nullptr;
 
-// The debug window lives from the first run of the main routine to the
-// process's exit, like the dumps' logs.
 std::FILE* g_DebugMirror = stderr;
 
+// The debug window lives from the first run of the main routine to the
+// process's exit, like the dumps' logs.
 CDbg& DebugWindow() {
     static CDbg Window;
     static bool Mirrored = (Window.SetMirror(g_DebugMirror), true);
@@ -91,7 +91,8 @@ void LumbrelApp::MainRoutine() {
     }
     SetMainApp(true);
 
-    for (int Pass = 1;; ++Pass) {
+    // Counted in 64 bits: the loop never waits, so 32 would wrap within days.
+    for (int64_t Pass = 1;; ++Pass) {
         if (g_Observer) g_Observer->BeforePass(*this, Pass);
         // A later start of the program asks for this window.
         if (CMutex::TakeRaiseRequest()) {

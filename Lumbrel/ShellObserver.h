@@ -2,6 +2,7 @@
 // installs none; the headless test program installs one to drive the frame
 // loop and write down what happened.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 class LumbrelApp;
@@ -10,9 +11,9 @@ class IShellObserver {
 public:
     virtual ~IShellObserver() = default;
     // Before each pass's dispatch; Pass counts from 1.
-    virtual void BeforePass(LumbrelApp& App, int Pass) = 0;
+    virtual void BeforePass(LumbrelApp& App, int64_t Pass) = 0;
     // After each pass's engine frame and dumps.
-    virtual void AfterFrame(LumbrelApp& App, int Frame) = 0;
+    virtual void AfterFrame(LumbrelApp& App, int64_t Frame) = 0;
     // A later instance asked for the window.
     virtual void OnRaise() {}
     // Each step of the way out, as it is done.

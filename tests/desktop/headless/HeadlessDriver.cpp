@@ -79,7 +79,7 @@ bool HeadlessDriver::Load(const std::string& ScriptPath, std::string& Error) {
             if (!Answer) return Bad();
             m_Answers[Utf8ToCp932(Caption)].push_back(Answer);
         } else if (Verb == "at") {
-            int Frame;
+            int64_t Frame;
             std::string Kind;
             if (!(Words >> Frame >> Kind)) return Bad();
             Action A{};
@@ -151,7 +151,7 @@ int HeadlessDriver::AnswerBox(HWND Owner, const char* Text, const char* Caption,
     return Answer;
 }
 
-void HeadlessDriver::BeforePass(LumbrelApp& App, int Pass) {
+void HeadlessDriver::BeforePass(LumbrelApp& App, int64_t Pass) {
     if (Pass == 1) Line("loop");
     if (m_MaxFrames > 0 && Pass > m_MaxFrames) {
         Line("max-frames " + std::to_string(m_MaxFrames));
@@ -207,7 +207,7 @@ void HeadlessDriver::BeforePass(LumbrelApp& App, int Pass) {
     }
 }
 
-void HeadlessDriver::AfterFrame(LumbrelApp& App, int Frame) {
+void HeadlessDriver::AfterFrame(LumbrelApp& App, int64_t Frame) {
     m_Frames = Frame;
     m_Presents = App.GetDraw().GetPresentCount();
     m_DebugLines = LumbrelApp::GetDebugWindow().Lines();

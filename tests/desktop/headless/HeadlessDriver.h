@@ -34,8 +34,8 @@ public:
     // Writes the closing lines and removes what Start installed.
     void Finish(int ExitCode);
 
-    void BeforePass(LumbrelApp& App, int Pass) override;
-    void AfterFrame(LumbrelApp& App, int Frame) override;
+    void BeforePass(LumbrelApp& App, int64_t Pass) override;
+    void AfterFrame(LumbrelApp& App, int64_t Frame) override;
     void OnRaise() override;
     void OnWayOut(const char* Step) override;
 
@@ -52,13 +52,13 @@ private:
     void Line(const std::string& Text);
     void Shoot(LumbrelApp& App, const std::string& File);
 
-    std::multimap<int, Action> m_Actions;
+    std::multimap<int64_t, Action> m_Actions;
     std::map<std::string, std::deque<int>> m_Answers;  // by CP932 caption
     std::string m_VideoDriver = "dummy";
-    int m_MaxFrames = 10000;
+    int64_t m_MaxFrames = 10000;
     bool m_CloseOnRaise = false;
     int m_Buttons = 0;  // as the events have it
-    int m_Frames = 0;
+    int64_t m_Frames = 0;
     int m_Presents = 0;
     std::vector<std::string> m_DebugLines;
 
