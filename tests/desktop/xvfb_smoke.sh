@@ -54,6 +54,8 @@ wait_for() {
 }
 
 cp "$SAMPLE"/*.obj "$SAMPLE"/link.mak "$WORK"/ || fail "no sample objects in $SAMPLE"
+# The pictures and sounds, read from the working folder.
+cp "$SAMPLE"/*.png "$SAMPLE"/*.wav "$WORK"/ 2>/dev/null
 (cd "$WORK" && "$LINKER" link.mak </dev/null >/dev/null 2>&1)
 [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
