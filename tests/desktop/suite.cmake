@@ -1,1 +1,19 @@
+# The desktop player's pieces and the player itself, run as a process from
+# the programs' folder with its plug-ins.
 target_link_libraries(desktop_tests PRIVATE lumbrel_core)
+target_compile_definitions(desktop_tests PRIVATE TOVREL_PROGRAM_DIR="${TOVREL_PROGRAM_DIR}")
+
+# The player built from the same shell, driven by a script on SDL's dummy
+# drivers. It lives beside the plug-ins, which it loads from its folder.
+file(GLOB headless_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/headless/*.cpp)
+add_executable(Lumbrel_d_headless ${headless_sources})
+tovrel_add_host(Lumbrel_d_headless)
+target_link_libraries(Lumbrel_d_headless PRIVATE lumbrel_core)
+set_target_properties(Lumbrel_d_headless PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVREL_PROGRAM_DIR})
+add_dependencies(desktop_tests basic Lumbrel_d_headless)
+
+# The shipped player on a virtual X display (skipped without the X tools).
+add_test(NAME desktop_xvfb_smoke
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
+          ${CMAKE_BINARY_DIR}/samples/first)
+set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
