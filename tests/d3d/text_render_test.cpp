@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DX9TTextCache.h"
+#include "d3d/GraphicFixture.h"
+#include "d3d/TraceLog.h"
+#include "d3d9/D3D9TestHooks.h"
+#include "win32/gui/WinGuiTestHooks.h"
+
+namespace {
+
+using nsDX9T::nsGraphics::DX9TTextCache;
+using nsDX9T::nsGraphics::TextTexture;
+
+const std::string kFont = "ＭＳ ゴシック";
+
+// What a rendered text holds: lit pixels, all white, none outside the extent.
+struct Coverage {
+    int Lit = 0;
+    int LitOutside = 0;
+    int NotWhite = 0;
+};
+
+Coverage Measure(const TextTexture& Entry) {
+    Coverage Out;
+    UINT W = 0, H = 0;
+    const std::vector<uint32_t> Pixels = d3d_test::ReadTexture(Entry.texture, &W, &H);
+    for (UINT Y = 0; Y < H; ++Y) {
+        for (UINT X = 0; X < W; ++X) {
+            const uint32_t P = Pixels[size_t(Y) * W + X];
+            if ((P >> 24) == 0) continue;
+            ++Out.Lit;
+            if (int(X) >= Entry.width || int(Y) >= Entry.height) ++Out.LitOutside;
+            if ((P & 0xFFFFFF) != 0xFFFFFF) ++Out.NotWhite;
+        }
+    }
+    return Out;
+}
+
+class TextRenderTest : public testing::Test {
+protected:
+    TextTexture* Render(const std::string& Text, int Size = 20, bool Bold = false, bool Italic = false) {
+        return Cache.Prepare(Graphic.GetDevice(), Text, kFont, Size, Bold, Italic);
+    }
+
+    nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
+    DX9TTextCache Cache{1u << 20};
+    d3d_test::TraceLog Traces;
+};
+
+TEST_F(TextRenderTest, GlyphsAreWhiteCoverageInsideTheExtentOfAPowerOfTwoTexture) {
+    TextTexture* Entry = Render("テキスト");
+    ASSERT_NE(Entry, nullptr);
+    ASSERT_NE(Entry->texture, nullptr);
+    EXPECT_EQ(Entry->height, 20);
+    EXPECT_GE(Entry->width, 4 * 16);
+    EXPECT_LE(Entry->width, 4 * 20);
+    UINT W = Entry->texture->GetWidth(), H = Entry->texture->GetHeight();
+    EXPECT_EQ(W, 128u);
+    EXPECT_EQ(H, 32u);
+    EXPECT_EQ(Entry->byteSize, W * H * 4);
+    EXPECT_EQ(Cache.GetBytes(), Entry->byteSize);
+    const Coverage C = Measure(*Entry);
+    EXPECT_GT(C.Lit, 50);
+    EXPECT_EQ(C.LitOutside, 0);
+    EXPECT_EQ(C.NotWhite, 0);
+
+    // Spaces of both widths advance but light nothing.
+    TextTexture* Blank = Render(" \x81\x40 ");
+    ASSERT_NE(Blank, nullptr);
+    EXPECT_GT(Blank->width, 0);
+    EXPECT_EQ(Measure(*Blank).Lit, 0);
+    EXPECT_TRUE(Traces.Take().empty());
+}
+
+TEST_F(TextRenderTest, LinesAddTheirHeightWhileTheWidthSumsEveryCharacter) {
+    TextTexture* One = Render("abcd");
+    TextTexture* Two = Render("ab\ncd");
+    ASSERT_TRUE(One && Two);
+    EXPECT_EQ(Two->height, 2 * One->height);
+    EXPECT_EQ(Two->width, One->width);
+    const Coverage C = Measure(*Two);
+    EXPECT_GT(C.Lit, 10);
+    EXPECT_EQ(C.LitOutside, 0);
+}
+
+TEST_F(TextRenderTest, OneEntryPerKeyAndTexturesGoWithTheDeviceWhileEntriesStay) {
+    TextTexture* Plain = Render("abc");
+    EXPECT_EQ(Render("abc"), Plain);
+    TextTexture* Bold = Render("abc", 20, true);
+    ASSERT_NE(Bold, Plain);
+    EXPECT_EQ(Cache.GetEntries().size(), 2u);
+    const unsigned Bytes = Cache.GetBytes();
+    EXPECT_EQ(Bytes, Plain->byteSize + Bold->byteSize);
+    EXPECT_EQ(Render(""), nullptr);
+    EXPECT_EQ(Cache.GetEntries().size(), 2u);
+
+    Cache.ReleaseTextures();
+    EXPECT_EQ(Cache.GetEntries().size(), 2u);
+    EXPECT_EQ(Cache.GetBytes(), Bytes);
+    for (const auto& [Key, Entry] : Cache.GetEntries()) EXPECT_EQ(Entry.texture, nullptr) << Key;
+    // The entry answers without its texture; nothing is rendered again.
+    EXPECT_EQ(Render("abc"), Plain);
+    EXPECT_EQ(Plain->texture, nullptr);
+}
+
+TEST_F(TextRenderTest, FailedTexturesLeaveAnEmptyEntryThatIsNotRetried) {
+    D3D9Hooks().FailTextureCreates = 1;
+    TextTexture* Failed = Render("tex");
+    D3D9Hooks().FailTextureCreates = 0;
+    ASSERT_NE(Failed, nullptr);
+    EXPECT_EQ(Failed->texture, nullptr);
+    EXPECT_EQ(Failed->byteSize, 0u);
+    EXPECT_EQ(Render("tex"), Failed);
+    EXPECT_EQ(Failed->texture, nullptr);
+
+    D3D9Hooks().FailTextureLocks = 1;
+    TextTexture* Unlocked = Render("lock");
+    D3D9Hooks().FailTextureLocks = 0;
+    ASSERT_NE(Unlocked, nullptr);
+    EXPECT_EQ(Unlocked->texture, nullptr);
+    EXPECT_EQ(Unlocked->width, 0);
+
+    // Far wider than any texture may be.
+    TextTexture* Wide = Render(std::string(3000, 'W'), 40);
+    ASSERT_NE(Wide, nullptr);
+    EXPECT_EQ(Wide->texture, nullptr);
+    EXPECT_EQ(Cache.GetBytes(), 0u);
+    EXPECT_EQ(Traces.Take(), (std::vector<std::string>{"Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n",
+                                                       "Failed : DX9TGraphic::DrawFreeText() LockRect\n",
+                                                       "Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The device draws through its own cache: one texture for every colour, the
+// clock of the last draw on the entry, and eviction between frames.
+TEST(FreeTextOnTheDeviceTest, ColoursShareOneTextureAndTheIdlePassEvictsTheOldest) {
+    nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
+    DX9TTextCache& Cache = Graphic.GetTextCache();
+    Cache.Clear();
+    const unsigned Limit = Cache.GetLimit();
+    w32gui_test::SetFakeTime(0xFFFFFF00u);
+    Graphic.Clear(0xFF000000u);
+    Graphic.DrawFreeText("色", 10, 10, 0xFFFF0000u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    w32gui_test::AdvanceFakeTime(0x200);  // past the wrap
+    Graphic.DrawFreeText("色", 50, 10, 0xFF00FF00u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    const std::vector<uint32_t> Frame = d3d_test::ReadBackBuffer(Graphic);
+    Graphic.Present();
+    ASSERT_EQ(Cache.GetEntries().size(), 1u);
+    const TextTexture& Entry = Cache.GetEntries().begin()->second;
+    EXPECT_EQ(Entry.lastUse, 0x100u);
+
+    int Red = 0, Green = 0, Other = 0;
+    for (int Y = 0; Y < 600; ++Y) {
+        for (int X = 0; X < 800; ++X) {
+            const uint32_t P = Frame[size_t(Y) * 800 + size_t(X)] & 0xFFFFFF;
+            if (P == 0) continue;
+            const bool InFirst = X >= 10 && X < 10 + Entry.width && Y >= 10 && Y < 10 + Entry.height;
+            const bool InSecond = X >= 50 && X < 50 + Entry.width && Y >= 10 && Y < 10 + Entry.height;
+            if (InFirst && (P & 0x00FFFF) == 0) ++Red;
+            else if (InSecond && (P & 0xFF00FF) == 0) ++Green;
+            else ++Other;
+        }
+    }
+    EXPECT_GT(Red, 20);
+    EXPECT_GT(Green, 20);
+    EXPECT_EQ(Other, 0);
+
+    // Over the limit: the text drawn before the wrap goes first, although
+    // it comes later in key order.
+    w32gui_test::SetFakeTime(0xFFFFFFF0u);
+    Graphic.DrawFreeText("色", 50, 10, 0xFF00FF00u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    w32gui_test::SetFakeTime(0x10u);
+    Graphic.DrawFreeText("後", 100, 10, 0xFFFFFFFFu, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD,
+                         D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    Graphic.Present();
+    ASSERT_EQ(Cache.GetEntries().size(), 2u);
+    ASSERT_LT(DX9TTextCache::MakeKey("後", kFont, 20, false, false),
+              DX9TTextCache::MakeKey("色", kFont, 20, false, false));
+    Cache.SetLimit(Cache.GetBytes() - 1);
+    ASSERT_TRUE(Graphic.IsActive());
+    EXPECT_TRUE(Graphic.AppIdle());
+    ASSERT_EQ(Cache.GetEntries().size(), 1u);
+    EXPECT_EQ(Cache.GetEntries().begin()->first, DX9TTextCache::MakeKey("後", kFont, 20, false, false));
+    Cache.SetLimit(Limit);
+    w32gui_test::UseRealTime();
+}
+
+}  // namespace
