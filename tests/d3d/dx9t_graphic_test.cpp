@@ -7,6 +7,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
+#include "win32/gui/WinSdlBridge.h"
 
 using nsDX9T::nsGraphics::DX9TGraphic;
 
@@ -144,6 +145,13 @@ TEST_F(GraphicTest, InitOnAWindowDrawsBlendsTurnsAndReadsBack) {
     const auto& Front = graphic->GetDevice()->GetFrontBuffer();
     ASSERT_EQ(Front.size(), 800u * 600u);
     EXPECT_EQ(Front[10 * 800 + 20] & 0xFFFFFFu, 0xC04040u);
+    // The frame reached the window itself.
+    SDL_Renderer* Renderer = SDL_GetRenderer(GetSdlWindow(graphic->GetHWND()));
+    ASSERT_NE(Renderer, nullptr);
+    uint32_t Shown = 0;
+    const SDL_Rect At{20, 10, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(Renderer, &At, SDL_PIXELFORMAT_ARGB8888, &Shown, 4), 0) << SDL_GetError();
+    EXPECT_EQ(Shown & 0xFFFFFFu, 0xC04040u);
     // A frame after Present begins its scene again.
     graphic->DrawSprite(Red, 0, 0, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, 1,
                         0);
