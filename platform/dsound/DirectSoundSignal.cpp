@@ -1,0 +1,7 @@
+#include "dsound/DirectSoundSignal.h"
+
+namespace nsDirectSound {
+
+void SignalNotifyEvent(HANDLE /*Event*/) {}
+
+}  // namespace nsDirectSound

@@ -1,0 +1,11 @@
+// How the mixer wakes the owner of a notification position.
+#pragma once
+#include "dsound/dsound.h"
+
+namespace nsDirectSound {
+
+// Signals the event of a notification position that the play cursor crossed.
+// Called with no lock of the mixer held.
+void SignalNotifyEvent(HANDLE Event);
+
+}  // namespace nsDirectSound

@@ -1,0 +1,1 @@
+target_link_libraries(d3d_tests PRIVATE lumbrel2_core)
