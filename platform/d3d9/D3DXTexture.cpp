@@ -1,0 +1,90 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstring>
+#include "d3d9/D3D9TestHooks.h"
+#include "d3d9/D3DX9.h"
+
+namespace {
+
+UINT NextPowerOfTwo(UINT v) {
+    UINT p = 1;
+    while (p < v && p <= D3DX_MAX_TEXTURE_SIDE) p <<= 1;
+    return p;
+}
+
+bool SideFits(UINT v) { return v >= 1 && v <= D3DX_MAX_TEXTURE_SIDE; }
+
+bool TakeInjectedFailure() {
+    int& n = D3D9Hooks().FailTextureCreates;
+    if (n <= 0) return false;
+    --n;
+    return true;
+}
+
+SDL_Surface* LoadPicture(const void* data, UINT size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return nullptr;
+    SDL_Surface* picture = IMG_Load_RW(rw, 0);
+    if (!picture) {
+        // TGA has no signature, so it is only found when asked for by name.
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        picture = IMG_LoadTyped_RW(rw, 0, "TGA");
+    }
+    SDL_RWclose(rw);
+    if (!picture) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(picture);
+    return argb;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT, DWORD, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture9** texture) {
+    if (!device || !texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (width == D3DX_DEFAULT || width == 0) width = 1;
+    if (height == D3DX_DEFAULT || height == 0) height = 1;
+    if (!SideFits(width) || !SideFits(height)) return D3DERR_INVALIDCALL;
+    if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
+    *texture = new IDirect3DTexture9(device, width, height, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format,
+                                     pool);
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
+                                            UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD,
+                                            DWORD, D3DCOLOR colorKey, void*, void*,
+                                            IDirect3DTexture9** texture) {
+    if (!device || !texture || !data || size == 0) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
+    SDL_Surface* picture = LoadPicture(data, size);
+    if (!picture) return D3DERR_INVALIDCALL;
+    const UINT pw = UINT(picture->w), ph = UINT(picture->h);
+    // An explicit size crops or pads; pictures are never scaled.
+    UINT tw = (width == D3DX_DEFAULT || width == 0) ? NextPowerOfTwo(pw)
+              : width == D3DX_DEFAULT_NONPOW2       ? pw
+                                                    : width;
+    UINT th = (height == D3DX_DEFAULT || height == 0) ? NextPowerOfTwo(ph)
+              : height == D3DX_DEFAULT_NONPOW2        ? ph
+                                                      : height;
+    if (!SideFits(pw) || !SideFits(ph) || !SideFits(tw) || !SideFits(th)) {
+        SDL_FreeSurface(picture);
+        return D3DERR_INVALIDCALL;
+    }
+    auto* made = new IDirect3DTexture9(device, tw, th, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format, pool);
+    SDL_LockSurface(picture);
+    const UINT cw = std::min(pw, tw), ch = std::min(ph, th);
+    for (UINT y = 0; y < ch; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                           size_t(y) * size_t(picture->pitch));
+        uint32_t* out = made->GetPixels() + size_t(y) * tw;
+        for (UINT x = 0; x < cw; ++x) out[x] = (colorKey != 0 && in[x] == colorKey) ? 0u : in[x];
+    }
+    SDL_UnlockSurface(picture);
+    SDL_FreeSurface(picture);
+    *texture = made;
+    return D3D_OK;
+}

@@ -1,0 +1,53 @@
+#include <cstddef>
+#include "d3d9/D3D9TestHooks.h"
+#include "d3d9/Direct3D9.h"
+
+IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
+                                     D3DPOOL pool)
+    : m_Device(device), m_Width(width), m_Height(height), m_Format(format), m_Pool(pool),
+      m_Pixels(size_t(width) * size_t(height), 0u) {
+    if (m_Device) m_Device->AddChildRef();
+}
+
+IDirect3DTexture9::~IDirect3DTexture9() {
+    if (m_Device) m_Device->ReleaseChildRef();
+}
+
+HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
+    if (level != 0 || !locked || m_Locked) return D3DERR_INVALIDCALL;
+    int& failures = D3D9Hooks().FailTextureLocks;
+    if (failures > 0) {
+        --failures;
+        return D3DERR_INVALIDCALL;
+    }
+    size_t offset = 0;
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+            UINT(rect->right) > m_Width || UINT(rect->bottom) > m_Height)
+            return D3DERR_INVALIDCALL;
+        offset = size_t(rect->top) * m_Width + size_t(rect->left);
+    }
+    locked->Pitch = int32_t(m_Width * 4);
+    locked->pBits = m_Pixels.data() + offset;
+    m_Locked = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DTexture9::UnlockRect(UINT level) {
+    if (level != 0 || !m_Locked) return D3DERR_INVALIDCALL;
+    m_Locked = false;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (level != 0 || !desc) return D3DERR_INVALIDCALL;
+    *desc = D3DSURFACE_DESC{m_Format, D3DRTYPE_TEXTURE, 0, m_Pool, m_Width, m_Height};
+    return D3D_OK;
+}
+
+HRESULT IDirect3DTexture9::GetDevice(IDirect3DDevice9** device) {
+    if (!device || !m_Device) return D3DERR_INVALIDCALL;
+    m_Device->AddRef();
+    *device = m_Device;
+    return D3D_OK;
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <vector>
+#include "d3d9/D3D9TestHooks.h"
+#include "d3d9/D3DX9.h"
+
+namespace {
+
+class D3D9Device : public testing::Test {
+protected:
+    void SetUp() override {
+        D3D9Hooks() = {};
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d, nullptr);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = 16;
+        pp.BackBufferHeight = 8;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.Windowed = TRUE;
+        pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device),
+                  D3D_OK);
+    }
+    void TearDown() override {
+        if (device) device->Release();
+        if (d3d) d3d->Release();
+        D3D9Hooks() = {};
+    }
+
+    uint32_t BackPixel(int x, int y) {
+        IDirect3DSurface9* surface = nullptr;
+        EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), D3D_OK);
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(surface->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4);
+        surface->UnlockRect();
+        surface->Release();
+        return v & 0x00FFFFFFu;
+    }
+
+    // Pictures written by SDL itself, as bytes in memory.
+    static std::vector<uint8_t> Encode(SDL_Surface* s, bool png) {
+        std::vector<uint8_t> bytes(1 << 16);
+        SDL_RWops* rw = SDL_RWFromMem(bytes.data(), int(bytes.size()));
+        if (png) IMG_SavePNG_RW(s, rw, 0);
+        else SDL_SaveBMP_RW(s, rw, 0);
+        bytes.resize(size_t(SDL_RWtell(rw)));
+        SDL_RWclose(rw);
+        return bytes;
+    }
+
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+};
+
+}  // namespace
+
+TEST_F(D3D9Device, SpriteDrawsWithTheDevicesBlendStatesIntoAReadableBackBuffer) {
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0), D3D_OK);
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(device, 2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    auto* px = static_cast<uint32_t*>(lr.pBits);
+    px[0] = px[1] = 0xFF102030u;
+    px[lr.Pitch / 4] = px[lr.Pitch / 4 + 1] = 0xFF102030u;
+    tex->UnlockRect(0);
+
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, 3, 1, 0);
+    device->BeginScene();
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->SetTransform(&m);
+    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_REVSUBTRACT);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    const RECT one{0, 0, 1, 1};
+    sprite->Draw(tex, &one, nullptr, nullptr, 0xFFFFFFFFu);
+    sprite->End();
+    device->EndScene();
+    EXPECT_EQ(BackPixel(3, 1), 0x102030u);
+    EXPECT_EQ(BackPixel(4, 1), 0x204060u);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(device->GetFrontBuffer()[1 * 16 + 3] & 0xFFFFFFu, 0x102030u);
+
+    // The texture and sprite keep the device alive after its owner lets go.
+    device->Release();
+    device = nullptr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    tex->UnlockRect(0);
+    sprite->Release();
+    tex->Release();
+}
+
+TEST_F(D3D9Device, ScriptedLossAnswersLostUntilResetAndDrawsNothingMeanwhile) {
+    D3D9Hooks().CooperativeScript = {D3DERR_DEVICELOST};
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(BackPixel(0, 0), 0u);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    D3D9Hooks().CooperativeScript = {D3DERR_DEVICENOTRESET};
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    D3DPRESENT_PARAMETERS pp = device->GetPresentParameters();
+    pp.BackBufferWidth = 4;
+    pp.BackBufferHeight = 2;
+    EXPECT_EQ(device->Reset(&pp), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    EXPECT_EQ(device->GetBackBufferWidth(), 4);
+    D3D9Hooks().ResetScript = {D3DERR_DRIVERINTERNALERROR};
+    EXPECT_EQ(device->Reset(&pp), D3DERR_DRIVERINTERNALERROR);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+}
+
+TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed) {
+    // 3 × 2: opaque green, green with alpha 0, red; then opaque blue, a
+    // half-transparent green, opaque green.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* p = static_cast<uint32_t*>(s->pixels);
+    const int row = s->pitch / 4;
+    const uint32_t pixels[6] = {0xFF00FF00u, 0x0000FF00u, 0xFFFF0000u, 0xFF0000FFu, 0x8000FF00u, 0xFF00FF00u};
+    for (int i = 0; i < 6; ++i) p[(i / 3) * row + i % 3] = pixels[i];
+    const auto png = Encode(s, true);
+    const auto bmp = Encode(s, false);
+    SDL_FreeSurface(s);
+
+    struct Case {
+        const std::vector<uint8_t>* bytes;
+        D3DCOLOR key;
+        uint32_t want[6];
+    };
+    const Case cases[] = {
+        {&png, 0, {0xFF00FF00u, 0x0000FF00u, 0xFFFF0000u, 0xFF0000FFu, 0x8000FF00u, 0xFF00FF00u}},
+        // The player's key: green with alpha 0 keys only that very pixel.
+        {&png, 0xFF00u, {0xFF00FF00u, 0u, 0xFFFF0000u, 0xFF0000FFu, 0x8000FF00u, 0xFF00FF00u}},
+        {&png, 0xFF00FF00u, {0u, 0x0000FF00u, 0xFFFF0000u, 0xFF0000FFu, 0x8000FF00u, 0u}},
+    };
+    for (const auto& k : cases) {
+        IDirect3DTexture9* tex = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, k.bytes->data(), UINT(k.bytes->size()), D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, k.key,
+                                                      nullptr, nullptr, &tex),
+                  D3D_OK);
+        D3DSURFACE_DESC desc{};
+        tex->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, 4u);
+        EXPECT_EQ(desc.Height, 2u);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(tex->GetPixels()[(i / 3) * 4 + i % 3], k.want[i]) << i << " key " << k.key;
+        EXPECT_EQ(tex->GetPixels()[3], 0u);  // the padding is transparent black
+        tex->Release();
+    }
+    // A BMP keeps no alpha: its pixels come in opaque, and the opaque key hits them.
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bmp.data(), UINT(bmp.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0xFF00FF00u, nullptr, nullptr,
+                                                  &tex),
+              D3D_OK);
+    EXPECT_EQ(tex->GetPixels()[0], 0u);
+    EXPECT_EQ(tex->GetPixels()[2], 0xFFFF0000u);
+    tex->Release();
+
+    // A TGA is found although it has no signature: 2 × 1, 32-bit, top-down.
+    const uint8_t tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x28,
+                           0x30, 0x20, 0x10, 0xFF, 0x00, 0xFF, 0x00, 0xFF};
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, tga, sizeof tga, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                  D3DX_DEFAULT, 0xFF00FF00u, nullptr, nullptr, &tex),
+              D3D_OK);
+    EXPECT_EQ(tex->GetPixels()[0], 0xFF102030u);
+    EXPECT_EQ(tex->GetPixels()[1], 0u);
+    tex->Release();
+
+    // Bytes that are no picture, and no bytes, make no texture.
+    const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    tex = reinterpret_cast<IDirect3DTexture9*>(1);
+    EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(device, junk, sizeof junk, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                           D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                                           &tex)));
+    EXPECT_EQ(tex, nullptr);
+    EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(device, junk, 0, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                           D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                                           &tex)));
+    EXPECT_TRUE(FAILED(D3DXCreateTexture(device, 8193, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex)));
+}
