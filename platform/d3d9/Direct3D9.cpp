@@ -3,6 +3,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3D9Window.h"
 #include "d3d9/Direct3D9.h"
+#include "win32/gui/WinSdlBridge.h"
 
 D3D9TestHooks& D3D9Hooks() {
     static D3D9TestHooks hooks;
@@ -10,7 +11,7 @@ D3D9TestHooks& D3D9Hooks() {
 }
 
 namespace {
-D3D9WindowResolver g_Resolver = nullptr;
+D3D9WindowResolver g_Resolver = GetSdlWindow;
 
 bool IsBackBufferFormat(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8 || f == D3DFMT_X1R5G5B5 || f == D3DFMT_R5G6B5; }
 }  // namespace

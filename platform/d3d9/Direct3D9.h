@@ -5,15 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "win32/windows_types.h"
+#include "win32/gui/WinGuiTypes.h"
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-typedef int BOOL;
 typedef int32_t HRESULT;
 typedef uint32_t D3DCOLOR;
 
