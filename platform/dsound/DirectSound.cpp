@@ -58,7 +58,7 @@ struct Device {
     std::vector<float> Mix;
 
     void Drop();
-    void Render(int16_t* Out, uint32_t Frames, std::vector<HANDLE>& Fire);
+    uint32_t Render(int16_t* Out, uint32_t Frames);
 };
 
 namespace {
@@ -97,19 +97,17 @@ float SampleAt(const Buffer& B, DWORD Frame, int Channel) {
 
 void AudioCallback(void* User, Uint8* Stream, int Length) {
     auto* D = static_cast<Device*>(User);
-    std::vector<HANDLE> fire;
-    {
-        std::lock_guard<std::mutex> lock(D->Mutex);
-        D->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Length / 4), fire);
-    }
-    for (HANDLE h : fire) SignalNotifyEvent(h);
+    std::lock_guard<std::mutex> lock(D->Mutex);
+    D->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Length / 4));
 }
 
 }  // namespace
 
-// Mixes Frames frames of every playing buffer into Out (with the mutex held)
-// and collects the events of the notification positions that were crossed.
-void Device::Render(int16_t* Out, uint32_t Frames, std::vector<HANDLE>& Fire) {
+// Mixes Frames frames of every playing buffer into Out and signals the
+// notification positions that were crossed. With the mutex held, so that no
+// buffer is released, and no event of its positions closed, meanwhile.
+uint32_t Device::Render(int16_t* Out, uint32_t Frames) {
+    uint32_t signalled = 0;
     Mix.assign(size_t(Frames) * 2, 0.0f);
     for (Buffer* B : Buffers) {
         if (!B->Playing || B->Primary) continue;
@@ -149,7 +147,10 @@ void Device::Render(int16_t* Out, uint32_t Frames, std::vector<HANDLE>& Fire) {
             // Crossed when some lap puts the offset in (start, end].
             uint64_t o = n.dwOffset;
             if (o <= startByte) o += uint64_t(B->Size) * ((startByte - o) / B->Size + 1);
-            if (o <= endByte) Fire.push_back(n.hEventNotify);
+            if (o <= endByte) {
+                SignalNotifyEvent(n.hEventNotify);
+                ++signalled;
+            }
         }
     }
     for (size_t i = 0; i < size_t(Frames) * 2; ++i) {
@@ -157,6 +158,7 @@ void Device::Render(int16_t* Out, uint32_t Frames, std::vector<HANDLE>& Fire) {
         Out[i] = int16_t(std::clamp(v, -32768.0f, 32767.0f));
     }
     if (Capturing) Capture.insert(Capture.end(), Out, Out + size_t(Frames) * 2);
+    return signalled;
 }
 
 void Device::Drop() {
@@ -503,17 +505,13 @@ void FailNextCreate() {
     g_FailNext = true;
 }
 
-void Advance(uint32_t Frames) {
-    std::vector<HANDLE> fire;
-    {
-        std::lock_guard<std::mutex> hook(g_HookMutex);
-        Device* d = g_Newest;
-        if (!d || !d->Manual) return;
-        std::vector<int16_t> out(size_t(Frames) * 2);
-        std::lock_guard<std::mutex> lock(d->Mutex);
-        d->Render(out.data(), Frames, fire);
-    }
-    for (HANDLE h : fire) SignalNotifyEvent(h);
+uint32_t Advance(uint32_t Frames) {
+    std::lock_guard<std::mutex> hook(g_HookMutex);
+    Device* d = g_Newest;
+    if (!d || !d->Manual) return 0;
+    std::vector<int16_t> out(size_t(Frames) * 2);
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    return d->Render(out.data(), Frames);
 }
 
 void StartCapture() {

@@ -5,7 +5,7 @@
 namespace nsDirectSound {
 
 // Signals the event of a notification position that the play cursor crossed.
-// Called with no lock of the mixer held.
+// Called with the device's mutex held: it must not call back into the mixer.
 void SignalNotifyEvent(HANDLE Event);
 
 }  // namespace nsDirectSound

@@ -9,8 +9,9 @@ namespace dsound_test {
 // only when Advance is called. Off (the default): the SDL callback mixes.
 void SetManualClock(bool On);
 // Mixes Frames output frames (44100 Hz stereo) on the newest live device,
-// then signals the notifications that were crossed. Nothing without one.
-void Advance(uint32_t Frames);
+// signalling the notification positions it crosses; answers how many
+// positions were crossed. Does nothing without a manual device.
+uint32_t Advance(uint32_t Frames);
 // Every mixed frame is appended (left, right) while capture is on.
 void StartCapture();
 std::vector<int16_t> TakeCapture();

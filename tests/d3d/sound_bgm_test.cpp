@@ -1,0 +1,164 @@
+// Streamed music with its feeder thread, the audio clock run by the test.
+#include <gtest/gtest.h>
+
+#include "CSoundBGM.h"
+#include "PcmReader.h"
+#include "TraceLog.h"
+
+namespace {
+
+using d3d_test::PcmFormat;
+using d3d_test::PcmReader;
+using d3d_test::PatternBytes;
+using nsDX9T::nsSound::nsISound::CSoundBGM;
+
+class MusicTest : public d3d_test::ManualSoundTest {};
+
+// 16-bit stereo 44100 Hz: blocks of 33076 bytes, 8269 frames.
+constexpr uint32_t Block = 33076;
+constexpr uint32_t BlockFrames = Block / 4;
+
+std::vector<uint8_t> Tail(const std::vector<int16_t>& Capture, size_t FromFrame) {
+    std::vector<uint8_t> out((Capture.size() - FromFrame * 2) * 2);
+    std::memcpy(out.data(), Capture.data() + FromFrame * 2, out.size());
+    return out;
+}
+
+TEST_F(MusicTest, PlayedOnceItIsHeardWholeThenPaddedAndStopsAtTheNextBoundary) {
+    // 20.5 blocks: 21 blocks sound, the last half silent, then the music ends.
+    auto data = PatternBytes(20 * Block + Block / 2 - 2);
+    CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), data));
+    EXPECT_EQ(music.GetBlockSize(), Block);
+    ASSERT_TRUE(music.Play(false));
+    for (int step = 1; step <= 21; ++step) {
+        Step(music, BlockFrames);
+        EXPECT_EQ(music.IsPlaying(), step < 21) << "after block " << step;
+    }
+    Step(music, BlockFrames);
+    auto captured = dsound_test::TakeCapture();
+    ASSERT_EQ(captured.size(), size_t(22) * BlockFrames * 2);
+    std::vector<uint8_t> heard(captured.size() * 2);
+    std::memcpy(heard.data(), captured.data(), heard.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), heard.begin()));
+    EXPECT_TRUE(std::all_of(heard.begin() + data.size(), heard.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(MusicTest, LoopingMusicFollowsItsLastByteWithItsFirstWithoutAGap) {
+    // Shorter than a block, so every block holds several laps.
+    const size_t frames = 3001;
+    auto data = PatternBytes(frames * 4, 7);
+    CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), data));
+    ASSERT_TRUE(music.Play(true));
+    for (int step = 0; step < 20; ++step) Step(music, BlockFrames);
+    EXPECT_TRUE(music.IsPlaying());
+    auto captured = dsound_test::TakeCapture();
+    std::vector<uint8_t> heard(captured.size() * 2);
+    std::memcpy(heard.data(), captured.data(), heard.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] != data[i % data.size()]) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(MusicTest, ShortMusicOncePadsWithTheSilenceOfItsFormat) {
+    struct Case {
+        WAVEFORMATEX Format;
+        uint32_t BlockFrames;
+    } cases[] = {{PcmFormat(2, 44100, 16), BlockFrames}, {PcmFormat(1, 44100, 8), 8268}};
+    for (const Case& c : cases) {
+        auto data = PatternBytes(1000 * c.Format.nBlockAlign, 3);
+        CSoundBGM music(m_Sound, new PcmReader(c.Format, data));
+        ASSERT_TRUE(music.Play(false));
+        dsound_test::TakeCapture();
+        Step(music, c.BlockFrames);
+        EXPECT_FALSE(music.IsPlaying()) << c.Format.wBitsPerSample;
+        auto captured = dsound_test::TakeCapture();
+        // After the music, 8-bit silence (0x80) mixes to 0 like 16-bit 0.
+        EXPECT_TRUE(std::all_of(captured.begin() + 2000, captured.end(), [](int16_t s) { return s == 0; }))
+            << c.Format.wBitsPerSample;
+    }
+}
+
+TEST_F(MusicTest, AReaderThatStopsEarlyStillEndsMusicPlayedOnce) {
+    // It claims ten blocks and delivers three.
+    auto data = PatternBytes(10 * Block);
+    CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), data, 3 * Block));
+    ASSERT_TRUE(music.Play(false));
+    for (int step = 1; step <= 3; ++step) {
+        Step(music, BlockFrames);
+        EXPECT_EQ(music.IsPlaying(), step < 3) << step;
+    }
+}
+
+TEST_F(MusicTest, PlayRestartsFromTheBeginningAndStopDoesNotRewind) {
+    auto data = PatternBytes(40 * Block, 5);
+    CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), data));
+    ASSERT_TRUE(music.Play(true));
+    for (int step = 0; step < 3; ++step) Step(music, BlockFrames);
+    ASSERT_TRUE(music.Play(true));
+    dsound_test::TakeCapture();
+    Step(music, BlockFrames);
+    auto again = Tail(dsound_test::TakeCapture(), 0);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), data.begin()));
+    ASSERT_TRUE(music.Stop());
+    EXPECT_FALSE(music.IsPlaying());
+    ASSERT_TRUE(music.Play(false));
+    Step(music, BlockFrames);
+    again = Tail(dsound_test::TakeCapture(), 0);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), data.begin()));
+}
+
+TEST_F(MusicTest, AReaderThatIsNotOpenLeavesTheMusicPlayingAndStaysTheCallers) {
+    d3d_test::TraceLog traces;
+    CSoundBGM music(m_Sound, nullptr);
+    music.SetVolume(-100);
+    EXPECT_FALSE(music.Play(true));
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(traces.Take(), (std::vector<std::string>{"Failed : CSoundBGM::SetVolume Buffer Not Found\n",
+                                                       "Failed : CSoundBGM::Play Buffer Not Found\n"}));
+    auto* first = new PcmReader(PcmFormat(2, 44100, 16), PatternBytes(4 * Block));
+    ASSERT_TRUE(music.SetReader(first));
+    ASSERT_TRUE(music.Play(true));
+    PcmReader closed(PcmFormat(2, 44100, 16), PatternBytes(Block));
+    closed.m_Open = false;
+    EXPECT_FALSE(music.SetReader(&closed));
+    EXPECT_EQ(traces.Take(), std::vector<std::string>{"Failed : CSoundBGM::SetReader() SoundReader Not IsOpen\n"});
+    EXPECT_EQ(music.GetReader(), first);
+    Step(music, BlockFrames);
+    EXPECT_TRUE(music.IsPlaying());
+    music.SetVolume(-2000);
+    EXPECT_EQ(music.GetVolume(), -2000);
+    ASSERT_TRUE(music.SetReader(nullptr));
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(music.GetReader(), nullptr);
+}
+
+TEST_F(MusicTest, ReloadingWhilePlayingManyTimesTearsTheFeederDownCleanly) {
+    CSoundBGM music(m_Sound, nullptr);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(music.SetReader(new PcmReader(PcmFormat(2, 44100, 16), PatternBytes(2 * Block, i))));
+        ASSERT_TRUE(music.Play(i % 2 == 0));
+        Step(music, BlockFrames);
+        if (i % 3 == 0) music.Stop();
+    }
+}
+
+using MusicDeathTest = MusicTest;
+
+TEST_F(MusicDeathTest, AskingTheVolumeWithoutMusicOrSettingOneOutOfRangeStops) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            CSoundBGM music(m_Sound, nullptr);
+            music.GetVolume();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "CSoundBGM::GetVolume");
+    EXPECT_EXIT(
+        {
+            CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), PatternBytes(Block)));
+            music.SetVolume(1);
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "CSoundBGM::SetVolume");
+}
+
+}  // namespace
