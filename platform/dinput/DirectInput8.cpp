@@ -37,6 +37,10 @@ HRESULT DirectInput8Create(HINSTANCE, DWORD Version, REFGUID Interface, void** O
 }
 
 HRESULT DirectInput8::Create(IDirectInput8A** Out) {
+    // SDL would drop pad input while its window lacks the keyboard focus,
+    // which under a dummy driver or without a window manager is always. The
+    // devices apply their own foreground rule.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) return DIERR_NOTINITIALIZED;
     InputEventState::Instance().Watch();
     *Out = new DirectInput8;

@@ -5,17 +5,15 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include "win32/windows_types.h"
+#include "win32/gui/WinGuiTypes.h"
 
 typedef int32_t HRESULT;
-typedef int BOOL;
-typedef struct HINSTANCE__* HINSTANCE;
 
 #ifndef FAILED
-#define FAILED(hr) (HRESULT(hr) < 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
 #endif
 #ifndef SUCCEEDED
-#define SUCCEEDED(hr) (HRESULT(hr) >= 0)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #endif
 
 #ifndef GUID_DEFINED
