@@ -1,6 +1,7 @@
 // Everything of the second player's Windows stand-ins in one include.
 #pragma once
 #include "win32/gui/WinError.h"
+#include "win32/gui/WinGdi.h"
 #include "win32/gui/WinGuiTypes.h"
 #include "win32/gui/WinSync.h"
 #include "win32/gui/WinTime.h"

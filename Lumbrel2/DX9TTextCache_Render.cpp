@@ -1,0 +1,165 @@
+// Rasterising a new text into the cache.
+#include "DX9TTextCache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "DX9TTrace.h"
+#include "SplitSJIS.h"
+#include "d3d9/D3DX9.h"
+#include "d3d9/Direct3D9.h"
+#include "win32/gui/WinGdi.h"
+
+namespace nsDX9T::nsGraphics {
+
+namespace {
+
+constexpr char16_t LineBreak = 10;
+constexpr char16_t Space = 0x20;
+constexpr char16_t FullWidthSpace = 0x8140;
+
+// The smallest power of two not below Size (1 for 0).
+uint64_t TextureSide(uint64_t Size) {
+    uint64_t Side = 1;
+    while (Side < Size) Side <<= 1;
+    return Side;
+}
+
+MAT2 IdentityMatrix() {
+    MAT2 Matrix{};
+    Matrix.eM11.value = 1;
+    Matrix.eM22.value = 1;
+    return Matrix;
+}
+
+// A font or device context, given back however the rendering ends.
+struct FontOnScreen {
+    HDC dc = nullptr;
+    HFONT font = nullptr;
+    HGDIOBJ previous = nullptr;
+    ~FontOnScreen() {
+        if (dc && previous) SelectObject(dc, previous);
+        if (font) DeleteObject(font);
+        if (dc) ReleaseDC(nullptr, dc);
+    }
+};
+
+// Metrics of one code; a failed query counts as an empty glyph without advance.
+GLYPHMETRICS Metrics(HDC Dc, char16_t Code, const MAT2& Matrix) {
+    GLYPHMETRICS Glyph{};
+    if (GetGlyphOutlineA(Dc, Code, GGO_METRICS, &Glyph, 0, nullptr, &Matrix) == GDI_ERROR) Glyph = GLYPHMETRICS{};
+    return Glyph;
+}
+
+}  // namespace
+
+TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string& Text, const std::string& FontName,
+                                    int Size, bool Bold, bool Italic) {
+    if (Text.empty() || Text[0] == '\0') return nullptr;
+    const std::string Key = MakeKey(Text, FontName, Size, Bold, Italic);
+    std::u16string Codes;
+    SplitSJIS(Text, Codes);
+    if (TextTexture* Entry = Find(Key)) return Entry;
+
+    LOGFONTA Font{};
+    Font.lfHeight = Size;
+    Font.lfWeight = Bold ? 700 : 0;
+    Font.lfItalic = Italic ? 1 : 0;
+    Font.lfCharSet = SHIFTJIS_CHARSET;
+    Font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    Font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    Font.lfQuality = PROOF_QUALITY;
+    Font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strncpy(Font.lfFaceName, FontName.c_str(), sizeof(Font.lfFaceName) - 1);
+    FontOnScreen Screen;
+    Screen.font = CreateFontIndirectA(&Font);
+    if (!Screen.font) {
+        DX9TTrace("Failed : DX9TGraphic::DrawFreeText() CreateFontIndirect\n");
+        return nullptr;
+    }
+    Screen.dc = GetDC(nullptr);
+    Screen.previous = SelectObject(Screen.dc, Screen.font);
+
+    TEXTMETRICA Text_{};
+    GetTextMetricsA(Screen.dc, &Text_);
+    const MAT2 Matrix = IdentityMatrix();
+    uint64_t Width = 0;
+    uint64_t Height = Text_.tmHeight > 0 ? Text_.tmHeight : 0;
+    for (size_t i = 0; Codes[i] != 0; ++i) {
+        if (Codes[i] == LineBreak) {
+            Height += Text_.tmHeight > 0 ? Text_.tmHeight : 0;
+        } else {
+            const GLYPHMETRICS Glyph = Metrics(Screen.dc, Codes[i], Matrix);
+            if (Glyph.gmCellIncX > 0) Width += Glyph.gmCellIncX;
+        }
+    }
+    if (Italic && Size > 0) Width += static_cast<uint64_t>(Size) >> 2;
+
+    const uint64_t TextureWidth = TextureSide(Width);
+    const uint64_t TextureHeight = TextureSide(Height);
+    TextTexture& Entry = m_TextCache[Key];
+    // Sides beyond any device's limit take the failed-texture path.
+    if (TextureWidth > 0xFFFF || TextureHeight > 0xFFFF ||
+        FAILED(D3DXCreateTexture(Device, static_cast<UINT>(TextureWidth), static_cast<UINT>(TextureHeight), 1, 0,
+                                 D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Entry.texture))) {
+        Entry.texture = nullptr;
+        DX9TTrace("Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n");
+        return &Entry;
+    }
+
+    const size_t BufferSize = static_cast<size_t>(TextureWidth * TextureHeight * 4);
+    std::vector<BYTE> GlyphBuffer(BufferSize);
+    D3DLOCKED_RECT Locked{};
+    if (FAILED(Entry.texture->LockRect(0, &Locked, nullptr, D3DLOCK_DISCARD))) {
+        DX9TTrace("Failed : DX9TGraphic::DrawFreeText() LockRect\n");
+        // Nothing of it would ever be drawn or counted.
+        Entry.texture->Release();
+        Entry.texture = nullptr;
+        return &Entry;
+    }
+    BYTE* const Pixels = static_cast<BYTE*>(Locked.pBits);
+    for (uint64_t Row = 0; Row < TextureHeight; ++Row)
+        std::memset(Pixels + Row * Locked.Pitch, 0, static_cast<size_t>(TextureWidth * 4));
+
+    int64_t PenX = 0;
+    int64_t LineY = 0;
+    for (size_t i = 0; Codes[i] != 0; ++i) {
+        const char16_t Code = Codes[i];
+        if (Code == LineBreak) {
+            LineY += Text_.tmHeight;
+            PenX = 0;
+            continue;
+        }
+        const GLYPHMETRICS Glyph = Metrics(Screen.dc, Code, Matrix);
+        if (Code != Space && Code != FullWidthSpace && Glyph.gmBlackBoxX > 0 && Glyph.gmBlackBoxY > 0) {
+            GLYPHMETRICS Bitmap{};
+            const DWORD Got = GetGlyphOutlineA(Screen.dc, Code, GGO_GRAY8_BITMAP, &Bitmap,
+                                               static_cast<DWORD>(BufferSize), GlyphBuffer.data(), &Matrix);
+            const uint64_t Pitch = (static_cast<uint64_t>(Glyph.gmBlackBoxX) + 3) & ~uint64_t{3};
+            // A glyph that did not fit or came back empty draws nothing,
+            // rather than stale bytes of the previous one.
+            if (Got != GDI_ERROR && Got != 0 && Got >= Pitch * Glyph.gmBlackBoxY) {
+                const int64_t Top = Text_.tmAscent - Glyph.gmptGlyphOrigin.y + LineY;
+                const int64_t Left = Glyph.gmptGlyphOrigin.x + PenX;
+                for (uint64_t r = 0; r < Glyph.gmBlackBoxY; ++r) {
+                    const int64_t Y = Top + static_cast<int64_t>(r);
+                    if (Y < 0 || Y >= static_cast<int64_t>(TextureHeight)) continue;
+                    uint32_t* Line = reinterpret_cast<uint32_t*>(Pixels + Y * Locked.Pitch);
+                    for (uint64_t c = 0; c < Glyph.gmBlackBoxX; ++c) {
+                        const int64_t X = Left + static_cast<int64_t>(c);
+                        if (X < 0 || X >= static_cast<int64_t>(TextureWidth)) continue;
+                        const uint32_t Coverage = GlyphBuffer[r * Pitch + c];
+                        Line[X] |= ((Coverage * 255) >> 6) << 24 | 0x00FFFFFFu;
+                    }
+                }
+            }
+        }
+        PenX += Glyph.gmCellIncX;
+    }
+    Entry.texture->UnlockRect(0);
+
+    return &Book(Key, Entry.texture, static_cast<unsigned>(TextureWidth), static_cast<unsigned>(TextureHeight),
+                 static_cast<int>(Width), static_cast<int>(Height));
+}
+
+}  // namespace nsDX9T::nsGraphics

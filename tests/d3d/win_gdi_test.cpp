@@ -1,0 +1,165 @@
+// Fonts, text metrics and glyph bitmaps of the second player's GDI stand-in.
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "win32/gui/WinGui.h"
+
+namespace {
+
+const MAT2 Identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+const UINT Hiragana_A = 0x82A0;  // あ in CP932
+const UINT BlackSquare = 0x81A1;  // ■, fully covered inside
+
+// The font as the text renderer asks for it.
+HFONT PlayerFont(int Size, const char* Face, bool Bold = false, bool Italic = false) {
+    return CreateFontA(Size, 0, 0, 0, Bold ? FW_BOLD : 0, Italic, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, Face);
+}
+
+struct Glyph {
+    DWORD Result = 0;
+    GLYPHMETRICS Metrics{};
+    std::vector<unsigned char> Bits;
+};
+
+class WinGdiTest : public testing::Test {
+protected:
+    void SetUp() override { Screen = GetDC(nullptr); }
+    void TearDown() override {
+        if (Previous) SelectObject(Screen, Previous);
+        ReleaseDC(nullptr, Screen);
+        for (HFONT F : Fonts) DeleteObject(F);
+    }
+    void Use(HFONT Font) {
+        ASSERT_NE(Font, nullptr);
+        Fonts.push_back(Font);
+        HGDIOBJ Old = SelectObject(Screen, Font);
+        ASSERT_NE(Old, nullptr);
+        if (!Previous) Previous = Old;
+    }
+    Glyph Render(UINT Code) {
+        Glyph G;
+        DWORD Needed = GetGlyphOutlineA(Screen, Code, GGO_GRAY8_BITMAP, &G.Metrics, 0, nullptr, &Identity);
+        EXPECT_NE(Needed, GDI_ERROR);
+        G.Bits.assign(Needed + 16, 0xEE);
+        G.Result = GetGlyphOutlineA(Screen, Code, GGO_GRAY8_BITMAP, &G.Metrics, Needed, G.Bits.data(), &Identity);
+        return G;
+    }
+    HDC Screen = nullptr;
+    HGDIOBJ Previous = nullptr;
+    std::vector<HFONT> Fonts;
+};
+
+TEST_F(WinGdiTest, CellHeightIsTheRequestedSizeAndGlyphBitmapsAreGray64WithPaddedRows) {
+    for (int Size : {12, 16, 24, 40}) {
+        SCOPED_TRACE(Size);
+        Use(PlayerFont(Size, "ＭＳ ゴシック"));
+        TEXTMETRICA Tm{};
+        ASSERT_TRUE(GetTextMetricsA(Screen, &Tm));
+        EXPECT_EQ(Tm.tmHeight, Size);
+        EXPECT_GT(Tm.tmAscent, Size / 2);
+        EXPECT_LE(Tm.tmAscent, Size);
+        EXPECT_EQ(Tm.tmAscent + Tm.tmDescent, Tm.tmHeight);
+
+        Glyph G = Render(BlackSquare);
+        const GLYPHMETRICS& M = G.Metrics;
+        DWORD Pitch = (M.gmBlackBoxX + 3) & ~3u;
+        ASSERT_EQ(G.Result, Pitch * M.gmBlackBoxY);
+        EXPECT_GT(M.gmCellIncX, Size / 2) << "a full-width character";
+        EXPECT_LE(M.gmCellIncX, Size);
+        EXPECT_GT(M.gmptGlyphOrigin.y, 0);
+        EXPECT_LE(M.gmptGlyphOrigin.y, Tm.tmAscent);
+        EXPECT_LE(LONG(M.gmBlackBoxY) - M.gmptGlyphOrigin.y, Tm.tmDescent) << "the ink stays in the cell";
+        unsigned char Top = 0;
+        for (DWORD r = 0; r < M.gmBlackBoxY; ++r)
+            for (DWORD c = 0; c < Pitch; ++c) {
+                unsigned char V = G.Bits[r * Pitch + c];
+                EXPECT_LE(V, 64);
+                if (c >= M.gmBlackBoxX) EXPECT_EQ(V, 0) << "row padding";
+                Top = std::max(Top, V);
+            }
+        EXPECT_EQ(Top, 64) << "some pixel is fully covered";
+        EXPECT_EQ(G.Bits[G.Result], 0xEE) << "nothing written past the size";
+
+        GLYPHMETRICS Small{};
+        EXPECT_EQ(GetGlyphOutlineA(Screen, BlackSquare, GGO_GRAY8_BITMAP, &Small, G.Result - 1, G.Bits.data(),
+                                   &Identity),
+                  GDI_ERROR);
+        GLYPHMETRICS Only{};
+        EXPECT_NE(GetGlyphOutlineA(Screen, BlackSquare, GGO_METRICS, &Only, 0, nullptr, &Identity), GDI_ERROR);
+        EXPECT_EQ(Only.gmCellIncX, M.gmCellIncX);
+        EXPECT_EQ(Only.gmBlackBoxX, M.gmBlackBoxX);
+    }
+}
+
+TEST_F(WinGdiTest, BlankGlyphsAdvanceWithoutInkAndDescendersGoBelowTheBaseline) {
+    Use(PlayerFont(24, "ＭＳ ゴシック"));
+    for (UINT Code : {0x20u, 0x8140u}) {
+        SCOPED_TRACE(Code);
+        GLYPHMETRICS M{};
+        std::vector<unsigned char> Bits(16, 0xEE);
+        EXPECT_EQ(GetGlyphOutlineA(Screen, Code, GGO_GRAY8_BITMAP, &M, DWORD(Bits.size()), Bits.data(), &Identity), 0u);
+        EXPECT_EQ(M.gmBlackBoxX, 1u);
+        EXPECT_EQ(M.gmBlackBoxY, 1u);
+        EXPECT_GT(M.gmCellIncX, 0);
+        EXPECT_EQ(Bits[0], 0) << "a 1 x 1 box copied anyway shows nothing";
+    }
+    Glyph G = Render('g');
+    EXPECT_LT(G.Metrics.gmptGlyphOrigin.y - LONG(G.Metrics.gmBlackBoxY), 0);
+}
+
+TEST_F(WinGdiTest, BoldAndItalicWidenTheInkAndUnknownFacesFallBackToJapanese) {
+    Use(PlayerFont(32, "ＭＳ ゴシック"));
+    UINT Plain = Render(Hiragana_A).Metrics.gmBlackBoxX;
+    Use(PlayerFont(32, "ＭＳ ゴシック", true));
+    EXPECT_GT(Render(Hiragana_A).Metrics.gmBlackBoxX, Plain);
+    Use(PlayerFont(32, "ＭＳ ゴシック", false, true));
+    EXPECT_GT(Render(Hiragana_A).Metrics.gmBlackBoxX, Plain);
+    for (const char* Face : {"No Such Face", "Arial", "", "ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
+        SCOPED_TRACE(Face);
+        Use(PlayerFont(32, Face));
+        Glyph G = Render(Hiragana_A);
+        EXPECT_GT(G.Result, 0u);
+        EXPECT_GT(G.Metrics.gmBlackBoxX, 8u) << "a real kana, not an empty box";
+    }
+}
+
+TEST_F(WinGdiTest, WindowsFaceNamesPickTheirInstalledCounterparts) {
+    // Gothic and Mincho draw the same kana differently; an alias draws as its target.
+    auto Bits = [&](const char* Face) {
+        Use(PlayerFont(32, Face));
+        return Render(Hiragana_A).Bits;
+    };
+    EXPECT_EQ(Bits("ＭＳ ゴシック"), Bits("IPAGothic"));
+    EXPECT_EQ(Bits("ＭＳ 明朝"), Bits("IPAMincho"));
+    EXPECT_NE(Bits("ＭＳ ゴシック"), Bits("ＭＳ 明朝"));
+}
+
+TEST_F(WinGdiTest, ObjectRulesAndOnlyTheIdentityTransform) {
+    HFONT Font = PlayerFont(16, "ＭＳ ゴシック");
+    ASSERT_NE(Font, nullptr);
+    HGDIOBJ Stock = SelectObject(Screen, Font);
+    ASSERT_NE(Stock, nullptr);
+    GLYPHMETRICS M{};
+    const MAT2 Doubled = {{0, 2}, {0, 0}, {0, 0}, {0, 2}};
+    EXPECT_EQ(GetGlyphOutlineA(Screen, 'A', GGO_METRICS, &M, 0, nullptr, &Doubled), GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(Screen, 'A', GGO_METRICS, &M, 0, nullptr, nullptr), GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(Screen, 'A', GGO_BITMAP, &M, 0, nullptr, &Identity), GDI_ERROR);
+    EXPECT_FALSE(DeleteObject(Font)) << "still selected";
+    EXPECT_EQ(SelectObject(Screen, Stock), Font);
+    EXPECT_TRUE(DeleteObject(Font));
+    EXPECT_FALSE(DeleteObject(Font));
+    EXPECT_EQ(SelectObject(Screen, Font), nullptr);
+
+    HDC Memory = CreateCompatibleDC(Screen);
+    TEXTMETRICA Tm{};
+    EXPECT_TRUE(GetTextMetricsA(Memory, &Tm)) << "a new context has a font";
+    EXPECT_EQ(ReleaseDC(nullptr, Memory), 0) << "made by CreateCompatibleDC";
+    EXPECT_TRUE(DeleteDC(Memory));
+    EXPECT_FALSE(GetTextMetricsA(Memory, &Tm));
+    EXPECT_EQ(GetGlyphOutlineA(Memory, 'A', GGO_METRICS, &M, 0, nullptr, &Identity), GDI_ERROR);
+}
+
+}  // namespace
