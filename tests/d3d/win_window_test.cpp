@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ReportRecorder.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override { w32gui_test::ResetWindows(); }
 
-    HWND MakeWindow(WNDPROC Proc, const char* Name = "Lumbrel2") {
+    HWND MakeWindow(WNDPROC Proc, const char* Name = "Lumbrel2", const char* Caption = "Lumbrel2") {
         WNDCLASSEXA Class{};
         Class.cbSize = sizeof Class;
         Class.style = CS_CLASSDC;
@@ -65,7 +66,7 @@ protected:
         EXPECT_NE(RegisterClassExA(&Class), 0);
         RECT R{0, 0, 800, 600};
         EXPECT_TRUE(AdjustWindowRect(&R, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE));
-        return CreateWindowExA(0, Name, "Lumbrel2", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 20,
+        return CreateWindowExA(0, Name, Caption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 20,
                                R.right - R.left, R.bottom - R.top, nullptr, nullptr, nullptr, nullptr);
     }
 
@@ -211,6 +212,14 @@ TEST_F(WinWindowTest, WindowRectanglesRoundTripThroughSetWindowPos) {
     EXPECT_EQ(LOWORD(uintptr_t(Log[0].lParam)), 640);
     EXPECT_EQ(HIWORD(uintptr_t(Log[0].lParam)), 480);
     for (const Seen& S : Log) EXPECT_NE(S.Message, UINT(WM_ACTIVATE)) << "only the first show activates";
+}
+
+TEST_F(WinWindowTest, CaptionIsShownAsUtf8) {
+    HWND Window = MakeWindow(RecordingProc, "Lumbrel2", "終了しますか？");
+    ASSERT_NE(Window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(GetSdlWindow(Window)), U8("終了しますか？"));
+    ASSERT_TRUE(SetWindowTextA(Window, "確認"));
+    EXPECT_STREQ(SDL_GetWindowTitle(GetSdlWindow(Window)), U8("確認"));
 }
 
 TEST_F(WinWindowTest, UnknownClassAndStaleHandlesAreRefused) {

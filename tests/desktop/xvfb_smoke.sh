@@ -24,9 +24,22 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
+  [[ -n ${DISPLAY:-} ]] && xwininfo -root -tree 2>&1 | grep -E "^ +0x" | head -5
   echo "FAIL: $*"
   [[ -f $WORK/player.err ]] && sed 's/^/player: /' "$WORK/player.err" | tail -20
   exit 1
+}
+# The debug build reports the plug-in it loads in message boxes: each is
+# answered with its default button whenever one shows.
+answer_boxes() {
+  # Boxes are found by their caption in the window tree and answered with a
+  # real click on their one button, centred at their foot.
+  local w h x y
+  xwininfo -root -tree 2>/dev/null | grep 'メッセージ' |
+    sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\1 \2 \3 \4/' |
+    while read -r w h x y; do
+      xdotool mousemove $((x + w / 2)) $((y + h - 26)) click 1 2>/dev/null
+    done
 }
 # Polls a condition for at most $1 tenths of a second.
 wait_for() {
@@ -34,6 +47,7 @@ wait_for() {
   shift
   for ((i = 0; i < tries; i++)); do
     "$@" && return 0
+    answer_boxes
     sleep 0.1
   done
   return 1
@@ -54,13 +68,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$WORK" && exec "$PLAYER") 2>"$WORK/player.err" &
 PLAYER_PID=$!
 
-# The debug build reports the plug-in it loads in message boxes: answer
-# each with its default button until the game's own window shows.
 window=
 for ((i = 0; i < 300; i++)); do
-  for box in $(xdotool search --name 'メッセージ' 2>/dev/null); do
-    xdotool key --window "$box" Return 2>/dev/null
-  done
+  answer_boxes
   window=$(xdotool search --onlyvisible --name '^Lumbrel$' 2>/dev/null | head -n1)
   [[ -n $window ]] && break
   sleep 0.1

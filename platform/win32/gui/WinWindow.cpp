@@ -72,9 +72,10 @@ WindowRecord* FindBySdlId(Uint32 Id) {
 }
 
 bool EnsureVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    // Closing the last window is a WM_CLOSE the program may refuse, not a quit.
+    // Closing the last window is a WM_CLOSE the program may refuse, not a
+    // quit; SDL reads this when the close comes, whoever started the video.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

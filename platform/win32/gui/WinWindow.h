@@ -1,6 +1,8 @@
-// Windows of the second player over SDL2 windows, and the thread's message
-// queue over SDL events. Captions and class names are CP932. The window
-// manager owns the frame, so a window's outer rectangle is its client area.
+// Windows of the second player over SDL2 windows, and its message queue over
+// SDL events. There is one queue, pumped by the thread that makes the windows
+// (SDL wants its events there); other threads may post. Captions and class
+// names are CP932. The window manager owns the frame, so a window's outer
+// rectangle is its client area.
 #pragma once
 #include "win32/gui/WinError.h"
 
