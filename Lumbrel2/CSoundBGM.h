@@ -19,8 +19,6 @@ public:
     CSoundBGM(const CSoundBGM&) = delete;
     CSoundBGM& operator=(const CSoundBGM&) = delete;
 
-    // The music object lives in its holder for good; Release only unloads.
-    void Release() override { SetReader(nullptr); }
     long GetVolume() override;
     void SetVolume(long Volume) override;
     bool Play(bool Loop) override;

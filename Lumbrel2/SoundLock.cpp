@@ -1,15 +1,27 @@
 #include "SoundLock.h"
 
+#include "win32/gui/WinSync.h"
+
 namespace nsDX9T::nsSound {
 
-std::recursive_mutex& SoundLockMutex() {
-    // Made on first use, before any sound object can take it, and never
-    // destroyed: a feeder may still hold it while the process ends.
-    static auto* s_Mutex = new std::recursive_mutex;
-    return *s_Mutex;
+namespace {
+
+struct SoundSection {
+    CRITICAL_SECTION Section;
+    SoundSection() { InitializeCriticalSection(&Section); }
+    ~SoundSection() { DeleteCriticalSection(&Section); }
+};
+
+// Made before any sound object can take it; deleted at exit, after the
+// shell has torn every music (and so every feeder) down.
+CRITICAL_SECTION* Section() {
+    static SoundSection s_Section;
+    return &s_Section.Section;
 }
 
-SoundLock::SoundLock() { SoundLockMutex().lock(); }
-SoundLock::~SoundLock() { SoundLockMutex().unlock(); }
+}  // namespace
+
+SoundLock::SoundLock() { EnterCriticalSection(Section()); }
+SoundLock::~SoundLock() { LeaveCriticalSection(Section()); }
 
 }  // namespace nsDX9T::nsSound

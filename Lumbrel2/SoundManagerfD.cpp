@@ -23,9 +23,12 @@ SoundManagerfD::SoundManagerfD(nsSound::DX9TSound* Sound, nsFilePack::FilePackDi
                                const std::string& PackName)
     : m_Sound(Sound), m_PackDirectory(PackDirectory), m_PackName(PackName), m_BGM(Sound, nullptr) {}
 
+// Voices, then the music, then the effects. The engine has unloaded them all
+// by now; whatever is still held goes with the back-end.
 SoundManagerfD::~SoundManagerfD() {
     for (auto& [name, sound] : m_Voice) sound->Release();
     m_Voice.clear();
+    m_BGM.SetReader(nullptr);
     for (auto& [name, sound] : m_SE) sound->Release();
     m_SE.clear();
 }

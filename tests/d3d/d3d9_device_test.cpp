@@ -175,6 +175,36 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
     EXPECT_EQ(tex->GetPixels()[1], 0u);
     tex->Release();
 
+    // A JPEG comes in opaque and near its colours; a GIF's transparent index
+    // comes in with alpha 0.
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 9, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(grey, nullptr, 0xFF808080u);
+    std::vector<uint8_t> jpg(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(jpg.data(), int(jpg.size()));
+    ASSERT_EQ(IMG_SaveJPG_RW(grey, rw, 0, 90), 0);
+    jpg.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(grey);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, jpg.data(), UINT(jpg.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
+              D3D_OK);
+    D3DSURFACE_DESC desc{};
+    tex->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 16u);
+    EXPECT_EQ(desc.Height, 4u);
+    EXPECT_EQ(tex->GetPixels()[0] >> 24, 0xFFu);
+    EXPECT_NEAR(int(tex->GetPixels()[0] & 0xFF), 0x80, 4);
+    tex->Release();
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                           0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, gif, sizeof gif, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
+              D3D_OK);
+    EXPECT_EQ(tex->GetPixels()[0] >> 24, 0u);
+    tex->Release();
+
     // Bytes that are no picture, and no bytes, make no texture.
     const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
     tex = reinterpret_cast<IDirect3DTexture9*>(1);

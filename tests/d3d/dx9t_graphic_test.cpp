@@ -7,6 +7,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
+#include "win32/gui/WinSdlBridge.h"
 
 using nsDX9T::nsGraphics::DX9TGraphic;
 
@@ -16,10 +17,6 @@ DX9TGraphic* g_Graphic = nullptr;
 
 LRESULT TestWndProc(HWND Window, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (g_Graphic) g_Graphic->MsgProc(Window, Msg, wParam, lParam);
-    if (Msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
     return DefWindowProcA(Window, Msg, wParam, lParam);
 }
 
@@ -31,8 +28,9 @@ HINSTANCE TestInstance() {
 class GraphicTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Other tests' windows stay: only this test's window is closed again.
         D3D9Hooks() = {};
-        w32gui_test::ResetWindows();
+        previousActive = GetActiveWindow();
         graphic = std::make_unique<DX9TGraphic>();
         g_Graphic = graphic.get();
     }
@@ -40,8 +38,10 @@ protected:
         if (graphic->GetHWND() && IsWindow(graphic->GetHWND())) DestroyWindow(graphic->GetHWND());
         graphic.reset();
         g_Graphic = nullptr;
-        w32gui_test::ResetWindows();
         D3D9Hooks() = {};
+        // Activation goes back to the window that had it, as when the active
+        // window closes on the desktop.
+        if (previousActive && IsWindow(previousActive)) SendMessageA(previousActive, WM_ACTIVATE, WA_ACTIVE, 0);
     }
 
     bool Init(bool FullScreen = false, bool Depth = false) {
@@ -83,6 +83,7 @@ protected:
 
     d3d_test::TraceLog traces;
     std::unique_ptr<DX9TGraphic> graphic;
+    HWND previousActive = nullptr;
 };
 
 }  // namespace
@@ -144,6 +145,13 @@ TEST_F(GraphicTest, InitOnAWindowDrawsBlendsTurnsAndReadsBack) {
     const auto& Front = graphic->GetDevice()->GetFrontBuffer();
     ASSERT_EQ(Front.size(), 800u * 600u);
     EXPECT_EQ(Front[10 * 800 + 20] & 0xFFFFFFu, 0xC04040u);
+    // The frame reached the window itself.
+    SDL_Renderer* Renderer = SDL_GetRenderer(GetSdlWindow(graphic->GetHWND()));
+    ASSERT_NE(Renderer, nullptr);
+    uint32_t Shown = 0;
+    const SDL_Rect At{20, 10, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(Renderer, &At, SDL_PIXELFORMAT_ARGB8888, &Shown, 4), 0) << SDL_GetError();
+    EXPECT_EQ(Shown & 0xFFFFFFu, 0xC04040u);
     // A frame after Present begins its scene again.
     graphic->DrawSprite(Red, 0, 0, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, 1,
                         0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -50,6 +51,14 @@ struct PackFixture {
         return Reader;
     }
 };
+
+int OpenDescriptors() {
+    int Count = 0;
+    DIR* Dir = ::opendir("/proc/self/fd");
+    while (::readdir(Dir)) ++Count;
+    ::closedir(Dir);
+    return Count;
+}
 
 }  // namespace
 
@@ -273,4 +282,17 @@ TEST(FilePackReaderDeathTest, AnUnknownPackStopsTheProgram) {
     Directory.Packs["known"];
     EXPECT_EXIT(CFilePackReader(&Directory, "Known"), testing::ExitedWithCode(EXIT_FAILURE), "Invalid FilePackName");
     EXPECT_EXIT(CFilePackReader(nullptr, "known"), testing::ExitedWithCode(EXIT_FAILURE), "Invalid FilePackName");
+}
+
+TEST(FileReader, DestroyingAnOpenReaderClosesItsStream) {
+    PackFixture Pack("entry");
+    const int Before = OpenDescriptors();
+    {
+        CFileReader Loose;
+        ASSERT_TRUE(Loose.fopen(Pack.PackName.c_str(), "rb"));
+        auto First = Pack.Open();
+        auto Second = Pack.Open();
+        EXPECT_EQ(OpenDescriptors(), Before + 3);
+    }
+    EXPECT_EQ(OpenDescriptors(), Before);
 }

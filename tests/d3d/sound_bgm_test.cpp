@@ -3,7 +3,9 @@
 
 #include "CSoundBGM.h"
 #include "PcmReader.h"
+#include "SoundLock.h"
 #include "TraceLog.h"
+#include "win32/gui/WinGuiTestHooks.h"
 
 namespace {
 
@@ -106,6 +108,29 @@ TEST_F(MusicTest, PlayRestartsFromTheBeginningAndStopDoesNotRewind) {
     Step(music, BlockFrames);
     again = Tail(dsound_test::TakeCapture(), 0);
     EXPECT_TRUE(std::equal(again.begin(), again.end(), data.begin()));
+}
+
+TEST_F(MusicTest, ANotificationFromBeforeARestartDoesNotCutTheNewPlayShort) {
+    auto data = PatternBytes(3 * Block, 9);
+    CSoundBGM music(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), data));
+    ASSERT_TRUE(music.Play(false));
+    {
+        // The feeder wakes for the first boundary and waits for the lock
+        // while the music restarts.
+        nsDX9T::nsSound::SoundLock hold;
+        ASSERT_EQ(dsound_test::Advance(BlockFrames), 1u);
+        while (w32gui_test::BlockedWaiters() != 0) std::this_thread::yield();
+        ASSERT_TRUE(music.Play(false));
+        dsound_test::TakeCapture();
+    }
+    while (w32gui_test::BlockedWaiters() != 1) std::this_thread::yield();
+    for (int step = 1; step <= 3; ++step) {
+        Step(music, BlockFrames);
+        EXPECT_EQ(music.IsPlaying(), step < 3) << "after block " << step;
+    }
+    auto heard = Tail(dsound_test::TakeCapture(), 0);
+    ASSERT_EQ(heard.size(), data.size());
+    EXPECT_TRUE(heard == data);
 }
 
 TEST_F(MusicTest, AReaderThatIsNotOpenLeavesTheMusicPlayingAndStaysTheCallers) {

@@ -7,6 +7,7 @@
 #include "d3d/GraphicFixture.h"
 #include "d3d/TraceLog.h"
 #include "d3d9/D3D9TestHooks.h"
+#include "win32/gui/WinGuiTestHooks.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ TEST_F(TextRenderTest, LinesAddTheirHeightWhileTheWidthSumsEveryCharacter) {
     const Coverage C = Measure(*Two);
     EXPECT_GT(C.Lit, 10);
     EXPECT_EQ(C.LitOutside, 0);
+
+    // Italic text leans beyond its advances by a quarter of its size.
+    TextTexture* Italic = Render("abcd", 20, false, true);
+    ASSERT_NE(Italic, nullptr);
+    EXPECT_EQ(Italic->width, One->width + 5);
 }
 
 TEST_F(TextRenderTest, OneEntryPerKeyAndTexturesGoWithTheDeviceWhileEntriesStay) {
@@ -130,6 +136,67 @@ TEST_F(TextRenderTest, FailedTexturesLeaveAnEmptyEntryThatIsNotRetried) {
     EXPECT_EQ(Traces.Take(), (std::vector<std::string>{"Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n",
                                                        "Failed : DX9TGraphic::DrawFreeText() LockRect\n",
                                                        "Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The device draws through its own cache: one texture for every colour, the
+// clock of the last draw on the entry, and eviction between frames.
+TEST(FreeTextOnTheDeviceTest, ColoursShareOneTextureAndTheIdlePassEvictsTheOldest) {
+    nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
+    DX9TTextCache& Cache = Graphic.GetTextCache();
+    Cache.Clear();
+    const unsigned Limit = Cache.GetLimit();
+    w32gui_test::SetFakeTime(0xFFFFFF00u);
+    Graphic.Clear(0xFF000000u);
+    Graphic.DrawFreeText("色", 10, 10, 0xFFFF0000u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    w32gui_test::AdvanceFakeTime(0x200);  // past the wrap
+    Graphic.DrawFreeText("色", 50, 10, 0xFF00FF00u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    const std::vector<uint32_t> Frame = d3d_test::ReadBackBuffer(Graphic);
+    Graphic.Present();
+    ASSERT_EQ(Cache.GetEntries().size(), 1u);
+    const TextTexture& Entry = Cache.GetEntries().begin()->second;
+    EXPECT_EQ(Entry.lastUse, 0x100u);
+
+    int Red = 0, Green = 0, Other = 0;
+    for (int Y = 0; Y < 600; ++Y) {
+        for (int X = 0; X < 800; ++X) {
+            const uint32_t P = Frame[size_t(Y) * 800 + size_t(X)] & 0xFFFFFF;
+            if (P == 0) continue;
+            const bool InFirst = X >= 10 && X < 10 + Entry.width && Y >= 10 && Y < 10 + Entry.height;
+            const bool InSecond = X >= 50 && X < 50 + Entry.width && Y >= 10 && Y < 10 + Entry.height;
+            if (InFirst && (P & 0x00FFFF) == 0) ++Red;
+            else if (InSecond && (P & 0xFF00FF) == 0) ++Green;
+            else ++Other;
+        }
+    }
+    EXPECT_GT(Red, 20);
+    EXPECT_GT(Green, 20);
+    EXPECT_EQ(Other, 0);
+
+    // Over the limit: the text drawn before the wrap goes first, although
+    // it comes later in key order.
+    w32gui_test::SetFakeTime(0xFFFFFFF0u);
+    Graphic.DrawFreeText("色", 50, 10, 0xFF00FF00u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
+    w32gui_test::SetFakeTime(0x10u);
+    Graphic.DrawFreeText("後", 100, 10, 0xFFFFFFFFu, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD,
+                         D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    Graphic.Present();
+    ASSERT_EQ(Cache.GetEntries().size(), 2u);
+    ASSERT_LT(DX9TTextCache::MakeKey("後", kFont, 20, false, false),
+              DX9TTextCache::MakeKey("色", kFont, 20, false, false));
+    Cache.SetLimit(Cache.GetBytes() - 1);
+    ASSERT_TRUE(Graphic.IsActive());
+    EXPECT_TRUE(Graphic.AppIdle());
+    ASSERT_EQ(Cache.GetEntries().size(), 1u);
+    EXPECT_EQ(Cache.GetEntries().begin()->first, DX9TTextCache::MakeKey("後", kFont, 20, false, false));
+    Cache.SetLimit(Limit);
+    w32gui_test::UseRealTime();
 }
 
 }  // namespace
