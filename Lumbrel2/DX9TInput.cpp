@@ -152,11 +152,9 @@ void DX9TInput::Update(bool FullScreen) {
             // The wheel is movement: a frame that could not read it saw none.
             m_Wheel = 0;
         } else {
+            // A position that cannot be had in the wanted pixels keeps the last one.
             POINT cursor;
-            if (::GetCursorPos(&cursor)) {
-                if (!FullScreen) ::ScreenToClient(m_hWnd, &cursor);
-                m_Cursor = cursor;
-            }
+            if (::GetCursorPos(&cursor) && (FullScreen || ::ScreenToClient(m_hWnd, &cursor))) m_Cursor = cursor;
             m_Wheel = mouse.lZ;
             for (int i = 0; i < 8; ++i) m_MouseButtons[i] = TopBit(mouse.rgbButtons[i]);
         }

@@ -34,9 +34,11 @@ DirectInputDevice::DirectInputDevice(IDirectInput8A* Owner, Kind Kind, SDL_Joyst
     m_Owner->AddRef();
     std::fill(std::begin(m_RangeMin), std::end(m_RangeMin), 0);
     std::fill(std::begin(m_RangeMax), std::end(m_RangeMax), 65535);
+    if (m_Kind == Kind::Mouse) InputEventState::Instance().AddMouse(&m_Motion);
 }
 
 DirectInputDevice::~DirectInputDevice() {
+    if (m_Kind == Kind::Mouse) InputEventState::Instance().RemoveMouse(&m_Motion);
     if (m_Joystick) SDL_JoystickClose(m_Joystick);
     m_Owner->Release();
 }
@@ -129,7 +131,7 @@ HRESULT DirectInputDevice::GetDeviceState(DWORD Size, void* Data) {
         InputEventState::Instance().GetKeys(static_cast<BYTE*>(Data));
         break;
     case Kind::Mouse:
-        InputEventState::Instance().TakeMouse(static_cast<DIMOUSESTATE2*>(Data));
+        InputEventState::Instance().TakeMouse(&m_Motion, static_cast<DIMOUSESTATE2*>(Data));
         break;
     case Kind::Joystick:
         ReadJoystick(static_cast<DIJOYSTATE*>(Data));

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 #include <atomic>
+#include "dinput/InputEventState.h"
 #include "dinput/dinput.h"
 
 class DirectInputDevice final : public IDirectInputDevice8A {
@@ -51,4 +52,5 @@ private:
     uint32_t m_AcquiredSerial = 0;
     LONG m_RangeMin[kAxes];
     LONG m_RangeMax[kAxes];
+    InputEventState::Motion m_Motion;  // a mouse's movement since its last read
 };

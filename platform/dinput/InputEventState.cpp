@@ -83,8 +83,10 @@ void InputEventState::Take(const SDL_Event& Event) {
     if (!m_Foreground) return;
     switch (Event.type) {
     case SDL_MOUSEMOTION:
-        m_MotionX += Event.motion.xrel;
-        m_MotionY += Event.motion.yrel;
+        for (Motion* m : m_Mice) {
+            m->X += Event.motion.xrel;
+            m->Y += Event.motion.yrel;
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -95,7 +97,7 @@ void InputEventState::Take(const SDL_Event& Event) {
     case SDL_MOUSEWHEEL: {
         int64_t y = Event.wheel.y;
         if (Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        m_Wheel += y * kWheelNotch;
+        for (Motion* m : m_Mice) m->Wheel += y * kWheelNotch;
         break;
     }
     case SDL_KEYDOWN:
@@ -114,7 +116,7 @@ void InputEventState::LoseFocusLocked() {
     ++m_LossSerial;
     std::fill(std::begin(m_Buttons), std::end(m_Buttons), BYTE(0));
     std::fill(std::begin(m_Keys), std::end(m_Keys), BYTE(0));
-    m_MotionX = m_MotionY = m_Wheel = 0;
+    for (Motion* m : m_Mice) *m = Motion{};
 }
 
 bool InputEventState::IsForeground() {
@@ -133,13 +135,23 @@ void InputEventState::SetForeground(bool Foreground) {
     if (Foreground) m_Foreground = true;
 }
 
-void InputEventState::TakeMouse(DIMOUSESTATE2* State) {
+void InputEventState::AddMouse(Motion* Mouse) {
     std::lock_guard<std::mutex> hold(m_Lock);
-    State->lX = ClampLong(m_MotionX);
-    State->lY = ClampLong(m_MotionY);
-    State->lZ = ClampLong(m_Wheel);
+    m_Mice.push_back(Mouse);
+}
+
+void InputEventState::RemoveMouse(Motion* Mouse) {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Mice.erase(std::remove(m_Mice.begin(), m_Mice.end(), Mouse), m_Mice.end());
+}
+
+void InputEventState::TakeMouse(Motion* Mouse, DIMOUSESTATE2* State) {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    State->lX = ClampLong(Mouse->X);
+    State->lY = ClampLong(Mouse->Y);
+    State->lZ = ClampLong(Mouse->Wheel);
     std::copy(std::begin(m_Buttons), std::end(m_Buttons), State->rgbButtons);
-    m_MotionX = m_MotionY = m_Wheel = 0;
+    *Mouse = Motion{};
 }
 
 void InputEventState::GetKeys(BYTE Keys[256]) {
@@ -152,7 +164,7 @@ void InputEventState::Reset() {
     m_Foreground = true;
     std::fill(std::begin(m_Buttons), std::end(m_Buttons), BYTE(0));
     std::fill(std::begin(m_Keys), std::end(m_Keys), BYTE(0));
-    m_MotionX = m_MotionY = m_Wheel = 0;
+    for (Motion* m : m_Mice) *m = Motion{};
     m_Faults.clear();
 }
 

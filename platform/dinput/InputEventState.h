@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 #include "dinput/dinput.h"
 
 class InputEventState {
@@ -22,8 +23,17 @@ public:
     uint32_t LossSerial();
     void SetForeground(bool Foreground);
 
+    // Each mouse device has its own motion since its last read: it is
+    // registered while the device lives.
+    struct Motion {
+        int64_t X = 0;
+        int64_t Y = 0;
+        int64_t Wheel = 0;
+    };
+    void AddMouse(Motion* Mouse);
+    void RemoveMouse(Motion* Mouse);
     // Fills the mouse state and clears the motion it hands out.
-    void TakeMouse(DIMOUSESTATE2* State);
+    void TakeMouse(Motion* Mouse, DIMOUSESTATE2* State);
     void GetKeys(BYTE Keys[256]);
 
     void Reset();
@@ -47,9 +57,7 @@ private:
     bool m_Foreground = true;
     uint32_t m_LossSerial = 0;
     BYTE m_Buttons[8] = {};
-    int64_t m_MotionX = 0;
-    int64_t m_MotionY = 0;
-    int64_t m_Wheel = 0;
+    std::vector<Motion*> m_Mice;
     BYTE m_Keys[256] = {};
     std::map<std::string, HRESULT> m_Faults;
 };

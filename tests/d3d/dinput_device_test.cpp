@@ -115,7 +115,8 @@ TEST_F(DirectInputTest, CreationChecksVersionAndInterface) {
 
 TEST_F(DirectInputTest, MouseStateComesFromSdlEventsAndMotionIsClearedOnRead) {
     IDirectInputDevice8A* mouse = Open(GUID_SysMouse, c_dfDIMouse2);
-    ASSERT_NE(mouse, nullptr);
+    IDirectInputDevice8A* other = Open(GUID_SysMouse, c_dfDIMouse2);
+    ASSERT_TRUE(mouse && other);
 
     PushMotion(5, -3);
     PushMotion(2, 10);
@@ -132,6 +133,8 @@ TEST_F(DirectInputTest, MouseStateComesFromSdlEventsAndMotionIsClearedOnRead) {
     // Left, right, middle, X1, X2: the order of the state, not SDL's numbering.
     const BYTE held[8] = {0x80, 0x80, 0, 0, 0x80, 0, 0, 0};
     EXPECT_EQ(std::memcmp(s.rgbButtons, held, 8), 0);
+    // Each device has the motion since its own last read.
+    EXPECT_EQ(ReadMouse(other).lZ, 240);
 
     // Buttons stay as they are; motion was handed out.
     PushButton(SDL_BUTTON_RIGHT, false);
