@@ -6,8 +6,10 @@
 #include "win32/gui/WinSdlBridge.h"
 
 D3D9TestHooks& D3D9Hooks() {
-    static D3D9TestHooks hooks;
-    return hooks;
+    // Never destroyed: process-wide objects may release their device after
+    // the other statics are gone.
+    static D3D9TestHooks* hooks = new D3D9TestHooks;
+    return *hooks;
 }
 
 namespace {

@@ -285,6 +285,7 @@ private:
     HRESULT ApplyParameters(D3DPRESENT_PARAMETERS* Params);
     void ReleasePresentation();
     void WatchWindow();
+    void WaitForRetrace();
 
     IDirect3D9* m_D3D;
     D3DDEVTYPE m_Type;
@@ -311,6 +312,7 @@ private:
     SDL_Texture* m_Streaming = nullptr;
     int m_StreamingWidth = 0;
     int m_StreamingHeight = 0;
+    uint64_t m_NextRetrace = 0;
 };
 
 class IDirect3D9 : public D3D9RefCounted {

@@ -217,8 +217,32 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
     SDL_UpdateTexture(m_Streaming, nullptr, m_BackBuffer.data(), w * 4);
     SDL_RenderClear(m_Renderer);
     SDL_RenderCopy(m_Renderer, m_Streaming, nullptr, nullptr);
+    WaitForRetrace();
     SDL_RenderPresent(m_Renderer);
     return D3D_OK;
+}
+
+// A window presents once per refresh of its display unless the immediate
+// interval was asked for; the software renderer has no retrace of its own,
+// so the wait is kept by the clock. Drivers without a display do not wait.
+void IDirect3DDevice9::WaitForRetrace() {
+    if (!m_Params.Windowed || m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0) return;
+    SDL_DisplayMode mode{};
+    int refresh = 60;
+    if (SDL_GetWindowDisplayMode(m_Window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / Uint64(refresh);
+    Uint64 now = SDL_GetPerformanceCounter();
+    // A late frame starts the beat again instead of rushing to catch up.
+    if (m_NextRetrace == 0 || now > m_NextRetrace + period) m_NextRetrace = now;
+    while (now < m_NextRetrace) {
+        const Uint64 ms = (m_NextRetrace - now) * 1000 / frequency;
+        if (ms > 1) SDL_Delay(Uint32(ms - 1));
+        now = SDL_GetPerformanceCounter();
+    }
+    m_NextRetrace += period;
 }
 
 HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {

@@ -54,18 +54,28 @@ inline unsigned Combine(D3DBLENDOP op, int s, int d) {
 
 }  // namespace
 
+static inline bool ByChannel(D3DBLEND f) {
+    return f == D3DBLEND_SRCCOLOR || f == D3DBLEND_INVSRCCOLOR || f == D3DBLEND_DESTCOLOR ||
+           f == D3DBLEND_INVDESTCOLOR;
+}
+
 uint32_t BlendPixel(uint32_t src, uint32_t dest, const RasterBlend& blend) {
-    unsigned sa = Channel(src, 24);
-    unsigned da = Channel(dest, 24);
+    const unsigned sa = Channel(src, 24);
+    const unsigned da = Channel(dest, 24);
+    // MIN and MAX ignore the factors.
+    const bool noFactors = blend.Op == D3DBLENDOP_MIN || blend.Op == D3DBLENDOP_MAX;
+    const bool byChannel = !noFactors && (ByChannel(blend.Src) || ByChannel(blend.Dest));
+    unsigned fs = noFactors ? 255 : Factor(blend.Src, sa, 0, da, 0);
+    unsigned fd = noFactors ? 255 : Factor(blend.Dest, sa, 0, da, 0);
     uint32_t out = 0;
     for (int shift = 0; shift <= 24; shift += 8) {
-        unsigned sc = Channel(src, shift);
-        unsigned dc = Channel(dest, shift);
-        // MIN and MAX ignore the factors.
-        bool noFactors = blend.Op == D3DBLENDOP_MIN || blend.Op == D3DBLENDOP_MAX;
-        int s = int(sc) * int(noFactors ? 255 : Factor(blend.Src, sa, sc, da, dc));
-        int d = int(dc) * int(noFactors ? 255 : Factor(blend.Dest, sa, sc, da, dc));
-        out |= uint32_t(Combine(blend.Op, s, d)) << shift;
+        const unsigned sc = Channel(src, shift);
+        const unsigned dc = Channel(dest, shift);
+        if (byChannel) {
+            fs = Factor(blend.Src, sa, sc, da, dc);
+            fd = Factor(blend.Dest, sa, sc, da, dc);
+        }
+        out |= uint32_t(Combine(blend.Op, int(sc * fs), int(dc * fd))) << shift;
     }
     return out;
 }
@@ -136,10 +146,9 @@ int64_t RasterQuad(const RasterTarget& target, const RasterSource& source, const
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = target.Pixels + int64_t(py) * target.Pitch;
         const double qy = py + 0.5 - ty;
-        for (int px = x0; px < x1; ++px) {
-            const double qx = px + 0.5 - tx;
-            const double u = qx * ia + qy * ic;
-            const double v = qx * ib + qy * id;
+        const double qx0 = x0 + 0.5 - tx;
+        double u = qx0 * ia + qy * ic, v = qx0 * ib + qy * id;
+        for (int px = x0; px < x1; ++px, u += ia, v += ib) {
             if (u < -eps || v < -eps || u >= rw - eps || v >= rh - eps) continue;
             int64_t iu = std::clamp<int64_t>(int64_t(std::floor(u + eps)), 0, rw - 1);
             int64_t iv = std::clamp<int64_t>(int64_t(std::floor(v + eps)), 0, rh - 1);

@@ -12,6 +12,7 @@ namespace {
 std::mutex g_Lock;
 MessageBoxAnswerer g_Answerer;
 bool g_DisplayAvailable = false;
+MessageBoxOwnerResolver g_OwnerResolver = nullptr;
 
 int ShowSdlBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Type) {
     Uint32 Flags = (Type & MB_ICONEXCLAMATION) == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
@@ -36,7 +37,13 @@ int ShowSdlBox(HWND Owner, const std::string& Text, const std::string& Caption, 
         Labels[i] = Cp932ToUtf8(Buttons[i].text);
         Buttons[i].text = Labels[i].c_str();
     }
-    SDL_MessageBoxData Data{Flags, reinterpret_cast<SDL_Window*>(Owner), Caption.c_str(), Text.c_str(),
+    MessageBoxOwnerResolver Resolver;
+    {
+        std::lock_guard<std::mutex> Guard(g_Lock);
+        Resolver = g_OwnerResolver;
+    }
+    SDL_Window* Window = Resolver ? static_cast<SDL_Window*>(Resolver(Owner)) : reinterpret_cast<SDL_Window*>(Owner);
+    SDL_MessageBoxData Data{Flags, Window, Caption.c_str(), Text.c_str(),
                             Count, Buttons, nullptr};
     int Pressed = 0;
     if (SDL_ShowMessageBox(&Data, &Pressed) < 0 || Pressed < 0) return -1;
@@ -56,6 +63,11 @@ int DefaultMessageBoxAnswer(UINT Type) {
 void SetMessageBoxDisplayAvailable(bool Available) {
     std::lock_guard<std::mutex> Guard(g_Lock);
     g_DisplayAvailable = Available;
+}
+
+void SetMessageBoxOwnerResolver(MessageBoxOwnerResolver Resolver) {
+    std::lock_guard<std::mutex> Guard(g_Lock);
+    g_OwnerResolver = Resolver;
 }
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer Answerer) {

@@ -31,6 +31,12 @@ int DefaultMessageBoxAnswer(UINT Type);
 // A player calls this once its window is up on a real video driver.
 void SetMessageBoxDisplayAvailable(bool Available);
 
+// Turns an owner handle into the SDL window a shown box is modal to. By
+// default the handle is the SDL window itself (the desktop player's kit);
+// a program whose handles are its own table keys installs its lookup here.
+using MessageBoxOwnerResolver = void* (*)(HWND Owner);
+void SetMessageBoxOwnerResolver(MessageBoxOwnerResolver Resolver);
+
 // Receives every box in place of the display or standard error. Text and
 // caption are CP932. Pass an empty function to remove it.
 using MessageBoxAnswerer = std::function<int(HWND Owner, const char* Text, const char* Caption, UINT Type)>;

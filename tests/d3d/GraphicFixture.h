@@ -23,8 +23,13 @@ inline LRESULT SharedGraphicProc(HWND Window, UINT Message, WPARAM wParam, LPARA
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
 
-// Lives until the program ends; 1 MB of rendered text.
+// Lives until the program ends, or until another test destroys its window;
+// 1 MB of rendered text.
 inline nsDX9T::nsGraphics::DX9TGraphic& SharedGraphic() {
+    if (SharedGraphicPointer() && !SharedGraphicPointer()->GetDevice()) {
+        delete SharedGraphicPointer();
+        SharedGraphicPointer() = nullptr;
+    }
     if (!SharedGraphicPointer()) {
         auto* Graphic = new nsDX9T::nsGraphics::DX9TGraphic();
         SharedGraphicPointer() = Graphic;

@@ -155,6 +155,21 @@ TEST_F(DrawManagerfDTest, TaskListIsDrawnExactlyWithBlendsScalingAndTurns) {
         EXPECT_PRED2(Near, Shown(P.X, P.Y), P.Expected) << P.What << std::hex << " got " << Shown(P.X, P.Y);
 }
 
+TEST_F(DrawManagerfDTest, AWholeScreenPictureIsDrawnPixelForPixel) {
+    std::vector<uint32_t> Pixels(800 * 600);
+    for (int Y = 0; Y < 600; ++Y)
+        for (int X = 0; X < 800; ++X)
+            Pixels[size_t(Y) * 800 + size_t(X)] = 0xFF000000u | uint32_t(X * 7919 ^ Y * 104729);
+    Folder.Write("screen.tga", MakeTGA32(800, 600, Pixels));
+    ASSERT_TRUE(Draw.LoadGraphic(File("screen.tga").c_str()));
+    for (unsigned Type : {0u, 4u}) {
+        List() = {Picture(File("screen.tga"), 0, 0, {0, 0, 800, 600}, Type)};
+        DrawFrame();
+        for (uint32_t& P : Frame) P |= 0xFF000000u;
+        EXPECT_TRUE(Frame == Pixels) << "blit type " << Type;
+    }
+}
+
 TEST_F(DrawManagerfDTest, LoadingAndUnloadingByName) {
     EXPECT_FALSE(Draw.LoadGraphic(File("missing.tga").c_str()));
     Folder.Write("broken.tga", "no picture");

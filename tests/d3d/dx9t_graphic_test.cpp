@@ -17,10 +17,6 @@ DX9TGraphic* g_Graphic = nullptr;
 
 LRESULT TestWndProc(HWND Window, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (g_Graphic) g_Graphic->MsgProc(Window, Msg, wParam, lParam);
-    if (Msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
     return DefWindowProcA(Window, Msg, wParam, lParam);
 }
 
@@ -32,8 +28,9 @@ HINSTANCE TestInstance() {
 class GraphicTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Other tests' windows stay: only this test's window is closed again.
         D3D9Hooks() = {};
-        w32gui_test::ResetWindows();
+        previousActive = GetActiveWindow();
         graphic = std::make_unique<DX9TGraphic>();
         g_Graphic = graphic.get();
     }
@@ -41,8 +38,10 @@ protected:
         if (graphic->GetHWND() && IsWindow(graphic->GetHWND())) DestroyWindow(graphic->GetHWND());
         graphic.reset();
         g_Graphic = nullptr;
-        w32gui_test::ResetWindows();
         D3D9Hooks() = {};
+        // Activation goes back to the window that had it, as when the active
+        // window closes on the desktop.
+        if (previousActive && IsWindow(previousActive)) SendMessageA(previousActive, WM_ACTIVATE, WA_ACTIVE, 0);
     }
 
     bool Init(bool FullScreen = false, bool Depth = false) {
@@ -84,6 +83,7 @@ protected:
 
     d3d_test::TraceLog traces;
     std::unique_ptr<DX9TGraphic> graphic;
+    HWND previousActive = nullptr;
 };
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST_F(TextRenderTest, LinesAddTheirHeightWhileTheWidthSumsEveryCharacter) {
     const Coverage C = Measure(*Two);
     EXPECT_GT(C.Lit, 10);
     EXPECT_EQ(C.LitOutside, 0);
+
+    // Italic text leans beyond its advances by a quarter of its size.
+    TextTexture* Italic = Render("abcd", 20, false, true);
+    ASSERT_NE(Italic, nullptr);
+    EXPECT_EQ(Italic->width, One->width + 5);
 }
 
 TEST_F(TextRenderTest, OneEntryPerKeyAndTexturesGoWithTheDeviceWhileEntriesStay) {

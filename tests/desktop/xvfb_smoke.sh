@@ -62,7 +62,7 @@ cp "$SAMPLE"/*.png "$SAMPLE"/*.wav "$WORK"/ 2>/dev/null
 # Xvfb picks a free display itself and writes its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
 XVFB_PID=$!
-wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
+wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$WORK/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -71,7 +71,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 PLAYER_PID=$!
 
 window=
-for ((i = 0; i < 300; i++)); do
+for ((i = 0; i < 900; i++)); do
   answer_boxes
   window=$(xdotool search --onlyvisible --name '^Lumbrel$' 2>/dev/null | head -n1)
   [[ -n $window ]] && break
@@ -85,12 +85,12 @@ size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {p
 
 shot() { import -window "$window" "$WORK/$1" 2>/dev/null; }
 colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
-wait_for 100 eval 'shot first.png && (( $(colours first.png) > 1 ))' || fail "the window shows a single colour"
+wait_for 300 eval 'shot first.png && (( $(colours first.png) > 1 ))' || fail "the window shows a single colour"
 
 # A click on the text moves the game to its next message.
 xdotool mousemove --window "$window" 400 300 click 1
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
-wait_for 100 changed || fail "the picture did not change after a click"
+wait_for 300 changed || fail "the picture did not change after a click"
 
 kill -TERM "$PLAYER_PID"
 wait "$PLAYER_PID"

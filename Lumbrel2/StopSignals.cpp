@@ -1,0 +1,27 @@
+#include "StopSignals.h"
+
+#include <csignal>
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction g_Previous[3];
+volatile std::sig_atomic_t g_Requested = 0;
+
+extern "C" void NoteStop(int) { g_Requested = 1; }
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    struct sigaction Action {};
+    Action.sa_handler = NoteStop;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Action, &g_Previous[i]);
+}
+
+StopSignals::~StopSignals() {
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_Previous[i], nullptr);
+}
+
+bool StopSignals::Requested() { return g_Requested != 0; }

@@ -1,0 +1,17 @@
+// SIGTERM, SIGINT and SIGHUP end the player as a confirmed close does: the
+// handler only notes the request, and the run loop destroys the window, so
+// the persistent files are saved on the ordinary way out.
+#pragma once
+
+class StopSignals {
+public:
+    // Installs the handler for the three signals; the previous handlers come
+    // back with the destructor.
+    StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    ~StopSignals();
+
+    // True once one of the signals has arrived.
+    static bool Requested();
+};

@@ -1,0 +1,12 @@
+# The Direct3D 9 player run as a process in a fresh game folder, with a copy
+# of the program and the plug-ins beside it (it loads them from its folder).
+target_compile_definitions(lumbrel2_tests PRIVATE TOVREL_PROGRAM_DIR="${TOVREL_PROGRAM_DIR}")
+add_dependencies(lumbrel2_tests basic)
+if(TARGET Lumbrel2)
+  add_dependencies(lumbrel2_tests Lumbrel2)
+  # The shipped player on a virtual X display (skipped without the X tools).
+  add_test(NAME lumbrel2_xvfb_smoke
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
+            ${CMAKE_BINARY_DIR}/samples/first)
+  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
