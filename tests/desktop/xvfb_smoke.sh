@@ -83,7 +83,9 @@ kill -0 "$PLAYER_PID" 2>/dev/null || fail "the player ended early"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 [[ $size == 800x600 ]] || fail "client area is $size, not 800x600"
 
-shot() { import -window "$window" "$WORK/$1" 2>/dev/null; }
+# import can hang on a window that is still being set up: it is bounded and
+# the callers poll.
+shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
 colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
 wait_for 300 eval 'shot first.png && (( $(colours first.png) > 1 ))' || fail "the window shows a single colour"
 

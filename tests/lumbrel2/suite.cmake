@@ -8,5 +8,5 @@ if(TARGET Lumbrel2)
   add_test(NAME lumbrel2_xvfb_smoke
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
             ${CMAKE_BINARY_DIR}/samples/first)
-  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
 endif()

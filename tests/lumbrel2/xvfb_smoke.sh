@@ -41,6 +41,8 @@ wait_for() {
 }
 
 cp "$SAMPLE"/*.obj "$SAMPLE"/link.mak "$WORK"/ || fail "no sample objects in $SAMPLE"
+# The pictures and sounds the game shows and plays.
+cp "$SAMPLE"/*.png "$SAMPLE"/*.wav "$WORK"/ 2>/dev/null
 (cd "$WORK" && "$LINKER" link.mak </dev/null >/dev/null 2>&1)
 [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
@@ -60,7 +62,9 @@ PLAYER_PID=$!
 # The window may be made again once the device takes it, so it is looked
 # up afresh until one answers with its size and shows the game.
 window= size=
-shot() { import -window "$window" "$WORK/$1" 2>/dev/null; }
+# import can hang on a window that is still being set up: it is bounded and
+# the callers poll.
+shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
 colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
 shows_game() {
   window=$(timeout 5 xdotool search --onlyvisible --name '^Lumbrel2$' 2>/dev/null | tail -n1)
