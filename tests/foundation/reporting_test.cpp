@@ -116,6 +116,10 @@ TEST(GlobalAllocation, ZeroBytesGiveDistinctBlocksAndNullIsIgnored) {
     ::operator delete[](nullptr);
 }
 
+// An allocation that cannot be met must come back as a null block, as it
+// does without the address sanitizer, so that the new-handler loop runs.
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 TEST(GlobalAllocation, NewHandlerIsCalledUntilItGivesUp) {
     static int Calls = 0;
     Calls = 0;
