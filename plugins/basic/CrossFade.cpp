@@ -13,27 +13,59 @@ using nsTovrelLib::nsTaskManager::DrawTask;
 using nsTovrelLib::nsTaskManager::ITMAccessor;
 using nsTovrelLib::nsTaskManager::Sprite;
 
-// Every picture of one page, as the built-in pattern takes them, with its
-// alpha weighted by Weight out of 255.
-void PushPage(ITMAccessor* TM, unsigned int Page, unsigned int Weight) {
-    auto Push = [&](const DrawTask& Task) {
+// Every picture as the built-in pattern takes them, during a fade: one that
+// is the same on both pages is drawn once at full strength; one that changes
+// fades out while its successor fades in by Weight out of 255. The old
+// background stays at full strength under the new one, so that the screen
+// never darkens half-way.
+void PushFade(ITMAccessor* TM, unsigned int Weight) {
+    const unsigned int Front = TM->GetPage(), Back = 1 - Front;
+    auto Push = [&](const DrawTask& Task, unsigned int Strength) {
         DrawTask Faded = Task;
-        Faded.A = static_cast<BYTE>(Task.A * Weight / 255);
+        Faded.A = static_cast<BYTE>(Task.A * Strength / 255);
         TM->PushTaskList(Faded);
     };
-    for (Sprite* Picture : {TM->GetBG(), TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) Push((*Picture)[Page]);
+    auto PushPicture = [&](Sprite* Picture, bool IsBackground) {
+        const DrawTask& Old = (*Picture)[Front];
+        const DrawTask& New = (*Picture)[Back];
+        if (Old == New) {
+            Push(Old, 255);
+            return;
+        }
+        Push(Old, IsBackground ? 255 : 255 - Weight);
+        Push(New, Weight);
+    };
+    PushPicture(TM->GetBG(), true);
+    for (Sprite* Picture : {TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) PushPicture(Picture, false);
 
     unsigned int Count = 0;
     TM->GetSprites(&Count, nullptr);
     std::vector<Sprite*> Sprites(Count);
     if (Count) TM->GetSprites(&Count, Sprites.data());
-    for (Sprite* Item : Sprites) Push((*Item)[Page]);
+    for (Sprite* Item : Sprites) PushPicture(Item, false);
 
     Count = 0;
     TM->GetButtons(&Count, nullptr);
     std::vector<Button*> Buttons(Count);
     if (Count) TM->GetButtons(&Count, Buttons.data());
-    for (Button* Item : Buttons) Push(Item->Sprite[Page]);
+    for (Button* Item : Buttons) PushPicture(&Item->Sprite, false);
+}
+
+// Every picture of one page at full strength.
+void PushPage(ITMAccessor* TM, unsigned int Page) {
+    for (Sprite* Picture : {TM->GetBG(), TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) TM->PushTaskList((*Picture)[Page]);
+
+    unsigned int Count = 0;
+    TM->GetSprites(&Count, nullptr);
+    std::vector<Sprite*> Sprites(Count);
+    if (Count) TM->GetSprites(&Count, Sprites.data());
+    for (Sprite* Item : Sprites) TM->PushTaskList((*Item)[Page]);
+
+    Count = 0;
+    TM->GetButtons(&Count, nullptr);
+    std::vector<Button*> Buttons(Count);
+    if (Count) TM->GetButtons(&Count, Buttons.data());
+    for (Button* Item : Buttons) TM->PushTaskList(Item->Sprite[Page]);
 }
 
 }  // namespace
@@ -58,11 +90,9 @@ void CrossFade::Run(nsTovrelLib::INovelEngine* Engine) {
         Flip(Engine);
         *Shown = 0;
         TM->GetUpdateData()->Type = 0;
-        PushPage(TM, TM->GetPage(), 255);
+        PushPage(TM, TM->GetPage());
     } else {
-        const unsigned int In = 255u * static_cast<unsigned int>(*Shown) / Frames;
-        PushPage(TM, TM->GetPage(), 255 - In);
-        PushPage(TM, 1 - TM->GetPage(), In);
+        PushFade(TM, 255u * static_cast<unsigned int>(*Shown) / Frames);
     }
     TM->SortTaskList();
 }

@@ -279,9 +279,9 @@ TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
         Fade.push_back(Listed());
     }
     EXPECT_EQ(Fade, (std::vector<std::string>{
-                        "bg.png:192 night.png:63 star.png:192 star.png:63",
-                        "bg.png:128 night.png:127 star.png:128 star.png:127",
-                        "night.png:191 bg.png:64 star.png:191 star.png:64",
+                        "bg.png:255 night.png:63 star.png:255",
+                        "bg.png:255 night.png:127 star.png:255",
+                        "bg.png:255 night.png:191 star.png:255",
                         "night.png:255 star.png:255",
                         "night.png:255 star.png:255",
                     }));
