@@ -13,19 +13,38 @@ using nsTovrelLib::nsTaskManager::DrawTask;
 using nsTovrelLib::nsTaskManager::ITMAccessor;
 using nsTovrelLib::nsTaskManager::Sprite;
 
-// Every picture as the built-in pattern takes them, during a fade: one that
-// is the same on both pages is drawn once at full strength; one that changes
-// fades out while its successor fades in by Weight out of 255. The old
-// background stays at full strength under the new one, so that the screen
-// never darkens half-way.
+// Calls Visit with every picture as the built-in pattern takes them: the
+// background first, then the characters, the sprites and the buttons.
+template <class Visitor>
+void ForEachPicture(ITMAccessor* TM, Visitor Visit) {
+    Visit(TM->GetBG(), true);
+    for (Sprite* Picture : {TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) Visit(Picture, false);
+
+    unsigned int Count = 0;
+    TM->GetSprites(&Count, nullptr);
+    std::vector<Sprite*> Sprites(Count);
+    if (Count) TM->GetSprites(&Count, Sprites.data());
+    for (Sprite* Item : Sprites) Visit(Item, false);
+
+    Count = 0;
+    TM->GetButtons(&Count, nullptr);
+    std::vector<Button*> Buttons(Count);
+    if (Count) TM->GetButtons(&Count, Buttons.data());
+    for (Button* Item : Buttons) Visit(&Item->Sprite, false);
+}
+
+// During a fade, a picture that is the same on both pages is drawn once at
+// full strength; one that changes fades out while its successor fades in by
+// Weight out of 255. The old background stays at full strength under the new
+// one, so that the screen never darkens half-way.
 void PushFade(ITMAccessor* TM, unsigned int Weight) {
     const unsigned int Front = TM->GetPage(), Back = 1 - Front;
-    auto Push = [&](const DrawTask& Task, unsigned int Strength) {
+    auto Push = [TM](const DrawTask& Task, unsigned int Strength) {
         DrawTask Faded = Task;
         Faded.A = static_cast<BYTE>(Task.A * Strength / 255);
         TM->PushTaskList(Faded);
     };
-    auto PushPicture = [&](Sprite* Picture, bool IsBackground) {
+    ForEachPicture(TM, [&](Sprite* Picture, bool IsBackground) {
         const DrawTask& Old = (*Picture)[Front];
         const DrawTask& New = (*Picture)[Back];
         if (Old == New) {
@@ -34,38 +53,12 @@ void PushFade(ITMAccessor* TM, unsigned int Weight) {
         }
         Push(Old, IsBackground ? 255 : 255 - Weight);
         Push(New, Weight);
-    };
-    PushPicture(TM->GetBG(), true);
-    for (Sprite* Picture : {TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) PushPicture(Picture, false);
-
-    unsigned int Count = 0;
-    TM->GetSprites(&Count, nullptr);
-    std::vector<Sprite*> Sprites(Count);
-    if (Count) TM->GetSprites(&Count, Sprites.data());
-    for (Sprite* Item : Sprites) PushPicture(Item, false);
-
-    Count = 0;
-    TM->GetButtons(&Count, nullptr);
-    std::vector<Button*> Buttons(Count);
-    if (Count) TM->GetButtons(&Count, Buttons.data());
-    for (Button* Item : Buttons) PushPicture(&Item->Sprite, false);
+    });
 }
 
 // Every picture of one page at full strength.
 void PushPage(ITMAccessor* TM, unsigned int Page) {
-    for (Sprite* Picture : {TM->GetBG(), TM->GetLCh(), TM->GetCCh(), TM->GetRCh()}) TM->PushTaskList((*Picture)[Page]);
-
-    unsigned int Count = 0;
-    TM->GetSprites(&Count, nullptr);
-    std::vector<Sprite*> Sprites(Count);
-    if (Count) TM->GetSprites(&Count, Sprites.data());
-    for (Sprite* Item : Sprites) TM->PushTaskList((*Item)[Page]);
-
-    Count = 0;
-    TM->GetButtons(&Count, nullptr);
-    std::vector<Button*> Buttons(Count);
-    if (Count) TM->GetButtons(&Count, Buttons.data());
-    for (Button* Item : Buttons) TM->PushTaskList(Item->Sprite[Page]);
+    ForEachPicture(TM, [&](Sprite* Picture, bool) { TM->PushTaskList((*Picture)[Page]); });
 }
 
 }  // namespace
