@@ -15,43 +15,19 @@
 #include "managers/DrawTask.h"
 #include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
+#include "NullBackends.h"
 
 namespace {
 
 using namespace nsTovrelLib;
 using nsTaskManager::DrawTask;
-
-// Counts the primitive calls, so that nothing is optimised away.
-class NullDrawManager : public nsDrawManager::BaseDrawManager {
-public:
-    uint64_t Calls = 0;
-
-    int GetScreenWidth() const override { return 800; }
-    int GetScreenHeight() const override { return 600; }
-    bool IsFullScreen() const override { return false; }
-    void SetFullScreen(bool) override {}
-    void Present() override { ++Calls; }
-    bool _LoadGraphic(const char*) override { return true; }
-    bool _UnloadGraphic(const char*) override { return true; }
-    void _Clear(COLORREF) override { ++Calls; }
-    void _Blt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _AddBlt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _SubBlt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _BltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _AddBltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _SubBltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
-    void _DrawFreeText(const std::string&, int, int, BYTE, const std::string&, int, COLORREF, bool, bool,
-                       float) override {
-        ++Calls;
-    }
-    void _DrawRect(RECT, COLORREF, BYTE, float) override { ++Calls; }
-};
+using tovrel_bench::SilentDrawManager;
 
 // Just enough engine for the draw manager: the task manager and the window.
 class BenchEngine : public INovelEngine {
 public:
     nsTaskManager::TaskManager Tasks;
-    NullDrawManager Draw;
+    SilentDrawManager Draw;
 
     void Reset() override {}
     const ISingleHeap* GetLabelHeap() const override { return nullptr; }
@@ -204,7 +180,7 @@ void SetUpPictures(BenchEngine& Engine) {
 
 // The frame order of the normal scene's draw step; the update pattern, when
 // given, rebuilds the list after the clear.
-void DrawFrame(NullDrawManager& Draw, nsTaskManager::TaskManager* Update = nullptr) {
+void DrawFrame(SilentDrawManager& Draw, nsTaskManager::TaskManager* Update = nullptr) {
     Draw.Clear();
     if (Update) Update->RunUpdatePattern();
     Draw.BeginDraw();

@@ -1,0 +1,89 @@
+// Back-ends that do nothing, for the benchmarks: a draw back-end that only
+// counts its primitive calls (so that nothing is optimised away), a sound
+// back-end whose loads and plays all succeed, and a mouse resting at one
+// place with every button up.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "managers/BaseDrawManager.h"
+#include "managers/BaseInputManager.h"
+#include "managers/BaseSoundManager.h"
+
+namespace tovrel_bench {
+
+using namespace nsTovrelLib;
+
+// Counts the primitive calls, so that nothing is optimised away.
+class SilentDrawManager : public nsDrawManager::BaseDrawManager {
+public:
+    uint64_t Calls = 0;
+
+    int GetScreenWidth() const override { return 800; }
+    int GetScreenHeight() const override { return 600; }
+    bool IsFullScreen() const override { return false; }
+    void SetFullScreen(bool) override {}
+    void Present() override { ++Calls; }
+    bool _LoadGraphic(const char*) override { return true; }
+    bool _UnloadGraphic(const char*) override { return true; }
+    void _Clear(COLORREF) override { ++Calls; }
+    void _Blt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _AddBlt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _SubBlt(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _BltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _AddBltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _SubBltNoColorKey(const std::string&, int, int, BYTE, RECT, float, float, float) override { ++Calls; }
+    void _DrawFreeText(const std::string&, int, int, BYTE, const std::string&, int, COLORREF, bool, bool,
+                       float) override {
+        ++Calls;
+    }
+    void _DrawRect(RECT, COLORREF, BYTE, float) override { ++Calls; }
+};
+
+// A mouse that rests at one place with every button up.
+class RestingInputManager : public BaseInputManager {
+public:
+    RestingInputManager(int X, int Y) : m_X(X), m_Y(Y) {}
+    void Update() override {}
+    bool IsLButtonHold() override { return false; }
+    bool IsLButtonPush() override { return false; }
+    bool IsLButtonRelease() override { return false; }
+    bool IsMButtonHold() override { return false; }
+    bool IsMButtonPush() override { return false; }
+    bool IsMButtonRelease() override { return false; }
+    bool IsRButtonHold() override { return false; }
+    bool IsRButtonPush() override { return false; }
+    bool IsRButtonRelease() override { return false; }
+    void GetMousePos(int* X, int* Y) override {
+        *X = m_X;
+        *Y = m_Y;
+    }
+    void GetMouseWheel(int* Delta) override { *Delta = 0; }
+
+private:
+    int m_X, m_Y;
+};
+
+class SilentSoundManager : public nsSoundManager::BaseSoundManager {
+public:
+    void _SetSEVolume(int) override {}
+    bool _PlaySE(const char*) override { return true; }
+    bool _StopSE(const char*) override { return true; }
+    bool _LoadSE(const char*) override { return true; }
+    bool _UnloadSE(const char*) override { return true; }
+    bool _IsPlayingSE(const char*) override { return false; }
+    void _SetBGMVolume(int) override {}
+    bool _PlayBGM(bool) override { return true; }
+    bool _StopBGM() override { return true; }
+    bool _LoadBGM(const char*) override { return true; }
+    bool _UnloadBGM() override { return true; }
+    bool _IsPlayingBGM() override { return false; }
+    void _SetVoiceVolume(int) override {}
+    bool _PlayVoice(const char*) override { return true; }
+    bool _StopVoice(const char*) override { return true; }
+    bool _LoadVoice(const char*) override { return true; }
+    bool _UnloadVoice(const char*) override { return true; }
+    bool _IsPlayingVoice(const char*) override { return false; }
+};
+
+}  // namespace tovrel_bench
