@@ -6,29 +6,8 @@
 # when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
 set -uo pipefail
-PLAYER=$(realpath "$1") LINKER=$(realpath "$2") SAMPLE=$(realpath "$3")
+source "$(dirname "$0")/../support/xvfb_game.sh"
 
-for tool in Xvfb xdotool xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID= PLAYER_PID=
-cleanup() {
-  [[ -n $PLAYER_PID ]] && kill -KILL "$PLAYER_PID" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  [[ -n ${DISPLAY:-} ]] && xwininfo -root -tree 2>&1 | grep -E "^ +0x" | head -5
-  echo "FAIL: $*"
-  [[ -f $WORK/player.err ]] && sed 's/^/player: /' "$WORK/player.err" | tail -20
-  exit 1
-}
 # The debug build reports the plug-in it loads in message boxes: each is
 # answered with its default button whenever one shows.
 answer_boxes() {
@@ -41,34 +20,8 @@ answer_boxes() {
       xdotool mousemove $((x + w / 2)) $((y + h - 26)) click 1 2>/dev/null
     done
 }
-# Polls a condition for at most $1 tenths of a second.
-wait_for() {
-  local tries=$1
-  shift
-  for ((i = 0; i < tries; i++)); do
-    "$@" && return 0
-    answer_boxes
-    sleep 0.1
-  done
-  return 1
-}
-
-cp "$SAMPLE"/*.obj "$SAMPLE"/link.mak "$WORK"/ || fail "no sample objects in $SAMPLE"
-# The pictures and sounds, read from the working folder.
-cp "$SAMPLE"/*.png "$SAMPLE"/*.wav "$WORK"/ 2>/dev/null
-(cd "$WORK" && "$LINKER" link.mak </dev/null >/dev/null 2>&1)
-[[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
-
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
-XVFB_PID=$!
-wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-(cd "$WORK" && exec "$PLAYER") 2>"$WORK/player.err" &
-PLAYER_PID=$!
+POLL_HOOK=answer_boxes
+xvfb_game_start "$@"
 
 window=
 for ((i = 0; i < 900; i++)); do
