@@ -1,13 +1,12 @@
 #include "NovelEditor.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "IsScriptFile.h"
 #include "foundation/IIOStream.h"
 #include "foundation/ITextStream.h"
+#include "foundation/Reporting.h"
 #include "foundation/SafeFileWrite.h"
 
 namespace nsTovrelLib {
@@ -17,10 +16,7 @@ namespace {
 // one while it is loaded, saved or printed is a fault of its plug-in: stop,
 // and say which operation it was, since no caption or text exists for it.
 [[noreturn]] void Unserved(const char* Operation) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "NovelEditor::%s: not available in the link-time engine\n", Operation);
-    std::fflush(stderr);
-    _exit(EXIT_FAILURE);
+    StopWithDiagnostic("NovelEditor::%s: not available in the link-time engine", Operation);
 }
 
 }  // namespace

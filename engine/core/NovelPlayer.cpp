@@ -4,9 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "core/IsScriptFile.h"
 #include "foundation/BaseIOStream.h"
@@ -30,18 +28,14 @@ namespace {
 
 using nsScene::IScene_Base;
 
-// The fatal paths that have no text for the user still say on standard error
-// which operation gave up, so that the end of the program can be told apart.
+// The fatal paths that have no text for the user name the operation.
 [[noreturn]] __attribute__((format(printf, 2, 3))) void Stop(const char* Operation, const char* Format, ...) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "NovelPlayer::%s: ", Operation);
+    char Detail[256];
     va_list Args;
     va_start(Args, Format);
-    std::vfprintf(stderr, Format, Args);
+    std::vsnprintf(Detail, sizeof Detail, Format, Args);
     va_end(Args);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    _exit(EXIT_FAILURE);
+    StopWithDiagnostic("NovelPlayer::%s: %s", Operation, Detail);
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "win32/MessageBox.h"
@@ -21,9 +22,27 @@ void Report(HWND Owner, const char* Caption, UINT Style, const char* Format, va_
     MessageBoxA(Owner, Buffer, Caption, Style);
 }
 
+// Nothing is saved and no destructor runs: other threads may still hold
+// what a destructor would free.
+[[noreturn]] void EndProcess() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 void SetDebugReporting(bool Show) { g_DebugReporting = Show; }
+
+void StopWithDiagnostic(const char* Format, ...) {
+    std::fflush(stdout);
+    va_list Args;
+    va_start(Args, Format);
+    std::vfprintf(stderr, Format, Args);
+    va_end(Args);
+    std::fputc('\n', stderr);
+    EndProcess();
+}
 bool IsDebugReporting() { return g_DebugReporting; }
 
 }  // namespace nsTovrelLib
@@ -64,9 +83,7 @@ void RuntimeError(HWND Owner, const char* Format, ...) {
         Report(Owner, "エラー！", MB_OK | MB_ICONEXCLAMATION, Format, Args);
         va_end(Args);
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(EXIT_FAILURE);
+    EndProcess();
 }
 
 }  // extern "C"

@@ -21,4 +21,9 @@ inline constexpr int kMaxReportLength = 1024;
 void SetDebugReporting(bool Show);
 bool IsDebugReporting();
 
+// Ends the process at once with a failure status, as RuntimeError does, for
+// the fatal paths that have no text for the user: one line naming what gave
+// up goes to standard error first, so that the end can be told apart.
+[[noreturn]] void StopWithDiagnostic(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace nsTovrelLib
