@@ -1,42 +1,9 @@
 #include "ResourcePath.h"
 
-#include <cerrno>
-#include <iconv.h>
-
 #include "PathHelpers.h"
+#include "win32/CodePage.h"
 
 namespace {
-
-// The whole of In converted, or false when any of it does not convert.
-bool ConvertStrict(const char* To, const char* From, const std::string& In, std::string& Out) {
-    Out.clear();
-    if (In.empty()) return true;
-    iconv_t Cd = iconv_open(To, From);
-    if (Cd == (iconv_t)-1) return false;
-    char* InPtr = const_cast<char*>(In.data());
-    size_t InLeft = In.size();
-    bool Ok = true;
-    char Buffer[512];
-    while (InLeft > 0) {
-        char* OutPtr = Buffer;
-        size_t OutLeft = sizeof Buffer;
-        const size_t Result = iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft);
-        Out.append(Buffer, OutPtr - Buffer);
-        if (Result == (size_t)-1 && errno != E2BIG) {
-            Ok = false;
-            break;
-        }
-    }
-    if (Ok) {
-        char* OutPtr = Buffer;
-        size_t OutLeft = sizeof Buffer;
-        if (iconv(Cd, nullptr, nullptr, &OutPtr, &OutLeft) == (size_t)-1) Ok = false;
-        Out.append(Buffer, OutPtr - Buffer);
-    }
-    iconv_close(Cd);
-    if (!Ok) Out.clear();
-    return Ok;
-}
 
 bool StartsWith(const std::string& Text, size_t At, const char* Prefix) {
     return Text.compare(At, std::char_traits<char>::length(Prefix), Prefix) == 0;
@@ -71,7 +38,7 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
         if (End > Start) {
             Piece P;
             P.Native = BaseFolder.substr(Start, End - Start);
-            if (!ConvertStrict("CP932", "UTF-8", P.Native, P.Cp932)) P.Cp932.clear();
+            if (!Utf8ToCp932Exactly(P.Native, P.Cp932)) P.Cp932.clear();
             m_Pieces.push_back(std::move(P));
         }
         Start = End + 1;
@@ -99,7 +66,7 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
         if (Current.empty()) return;
         Piece P;
         P.Cp932 = std::move(Current);
-        if (!ConvertStrict("UTF-8", "CP932", P.Cp932, P.Native)) P.Native.clear();
+        if (!Cp932ToUtf8Exactly(P.Cp932, P.Native)) P.Native.clear();
         m_Pieces.push_back(std::move(P));
         Current.clear();
     };

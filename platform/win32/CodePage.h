@@ -6,3 +6,8 @@
 
 std::string Cp932ToUtf8(std::string_view Cp932);
 std::string Utf8ToCp932(std::string_view Utf8);
+
+// The same without replacement, for names that must match exactly: false
+// (and Out empty) when any byte does not convert.
+bool Cp932ToUtf8Exactly(std::string_view Cp932, std::string& Out);
+bool Utf8ToCp932Exactly(std::string_view Utf8, std::string& Out);

@@ -20,3 +20,14 @@ TEST(Charset, DamagedCp932StillConverts) {
     EXPECT_EQ(Cp932ToUtf8(std::string("A\x83")), "A");
     EXPECT_EQ(Cp932ToUtf8(std::string("A\xA0Z")), std::string("A\xEF\xBF\xBDZ"));
 }
+
+TEST(Charset, ExactConversionRefusesWhatDoesNotConvert) {
+    std::string Out = "stale";
+    EXPECT_TRUE(Cp932ToUtf8Exactly("表示", Out));
+    EXPECT_EQ(Out, std::string(U8("表示")));
+    EXPECT_FALSE(Cp932ToUtf8Exactly(std::string("A\x83"), Out));
+    EXPECT_EQ(Out, "");
+    EXPECT_FALSE(Utf8ToCp932Exactly("\xF0\x9F\x98\x80", Out));  // an emoji has no CP932 form
+    EXPECT_TRUE(Utf8ToCp932Exactly("", Out));
+    EXPECT_EQ(Out, "");
+}
