@@ -13,9 +13,6 @@
 
 namespace {
 
-// The most an LZSS stream can unpack to per stored byte is 144 / 17.
-constexpr uint64_t kMaxUnpackRatio = 9;
-
 // Finds the entry for Path in the folder archives, innermost first, and
 // leaves File open at its data.
 bool FindInArchives(const ResourcePath& Path, ReadOnlyFile& File, ArchiveEntry& Entry) {
@@ -70,7 +67,7 @@ int CFile::InnerRead(const std::string& Name) {
         // Sizes come from the archive: check them against what it holds
         // before anything is allocated for them.
         if (Stored > File.Size() - std::min<uint64_t>(Entry.Offset, File.Size()) ||
-            (Packed && Size > Stored * kMaxUnpackRatio)) {
+            (Packed && Size > Stored * CLZSS::kMaxUnpackRatio)) {
             Release();
             return kReadFailed;
         }

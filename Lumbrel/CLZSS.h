@@ -10,6 +10,9 @@ public:
     static constexpr int kThreshold = 2;
     // Where the first unpacked byte goes in the ring.
     static constexpr int kRingStart = kRingSize - kMaxMatch;
+    // No stream unpacks to more than this many bytes per stored byte (a flag
+    // byte and eight 2-byte matches give 144 bytes for 17).
+    static constexpr unsigned kMaxUnpackRatio = 9;
 
     int Decode(const BYTE* Src, size_t SrcSize, BYTE** Dst, int Size, bool Allocate) override;
 

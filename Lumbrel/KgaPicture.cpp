@@ -41,7 +41,9 @@ int KgaPicture::Detect(const std::string& Name, const BYTE* Data, size_t Size) {
     if (m_Header.Width == 0 || m_Header.Height == 0 || m_Header.Width > kMaxSide || m_Header.Height > kMaxSide ||
         PixelBytes > kMaxPixelBytes || m_Header.UnpackedSize != PixelBytes)
         return kBrokenKga;
-    if (m_Header.Packed == 0 && Size - kKgaHeaderSize < PixelBytes) return kBrokenKga;
+    // The pixels, raw, or packed into no less than LZSS can pack them.
+    const uint64_t Stored = Size - kKgaHeaderSize;
+    if (m_Header.Packed == 0 ? Stored < PixelBytes : Stored * CLZSS::kMaxUnpackRatio < PixelBytes) return kBrokenKga;
     m_Usable = true;
     return kIsKga;
 }

@@ -1,9 +1,9 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstring>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
+#include "picture/PictureDecoder.h"
 
 namespace {
 
@@ -22,21 +22,11 @@ bool TakeInjectedFailure() {
     return true;
 }
 
-SDL_Surface* LoadPicture(const void* data, UINT size) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    if (!rw) return nullptr;
-    SDL_Surface* picture = IMG_Load_RW(rw, 0);
-    if (!picture) {
-        // TGA has no signature, so it is only found when asked for by name.
-        SDL_RWseek(rw, 0, RW_SEEK_SET);
-        picture = IMG_LoadTyped_RW(rw, 0, "TGA");
-    }
-    SDL_RWclose(rw);
-    if (!picture) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(picture);
-    return argb;
-}
+// The formats this D3DX reads; each is told from its own bytes, TGA from a
+// header that holds together, and nothing else is guessed at.
+constexpr PictureTypes kTextureTypes = PictureTypeBit(PictureType::PNG) | PictureTypeBit(PictureType::BMP) |
+                                       PictureTypeBit(PictureType::JPEG) | PictureTypeBit(PictureType::TGA) |
+                                       PictureTypeBit(PictureType::GIF) | PictureTypeBit(PictureType::PNM);
 
 }  // namespace
 
@@ -60,8 +50,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     if (!device || !texture || !data || size == 0) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
-    SDL_Surface* picture = LoadPicture(data, size);
-    if (!picture) return D3DERR_INVALIDCALL;
+    // No picture is decoded whose sides could not make a texture.
+    DecodedPicture decoded = DecodePicture(static_cast<const uint8_t*>(data), size, kTextureTypes,
+                                           D3DX_MAX_TEXTURE_SIDE);
+    if (decoded.Result != PictureDecodeResult::Decoded) return D3DERR_INVALIDCALL;
+    SDL_Surface* picture = decoded.Surface.get();
     const UINT pw = UINT(picture->w), ph = UINT(picture->h);
     // An explicit size crops or pads; pictures are never scaled.
     UINT tw = (width == D3DX_DEFAULT || width == 0) ? NextPowerOfTwo(pw)
@@ -70,10 +63,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     UINT th = (height == D3DX_DEFAULT || height == 0) ? NextPowerOfTwo(ph)
               : height == D3DX_DEFAULT_NONPOW2        ? ph
                                                       : height;
-    if (!SideFits(pw) || !SideFits(ph) || !SideFits(tw) || !SideFits(th)) {
-        SDL_FreeSurface(picture);
-        return D3DERR_INVALIDCALL;
-    }
+    if (!SideFits(pw) || !SideFits(ph) || !SideFits(tw) || !SideFits(th)) return D3DERR_INVALIDCALL;
     auto* made = new IDirect3DTexture9(device, tw, th, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format, pool);
     SDL_LockSurface(picture);
     const UINT cw = std::min(pw, tw), ch = std::min(ph, th);
@@ -84,7 +74,6 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         for (UINT x = 0; x < cw; ++x) out[x] = (colorKey != 0 && in[x] == colorKey) ? 0u : in[x];
     }
     SDL_UnlockSurface(picture);
-    SDL_FreeSurface(picture);
     *texture = made;
     return D3D_OK;
 }

@@ -1,7 +1,8 @@
 // The kit's picture loader: decodes the bytes of a picture file into a plane.
 // The decoders are tried in this order and the first that takes the picture
 // decodes it: BMP, the player's kga decoder (when one is set), then JPEG, GIF,
-// PNG and ICO through SDL_image. Only kga gives a plane with an alpha channel;
+// PNG and ICO. Each picture's header is checked against the limits before it
+// is decoded (platform/picture). Only kga gives a plane with an alpha channel;
 // the alpha of every other format is dropped, so that the colour key applies.
 #pragma once
 #include <cstddef>

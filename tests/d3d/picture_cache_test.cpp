@@ -10,6 +10,8 @@
 #include "d3d/GraphicFixture.h"
 #include "d3d/PictureFiles.h"
 #include "d3d/TraceLog.h"
+#include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -133,6 +135,61 @@ TEST_F(PictureCacheTest, CacheLoadsANameOnceAndKeepsFailedOnesAsEmptyEntries) {
     EXPECT_NE(Plain.Get("missing"), nullptr);
     Plain.Clear();
     EXPECT_EQ(Plain.Get("missing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures this player reads, and a few it does not.
+TEST_F(PictureCacheTest, ReaderTakesItsSixFormatsAndNoOther) {
+    using namespace tovrel_test::picture_bytes;
+    const std::vector<uint32_t> Pixels = Gradient(3, 2);
+    const std::vector<uint32_t> Colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030};
+    const std::vector<uint8_t> Indices = {0, 1, 2, 3, 0, 1};
+    const std::pair<std::string, std::string> Read[] = {
+        {"a.png", MakePng(3, 2, Pixels)},           {"a.bmp", MakeBmpRle8(3, 2, Colors, Indices)},
+        {"a.jpg", MakeJpeg(3, 2, Pixels)},          {"a.tga", MakeTga24(3, 2, Pixels, true)},
+        {"a.gif", MakeGif(3, 2, Colors, Indices)},  {"a.pnm", MakePnm(3, 2, Pixels)},
+    };
+    for (const auto& [Name, Bytes] : Read) {
+        Folder.Write(Name, Bytes);
+        CDraw2DReader* Reader = NewReader(File(Name.c_str()), 0);
+        EXPECT_TRUE(Reader->IsRead()) << Name;
+        Reader->Release();
+    }
+    const std::pair<std::string, std::string> Refused[] = {
+        {"a.ico", MakeIco(3, 2, Pixels)},
+        {"a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>"},
+        {"a.xcf", std::string("gimp xcf file\0", 14) + std::string(40, '\0')},
+    };
+    for (const auto& [Name, Bytes] : Refused) {
+        Folder.Write(Name, Bytes);
+        CDraw2DReader* Reader = NewReader(File(Name.c_str()), 0);
+        EXPECT_FALSE(Reader->IsRead()) << Name;
+        Reader->Release();
+    }
+}
+
+TEST_F(PictureCacheTest, HugePictureReproducersAreEntriesThatDrawNothing) {
+    CDraw2DCache Cache(&Graphic, 0, nullptr, "");
+    for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
+        Folder.Write("hostile.pic", P.Bytes);
+        Traces.Take();
+        Cache.Load(File("hostile.pic"), P.Name);
+        ASSERT_NE(Cache.Get(P.Name), nullptr) << P.Name;
+        EXPECT_EQ(Cache.Get(P.Name)->GetReader(), nullptr) << P.Name;
+        EXPECT_EQ(Traces.Take(), std::vector<std::string>{"Failed : CDraw2D::SetReader() Draw2DReader Not IsRead\n"})
+            << P.Name;
+    }
+    // Pictures the texture could not hold are not decoded either.
+    IDirect3DTexture9* Texture = nullptr;
+    const std::string Wide = tovrel_test::picture_bytes::MakeTga24(8193, 1, std::vector<uint32_t>(8193, 0x123456));
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Graphic.GetDevice(), Wide.data(), UINT(Wide.size()), D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &Texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Texture, nullptr);
 }
 
 }  // namespace

@@ -5,3 +5,6 @@ endif()
 # Ogg Vorbis fixtures are encoded by the tests themselves.
 pkg_check_modules(D3D_TEST_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 target_link_libraries(d3d_tests PRIVATE PkgConfig::D3D_TEST_VORBISENC)
+# Picture fixtures are made with libjpeg.
+pkg_check_modules(D3D_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(d3d_tests PRIVATE PkgConfig::D3D_TEST_JPEG)

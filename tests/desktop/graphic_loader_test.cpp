@@ -10,6 +10,8 @@
 #include "desktop/KitFixtures.h"
 #include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
+#include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -134,6 +136,54 @@ TEST_F(GraphicLoaderTest, UnreadableOrUnknownDataFails) {
     Files["a.kga"] = MakeRawAlpha(1, 1, {0xFF000000u});
     EXPECT_EQ(Plane.Load("a.kga"), 2);
     EXPECT_TRUE(Plane.IsEmpty());
+}
+
+TEST_F(GraphicLoaderTest, SystemFormatsAreJpegPngGifAndIcoOnly) {
+    using namespace tovrel_test::picture_bytes;
+    const std::vector<uint32_t> Pixels = Gradient(3, 2);
+    const std::vector<uint32_t> Colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030};
+    const std::vector<uint8_t> Indices = {0, 1, 2, 3, 0, 1};
+    const std::pair<const char*, std::string> Read[] = {
+        {"a.jpg", MakeJpeg(3, 2, Pixels)},
+        {"a.gif", MakeGif(3, 2, Colors, Indices)},
+        {"a.ico", MakeIco(3, 2, Pixels)},
+        {"a.bmp", MakeBmpRle8(3, 2, Colors, Indices)},
+    };
+    for (const auto& [Name, Bytes] : Read) {
+        Files[Name] = Bytes;
+        CFastPlane Plane;
+        EXPECT_EQ(Plane.Load(Name), 0) << Name;
+        EXPECT_EQ(Plane.GetWidth(), 3) << Name;
+        EXPECT_FALSE(Plane.HasAlpha()) << Name;
+    }
+    // The other player's formats, and what SDL_image would guess at.
+    const std::pair<const char*, std::string> Refused[] = {
+        {"a.tga", MakeTga24(3, 2, Pixels)},
+        {"a.pnm", MakePnm(3, 2, Pixels)},
+        {"a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>"},
+    };
+    for (const auto& [Name, Bytes] : Refused) {
+        Files[Name] = Bytes;
+        CFastPlane Plane;
+        EXPECT_EQ(Plane.Load(Name), 2) << Name;
+        EXPECT_TRUE(Plane.IsEmpty()) << Name;
+    }
+}
+
+TEST_F(GraphicLoaderTest, HugePictureReproducersFailTheLoadAndLeaveNoPlane) {
+    for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
+        Files["hostile.pic"] = P.Bytes;
+        CFastPlane Plane;
+        EXPECT_NE(Plane.Load("hostile.pic"), 0) << P.Name;
+        EXPECT_TRUE(Plane.IsEmpty()) << P.Name;
+        // Straight to the loader: refused by size (-1), or by its runs (2).
+        CFastPlane Target;
+        CGraphicLoader Loader;
+        const std::string Name = "hostile.pic";
+        const int Answer = Loader.Load(Name, reinterpret_cast<const BYTE*>(P.Bytes.data()), P.Bytes.size(), Target);
+        EXPECT_NE(Answer, 0) << P.Name;
+        EXPECT_TRUE(Target.IsEmpty()) << P.Name;
+    }
 }
 
 TEST(KitFileReaderTest, PlainReaderTakesBackslashesAndRefusesFolders) {

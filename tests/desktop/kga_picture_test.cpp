@@ -32,6 +32,11 @@ TEST(KgaPicture, IsKnownByNameAndMagicAndASaneHeader) {
     std::string Huge = WriteKga(1, 1, std::string(4, 'x'), true);
     SetU32(Huge, 4, 0x40000000);  // 0x40000000 * 1 * 4 wraps to 0 in 32 bits
     SetU32(Huge, 16, 0);
+    // A million pixels from a few stored bytes: denser than LZSS can pack.
+    std::string Dense = WriteKga(1, 1, std::string(4, 'x'), true);
+    SetU32(Dense, 4, 1024);
+    SetU32(Dense, 8, 1024);
+    SetU32(Dense, 16, 1024 * 1024 * 4);
     struct Case {
         const char* What;
         std::string Name, Data;
@@ -48,6 +53,8 @@ TEST(KgaPicture, IsKnownByNameAndMagicAndASaneHeader) {
         {"no width", "a.kga", Patched(4, 0), KgaPicture::kBrokenKga},
         {"too tall", "a.kga", Patched(8, KgaPicture::kMaxSide + 1), KgaPicture::kBrokenKga},
         {"raw pixels cut", "a.kga", Raw.substr(0, Raw.size() - 1), KgaPicture::kBrokenKga},
+        {"packed too densely", "a.kga", Dense, KgaPicture::kBrokenKga},
+        {"packed zeros", "a.kga", WriteKga(128, 128, std::string(128 * 128 * 4, '\0'), true), KgaPicture::kIsKga},
     };
     for (const Case& C : Cases) {
         KgaPicture Picture;

@@ -17,3 +17,6 @@ add_test(NAME desktop_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
           ${CMAKE_BINARY_DIR}/samples/first)
 set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+# Picture fixtures are made with libjpeg.
+pkg_check_modules(DESKTOP_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(desktop_tests PRIVATE PkgConfig::DESKTOP_TEST_JPEG)

@@ -1,0 +1,56 @@
+#include <algorithm>
+#include <cstring>
+
+#include "ByteFields.h"
+#include "PictureHeader.h"
+
+namespace {
+
+constexpr size_t kScreenDescriptorEnd = 13;
+constexpr size_t kImageDescriptorSize = 9;
+constexpr uint8_t kExtension = 0x21, kImage = 0x2C;
+constexpr uint8_t kColorTableFlag = 0x80;
+// Codes of at most 12 bits leave room for a first code size of 11.
+constexpr uint8_t kMaxFirstCodeBits = 11;
+
+size_t ColorTableBytes(uint8_t Flags) {
+    return (Flags & kColorTableFlag) ? size_t(3) << ((Flags & 7) + 1) : 0;
+}
+
+}  // namespace
+
+// The blocks before the first image are walked to that image's descriptor;
+// its size and place count as well as the screen's, since the decoder may
+// allocate for either.
+bool ReadGifHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
+    if (!Data || Size < kScreenDescriptorEnd ||
+        (std::memcmp(Data, "GIF87a", 6) != 0 && std::memcmp(Data, "GIF89a", 6) != 0))
+        return false;
+    const int64_t ScreenWidth = LoadLE16(Data + 6), ScreenHeight = LoadLE16(Data + 8);
+    size_t Pos = kScreenDescriptorEnd + ColorTableBytes(Data[10]);
+    while (Pos < Size) {
+        const uint8_t Block = Data[Pos++];
+        if (Block == kExtension) {
+            ++Pos;  // the label
+            while (true) {
+                if (Pos >= Size) return false;
+                const uint8_t Length = Data[Pos++];
+                if (Length == 0) break;
+                Pos += Length;
+            }
+        } else if (Block == kImage) {
+            if (Pos + kImageDescriptorSize > Size) return false;
+            const int64_t Left = LoadLE16(Data + Pos), Top = LoadLE16(Data + Pos + 2);
+            const int64_t Width = LoadLE16(Data + Pos + 4), Height = LoadLE16(Data + Pos + 6);
+            Pos += kImageDescriptorSize + ColorTableBytes(Data[Pos + 8]);
+            // The first code size and at least the length of a data block.
+            if (Width == 0 || Height == 0 || Pos + 2 > Size || Data[Pos] > kMaxFirstCodeBits) return false;
+            Out.Width = std::max(ScreenWidth, Left + Width);
+            Out.Height = std::max(ScreenHeight, Top + Height);
+            return true;
+        } else {
+            return false;  // the trailer, or no block at all, before any image
+        }
+    }
+    return false;
+}

@@ -1,0 +1,275 @@
+// Small pictures of every format the players read, built byte by byte (PNG
+// and JPEG through SDL_image and libjpeg). Pixels are 0xRRGGBB, rows top
+// first; formats with a palette take palette indices.
+#pragma once
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace tovrel_test::picture_bytes {
+
+inline void LE16(std::string& Out, uint32_t V) {
+    Out.push_back(char(V & 0xFF));
+    Out.push_back(char((V >> 8) & 0xFF));
+}
+inline void LE32(std::string& Out, uint32_t V) {
+    for (int i = 0; i < 4; ++i) Out.push_back(char((V >> (8 * i)) & 0xFF));
+}
+inline void BE16(std::string& Out, uint32_t V) {
+    Out.push_back(char((V >> 8) & 0xFF));
+    Out.push_back(char(V & 0xFF));
+}
+inline void BE32(std::string& Out, uint32_t V) {
+    for (int i = 3; i >= 0; --i) Out.push_back(char((V >> (8 * i)) & 0xFF));
+}
+
+// The 14-byte file header and a 40-byte info header.
+inline std::string BmpHeaders(int Width, int Height, int Bits, uint32_t Compression, uint32_t Colors,
+                              uint32_t PixelBytes) {
+    std::string Out = "BM";
+    const uint32_t OffBits = 54 + Colors * 4;
+    LE32(Out, OffBits + PixelBytes);
+    LE32(Out, 0);
+    LE32(Out, OffBits);
+    LE32(Out, 40);
+    LE32(Out, uint32_t(Width));
+    LE32(Out, uint32_t(Height));
+    LE16(Out, 1);
+    LE16(Out, uint32_t(Bits));
+    LE32(Out, Compression);
+    LE32(Out, PixelBytes);
+    LE32(Out, 2835);
+    LE32(Out, 2835);
+    LE32(Out, Colors);
+    LE32(Out, 0);
+    return Out;
+}
+
+inline void Palette(std::string& Out, const std::vector<uint32_t>& Colors) {
+    for (uint32_t C : Colors) LE32(Out, C & 0xFFFFFF);
+}
+
+// An RLE8 bitmap whose every pixel is a run of one, each row closed by an
+// end of line and the whole by the end mark.
+inline std::string MakeBmpRle8(int Width, int Height, const std::vector<uint32_t>& Colors,
+                               const std::vector<uint8_t>& Indices) {
+    std::string Runs;
+    for (int Y = Height - 1; Y >= 0; --Y) {
+        for (int X = 0; X < Width; ++X) {
+            Runs.push_back(1);
+            Runs.push_back(char(Indices[size_t(Y * Width + X)]));
+        }
+        Runs.append("\0\0", 2);
+    }
+    Runs.append("\0\1", 2);
+    std::string Out = BmpHeaders(Width, Height, 8, 1, uint32_t(Colors.size()), uint32_t(Runs.size()));
+    Palette(Out, Colors);
+    return Out + Runs;
+}
+
+// A GIF with a palette of at most four colours. Its codes stay three bits
+// wide: a clear code comes before every second pixel.
+inline std::string MakeGif(int Width, int Height, const std::vector<uint32_t>& Colors,
+                           const std::vector<uint8_t>& Indices) {
+    std::string Out = "GIF89a";
+    LE16(Out, uint32_t(Width));
+    LE16(Out, uint32_t(Height));
+    Out.push_back(char(0x81));  // a global table of four colours
+    Out.push_back(0);
+    Out.push_back(0);
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t C = i < int(Colors.size()) ? Colors[size_t(i)] : 0;
+        Out.push_back(char(C >> 16));
+        Out.push_back(char(C >> 8));
+        Out.push_back(char(C));
+    }
+    Out.push_back(0x2C);
+    LE16(Out, 0);
+    LE16(Out, 0);
+    LE16(Out, uint32_t(Width));
+    LE16(Out, uint32_t(Height));
+    Out.push_back(0);
+    Out.push_back(2);  // first code size: clear 4, end 5
+    std::vector<int> Codes;
+    for (size_t i = 0; i < Indices.size(); ++i) {
+        if (i % 2 == 0) Codes.push_back(4);
+        Codes.push_back(Indices[i]);
+    }
+    Codes.push_back(5);
+    std::string Packed;
+    uint32_t Bits = 0;
+    int Count = 0;
+    for (int Code : Codes) {
+        Bits |= uint32_t(Code) << Count;
+        Count += 3;
+        while (Count >= 8) {
+            Packed.push_back(char(Bits & 0xFF));
+            Bits >>= 8;
+            Count -= 8;
+        }
+    }
+    if (Count > 0) Packed.push_back(char(Bits & 0xFF));
+    for (size_t At = 0; At < Packed.size(); At += 255) {
+        const std::string Block = Packed.substr(At, 255);
+        Out.push_back(char(Block.size()));
+        Out += Block;
+    }
+    Out.push_back(0);
+    Out.push_back(0x3B);
+    return Out;
+}
+
+// An icon of one 32-bit image with an empty transparency mask.
+inline std::string MakeIco(int Width, int Height, const std::vector<uint32_t>& Pixels) {
+    const uint32_t MaskRow = uint32_t((Width + 31) / 32 * 4);
+    const uint32_t ImageBytes = 40 + uint32_t(Width * Height * 4) + MaskRow * uint32_t(Height);
+    std::string Out;
+    LE16(Out, 0);
+    LE16(Out, 1);
+    LE16(Out, 1);
+    Out.push_back(char(Width));
+    Out.push_back(char(Height));
+    Out.push_back(0);
+    Out.push_back(0);
+    LE16(Out, 1);
+    LE16(Out, 32);
+    LE32(Out, ImageBytes);
+    LE32(Out, 22);
+    LE32(Out, 40);
+    LE32(Out, uint32_t(Width));
+    LE32(Out, uint32_t(Height * 2));
+    LE16(Out, 1);
+    LE16(Out, 32);
+    for (int i = 0; i < 6; ++i) LE32(Out, 0);
+    for (int Y = Height - 1; Y >= 0; --Y)
+        for (int X = 0; X < Width; ++X) LE32(Out, 0xFF000000u | Pixels[size_t(Y * Width + X)]);
+    Out.append(size_t(MaskRow) * size_t(Height), '\0');
+    return Out;
+}
+
+// A true-colour TGA, 24 bits, top row first; RLE packs each pixel in a
+// packet of its own.
+inline std::string MakeTga24(int Width, int Height, const std::vector<uint32_t>& Pixels, bool Rle = false) {
+    std::string Out(18, '\0');
+    Out[2] = char(Rle ? 10 : 2);
+    Out[12] = char(Width & 0xFF);
+    Out[13] = char(Width >> 8);
+    Out[14] = char(Height & 0xFF);
+    Out[15] = char(Height >> 8);
+    Out[16] = 24;
+    Out[17] = 0x20;
+    for (uint32_t P : Pixels) {
+        if (Rle) Out.push_back(0);
+        Out.push_back(char(P & 0xFF));
+        Out.push_back(char((P >> 8) & 0xFF));
+        Out.push_back(char((P >> 16) & 0xFF));
+    }
+    return Out;
+}
+
+// A binary (P6) or text (P3) pixel map.
+inline std::string MakePnm(int Width, int Height, const std::vector<uint32_t>& Pixels, bool Text = false) {
+    std::string Out = std::string(Text ? "P3" : "P6") + "\n# made in a test\n" + std::to_string(Width) + " " +
+                      std::to_string(Height) + "\n255\n";
+    for (uint32_t P : Pixels) {
+        const uint8_t Channels[3] = {uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P)};
+        for (uint8_t C : Channels) {
+            if (Text)
+                Out += std::to_string(C) + " ";
+            else
+                Out.push_back(char(C));
+        }
+    }
+    return Out;
+}
+
+inline SDL_Surface* SurfaceOf(int Width, int Height, const std::vector<uint32_t>& Pixels) {
+    SDL_Surface* S = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(S->pixels) + Y * S->pitch)[X] =
+                0xFF000000u | Pixels[size_t(Y * Width + X)];
+    return S;
+}
+
+inline std::string MakePng(int Width, int Height, const std::vector<uint32_t>& Pixels) {
+    SDL_Surface* S = SurfaceOf(Width, Height, Pixels);
+    std::vector<char> Buffer(size_t(Width) * size_t(Height) * 8 + 4096);
+    SDL_RWops* Rw = SDL_RWFromMem(Buffer.data(), int(Buffer.size()));
+    IMG_SavePNG_RW(S, Rw, 0);
+    const Sint64 Size = SDL_RWtell(Rw);
+    SDL_RWclose(Rw);
+    SDL_FreeSurface(S);
+    return std::string(Buffer.data(), size_t(Size > 0 ? Size : 0));
+}
+
+// A JPEG of one grey level or of colours, baseline or progressive, through
+// libjpeg at the best quality.
+inline std::string MakeJpeg(int Width, int Height, const std::vector<uint32_t>& Pixels, bool Progressive = false) {
+    jpeg_compress_struct Info;
+    jpeg_error_mgr Errors;
+    Info.err = jpeg_std_error(&Errors);
+    jpeg_create_compress(&Info);
+    unsigned char* Out = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Info, &Out, &Size);
+    Info.image_width = JDIMENSION(Width);
+    Info.image_height = JDIMENSION(Height);
+    Info.input_components = 3;
+    Info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, 100, TRUE);
+    if (Progressive) jpeg_simple_progression(&Info);
+    jpeg_start_compress(&Info, TRUE);
+    std::vector<uint8_t> Row(size_t(Width) * 3);
+    while (Info.next_scanline < Info.image_height) {
+        for (int X = 0; X < Width; ++X) {
+            const uint32_t P = Pixels.empty() ? 0x808080u : Pixels[size_t(Info.next_scanline) * size_t(Width) + size_t(X)];
+            Row[size_t(X) * 3] = uint8_t(P >> 16);
+            Row[size_t(X) * 3 + 1] = uint8_t(P >> 8);
+            Row[size_t(X) * 3 + 2] = uint8_t(P);
+        }
+        JSAMPROW Line = Row.data();
+        jpeg_write_scanlines(&Info, &Line, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    std::string Bytes(reinterpret_cast<char*>(Out), Size);
+    std::free(Out);
+    return Bytes;
+}
+
+// The same JPEG with its first scan (marker, header and entropy-coded data)
+// repeated until it has Scans scans before the rest: each repeat passes over
+// the whole picture again.
+inline std::string RepeatFirstScan(const std::string& Jpeg, int Scans) {
+    const size_t Start = Jpeg.find("\xFF\xDA");
+    if (Start == std::string::npos) return Jpeg;
+    // The data of a scan ends at the first marker that is neither a stuffed
+    // zero nor a restart.
+    size_t End = Start + 2 + ((uint8_t(Jpeg[Start + 2]) << 8) | uint8_t(Jpeg[Start + 3]));
+    for (; End + 1 < Jpeg.size(); ++End) {
+        const uint8_t Next = uint8_t(Jpeg[End + 1]);
+        if (uint8_t(Jpeg[End]) == 0xFF && Next != 0 && (Next < 0xD0 || Next > 0xD7)) break;
+    }
+    const std::string Scan = Jpeg.substr(Start, End - Start);
+    std::string Out = Jpeg.substr(0, End);
+    for (int i = 1; i < Scans; ++i) Out += Scan;
+    return Out + Jpeg.substr(End);
+}
+
+inline std::vector<uint32_t> Gradient(int Width, int Height) {
+    std::vector<uint32_t> P;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) P.push_back(uint32_t(((X * 40) & 0xFF) << 16 | ((Y * 40) & 0xFF) << 8 | (((X + Y) * 20) & 0xFF)));
+    return P;
+}
+
+}  // namespace tovrel_test::picture_bytes
