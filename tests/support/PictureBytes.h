@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,8 +76,7 @@ inline std::string MakeBmpRle8(int Width, int Height, const std::vector<uint32_t
     return Out + Runs;
 }
 
-// A GIF with a palette of at most four colours. Its codes stay three bits
-// wide: a clear code comes before every second pixel.
+// A GIF with a palette of at most four colours, LZW-packed.
 inline std::string MakeGif(int Width, int Height, const std::vector<uint32_t>& Colors,
                            const std::vector<uint8_t>& Indices) {
     std::string Out = "GIF89a";
@@ -96,25 +97,44 @@ inline std::string MakeGif(int Width, int Height, const std::vector<uint32_t>& C
     LE16(Out, uint32_t(Width));
     LE16(Out, uint32_t(Height));
     Out.push_back(0);
-    Out.push_back(2);  // first code size: clear 4, end 5
-    std::vector<int> Codes;
-    for (size_t i = 0; i < Indices.size(); ++i) {
-        if (i % 2 == 0) Codes.push_back(4);
-        Codes.push_back(Indices[i]);
-    }
-    Codes.push_back(5);
+    constexpr int kFirstBits = 2, kClear = 4, kEnd = 5;
+    Out.push_back(char(kFirstBits));
     std::string Packed;
     uint32_t Bits = 0;
-    int Count = 0;
-    for (int Code : Codes) {
+    int Count = 0, Width_ = kFirstBits + 1;
+    auto Emit = [&](int Code) {
         Bits |= uint32_t(Code) << Count;
-        Count += 3;
+        Count += Width_;
         while (Count >= 8) {
             Packed.push_back(char(Bits & 0xFF));
             Bits >>= 8;
             Count -= 8;
         }
+    };
+    // Each code's continuation by each of the four indices; 0 for none yet.
+    std::vector<std::array<int, 4>> Next(4096, std::array<int, 4>{});
+    int Last = kEnd;
+    Emit(kClear);
+    int Current = Indices.empty() ? 0 : Indices[0];
+    for (size_t i = 1; i < Indices.size(); ++i) {
+        const int Index = Indices[i] & 3;
+        if (Next[size_t(Current)][size_t(Index)]) {
+            Current = Next[size_t(Current)][size_t(Index)];
+            continue;
+        }
+        Emit(Current);
+        Next[size_t(Current)][size_t(Index)] = ++Last;
+        if (Last >= (1 << Width_)) ++Width_;
+        if (Last == 4095) {
+            Emit(kClear);
+            for (auto& Entry : Next) Entry = {};
+            Width_ = kFirstBits + 1;
+            Last = kEnd;
+        }
+        Current = Index;
     }
+    Emit(Current);
+    Emit(kEnd);
     if (Count > 0) Packed.push_back(char(Bits & 0xFF));
     for (size_t At = 0; At < Packed.size(); At += 255) {
         const std::string Block = Packed.substr(At, 255);
