@@ -22,6 +22,13 @@ void ReleaseAll(std::vector<ICmd_Base*>& List) {
     for (ICmd_Base* Command : Old) Command->Release();
 }
 
+// Commands read so far, released unless they were taken: also when a fatal
+// stop unwinds instead of ending the process (the fuzzers' harness).
+struct FreshCommands {
+    std::vector<ICmd_Base*> List;
+    ~FreshCommands() { ReleaseAll(List); }
+};
+
 }  // namespace
 
 CommandHeap::CommandHeap() : m_IteratorStack{-1} {}
@@ -108,26 +115,20 @@ bool CommandHeap::Load(IIOStream* Stream) {
     int Count = 0;
     Stream->ReadInt(&Count);
     if (Stream->ReadFailed()) return false;
-    std::vector<ICmd_Base*> Fresh;
+    FreshCommands Fresh;
     for (int i = 0; i < Count; ++i) {
         int Type = 0;
         Stream->ReadInt(&Type);
-        if (Stream->ReadFailed()) {
-            ReleaseAll(Fresh);
-            return false;
-        }
+        if (Stream->ReadFailed()) return false;
         ICmd_Base* Command = CreateCommand(static_cast<unsigned int>(Type));
         if (!Command) UnknownCommand(static_cast<unsigned int>(Type));
-        Fresh.push_back(Command);
+        Fresh.List.push_back(Command);
         Command->SetNovelEngine(m_Engine);
         Command->Load(Stream);
-        if (Stream->ReadFailed()) {
-            ReleaseAll(Fresh);
-            return false;
-        }
+        if (Stream->ReadFailed()) return false;
     }
     Clear();
-    m_CommandList.swap(Fresh);
+    m_CommandList.swap(Fresh.List);
     return true;
 }
 

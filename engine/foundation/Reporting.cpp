@@ -12,21 +12,28 @@ namespace nsTovrelLib {
 namespace {
 
 std::atomic<bool> g_DebugReporting{true};
+std::atomic<FatalStopHandler> g_FatalStopHandler{nullptr};
 thread_local bool t_InRuntimeError = false;
 
 constexpr int kReportBufferSize = 65535;
 
+// The text of the last report of this thread.
+thread_local char t_Report[kReportBufferSize];
+
 void Report(HWND Owner, const char* Caption, UINT Style, const char* Format, va_list Args) {
-    static thread_local char Buffer[kReportBufferSize];
-    std::vsnprintf(Buffer, kMaxReportLength + 1, Format ? Format : "", Args);
-    MessageBoxA(Owner, Buffer, Caption, Style);
+    std::vsnprintf(t_Report, kMaxReportLength + 1, Format ? Format : "", Args);
+    MessageBoxA(Owner, t_Report, Caption, Style);
 }
 
 // Nothing is saved and no destructor runs: other threads may still hold
 // what a destructor would free.
-[[noreturn]] void EndProcess() {
+[[noreturn]] void EndProcess(const char* Text) {
     std::fflush(stdout);
     std::fflush(stderr);
+    if (const FatalStopHandler Handler = g_FatalStopHandler) {
+        t_InRuntimeError = false;
+        Handler(Text);
+    }
     _exit(EXIT_FAILURE);
 }
 
@@ -34,14 +41,16 @@ void Report(HWND Owner, const char* Caption, UINT Style, const char* Format, va_
 
 void SetDebugReporting(bool Show) { g_DebugReporting = Show; }
 
+void SetFatalStopHandler(FatalStopHandler Handler) { g_FatalStopHandler = Handler; }
+
 void StopWithDiagnostic(const char* Format, ...) {
     std::fflush(stdout);
     va_list Args;
     va_start(Args, Format);
-    std::vfprintf(stderr, Format, Args);
+    std::vsnprintf(t_Report, kMaxReportLength + 1, Format, Args);
     va_end(Args);
-    std::fputc('\n', stderr);
-    EndProcess();
+    std::fprintf(stderr, "%s\n", t_Report);
+    EndProcess(t_Report);
 }
 bool IsDebugReporting() { return g_DebugReporting; }
 
@@ -83,7 +92,7 @@ void RuntimeError(HWND Owner, const char* Format, ...) {
         Report(Owner, "エラー！", MB_OK | MB_ICONEXCLAMATION, Format, Args);
         va_end(Args);
     }
-    EndProcess();
+    EndProcess(t_Report);
 }
 
 }  // extern "C"

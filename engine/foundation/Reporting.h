@@ -26,4 +26,11 @@ bool IsDebugReporting();
 // up goes to standard error first, so that the end can be told apart.
 [[noreturn]] void StopWithDiagnostic(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
+// For a harness that runs many inputs in one process (the fuzzers): every
+// fatal stop calls the handler with its text, after its report, in place of
+// ending the process. The handler must not return; it may throw, and the
+// stop then unwinds to the harness. Null (the default) ends the process.
+using FatalStopHandler = void (*)(const char* Text);
+void SetFatalStopHandler(FatalStopHandler Handler);
+
 }  // namespace nsTovrelLib

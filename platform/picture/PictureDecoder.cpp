@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "GifDecoder.h"
 #include "JpegDecoder.h"
 #include "PictureHeader.h"
 
@@ -12,12 +13,12 @@ namespace {
 
 SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size, int64_t MaxSide) {
     if (Type == PictureType::JPEG) return DecodeJpeg(Data, Size, MaxSide);
+    if (Type == PictureType::GIF) return DecodeGif(Data, Size);
     SDL_RWops* Source = SDL_RWFromConstMem(Data, int(Size));
     if (!Source) return nullptr;
     SDL_Surface* Picture = nullptr;
     switch (Type) {
         case PictureType::BMP: Picture = SDL_LoadBMP_RW(Source, 0); break;
-        case PictureType::GIF: Picture = IMG_LoadGIF_RW(Source); break;
         case PictureType::PNG: Picture = IMG_LoadPNG_RW(Source); break;
         case PictureType::ICO: Picture = IMG_LoadICO_RW(Source); break;
         case PictureType::TGA: Picture = IMG_LoadTGA_RW(Source); break;

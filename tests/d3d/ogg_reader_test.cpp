@@ -2,6 +2,7 @@
 #include "CFileReader.h"
 #include "COggReader.h"
 #include "TraceLog.h"
+#include "support/OggFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,75 +19,11 @@ using nsDX9T::nsFramework::nsFilePack::CFilePackReader;
 using nsDX9T::nsFramework::nsFilePack::FilePackDirectory;
 using nsDX9T::nsSound::nsISoundReader::COggReader;
 using d3d_test::TraceLog;
+using tovrel_test::EncodeOgg;
 using tovrel_test::TempFolder;
 using Traces = std::vector<std::string>;
 
 namespace {
-
-// The test tone: channel c of frame i.
-double Tone(unsigned i, int c, long Rate) {
-    return 0.5 * std::sin(2 * M_PI * (c ? 660.0 : 440.0) * i / Rate);
-}
-
-// An Ogg Vorbis file of Frames frames of the test tone; SmallPages puts each
-// audio packet on a page of its own.
-std::string EncodeOgg(unsigned Frames, int Channels, long Rate, bool SmallPages = false) {
-    vorbis_info Info;
-    vorbis_info_init(&Info);
-    EXPECT_EQ(vorbis_encode_init_vbr(&Info, Channels, Rate, 0.6f), 0);
-    vorbis_comment Comment;
-    vorbis_comment_init(&Comment);
-    vorbis_dsp_state Dsp;
-    vorbis_analysis_init(&Dsp, &Info);
-    vorbis_block Block;
-    vorbis_block_init(&Dsp, &Block);
-    ogg_stream_state Stream;
-    ogg_stream_init(&Stream, 1234);
-
-    std::string Out;
-    ogg_page Page;
-    auto Append = [&] { Out.append(reinterpret_cast<char*>(Page.header), Page.header_len)
-                            .append(reinterpret_cast<char*>(Page.body), Page.body_len); };
-    ogg_packet Header, CommentPacket, Codebooks;
-    vorbis_analysis_headerout(&Dsp, &Comment, &Header, &CommentPacket, &Codebooks);
-    ogg_stream_packetin(&Stream, &Header);
-    ogg_stream_packetin(&Stream, &CommentPacket);
-    ogg_stream_packetin(&Stream, &Codebooks);
-    while (ogg_stream_flush(&Stream, &Page)) Append();
-
-    unsigned Done = 0;
-    bool Ended = false;
-    while (!Ended) {
-        unsigned Now = std::min(Frames - Done, 1024u);
-        if (Now) {
-            float** Pcm = vorbis_analysis_buffer(&Dsp, static_cast<int>(Now));
-            for (unsigned i = 0; i < Now; ++i)
-                for (int c = 0; c < Channels; ++c) Pcm[c][i] = static_cast<float>(Tone(Done + i, c, Rate));
-            vorbis_analysis_wrote(&Dsp, static_cast<int>(Now));
-            Done += Now;
-        } else {
-            vorbis_analysis_wrote(&Dsp, 0);
-        }
-        while (vorbis_analysis_blockout(&Dsp, &Block) == 1) {
-            vorbis_analysis(&Block, nullptr);
-            vorbis_bitrate_addblock(&Block);
-            ogg_packet Packet;
-            while (vorbis_bitrate_flushpacket(&Dsp, &Packet)) {
-                ogg_stream_packetin(&Stream, &Packet);
-                while (SmallPages ? ogg_stream_flush(&Stream, &Page) : ogg_stream_pageout(&Stream, &Page)) {
-                    Append();
-                    if (ogg_page_eos(&Page)) Ended = true;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&Stream);
-    vorbis_block_clear(&Block);
-    vorbis_dsp_clear(&Dsp);
-    vorbis_comment_clear(&Comment);
-    vorbis_info_clear(&Info);
-    return Out;
-}
 
 // Decodes with vorbisfile straight from the file, as the reference.
 std::string DecodeStraight(const std::string& Path) {
@@ -157,7 +94,7 @@ TEST_F(OggReader, DecodesTheWholeFileExactlyInLengthAndCloseInValue) {
     double Squares = 0;
     for (unsigned i = 0; i < kFrames; ++i)
         for (int c = 0; c < 2; ++c) {
-            double Error = SampleAt(Pcm, 2 * i + c) / 32768.0 - Tone(i, c, 44100);
+            double Error = SampleAt(Pcm, 2 * i + c) / 32768.0 - tovrel_test::OggTestTone(i, c, 44100);
             Squares += Error * Error;
         }
     EXPECT_LT(std::sqrt(Squares / (2 * kFrames)), 0.01);

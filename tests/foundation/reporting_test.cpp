@@ -87,6 +87,30 @@ TEST(ReportingDeathTest, RuntimeErrorEndsTheProcessInReleasePrograms) {
         testing::ExitedWithCode(EXIT_FAILURE), U8("エラー！: fatal"));
 }
 
+TEST(Reporting, AFatalStopHandlerGetsTheTextAndMayUnwindInsteadOfTheEnd) {
+    struct Stop {
+        std::string Text;
+    };
+    ReportRecorder Recorder;
+    nsTovrelLib::SetFatalStopHandler([](const char* Text) { throw Stop{Text}; });
+    for (int Round = 0; Round < 2; ++Round) {
+        try {
+            RuntimeError(nullptr, "%sは存在しないシンボルです！", "x");
+            ADD_FAILURE() << "RuntimeError came back";
+        } catch (const Stop& S) {
+            EXPECT_EQ(S.Text, "xは存在しないシンボルです！");
+        }
+    }
+    // Each stop was reported, the second too.
+    EXPECT_EQ(Recorder.Boxes().size(), 2u);
+    try {
+        nsTovrelLib::StopWithDiagnostic("gave up at %d", 7);
+    } catch (const Stop& S) {
+        EXPECT_EQ(S.Text, "gave up at 7");
+    }
+    nsTovrelLib::SetFatalStopHandler(nullptr);
+}
+
 TEST(MakeRect, TurnsPositionAndSizeIntoEdges) {
     struct Case {
         int X, Y, W, H;

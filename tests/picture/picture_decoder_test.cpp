@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <string>
 #include <vector>
@@ -204,6 +205,47 @@ TEST(PictureDecoderTest, JpegScansAreBoundedInNumberAndInTheBlocksTheyPass) {
     const std::string Large = MakeJpeg(4096, 4096, {}, true);
     ASSERT_EQ(Decode(Large).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Large, 100)).Result, PictureDecodeResult::Broken);
+}
+
+TEST(PictureDecoderTest, GifDecodesAsSdlImageDoesWithFullCodeTablesInterlaceAndTransparency) {
+    // Random indices fill the code table to 4095 codes, over and over.
+    const int W = 211, H = 97;
+    std::vector<uint8_t> Indices;
+    uint32_t X = 12345;
+    for (int i = 0; i < W * H; ++i) {
+        X = X * 1103515245u + 12345u;
+        Indices.push_back(uint8_t((X >> 16) & 3));
+    }
+    const std::vector<uint32_t> Colors = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    const std::string Gif = MakeGif(W, H, Colors, Indices);
+    SDL_RWops* Rw = SDL_RWFromConstMem(Gif.data(), int(Gif.size()));
+    SurfacePtr Reference(SDL_ConvertSurfaceFormat(SurfacePtr(IMG_LoadGIF_RW(Rw)).get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_RWclose(Rw);
+    ASSERT_TRUE(Reference);
+    const DecodedPicture Ours = Decode(Gif);
+    ASSERT_EQ(Ours.Result, PictureDecodeResult::Decoded);
+    int Differences = 0;
+    for (int Y = 0; Y < H; ++Y)
+        for (int Col = 0; Col < W; ++Col)
+            Differences += PixelAt(Ours.Surface.get(), Col, Y) != PixelAt(Reference.get(), Col, Y);
+    EXPECT_EQ(Differences, 0);
+    EXPECT_EQ(PixelAt(Ours.Surface.get(), 0, 0), 0xFF000000u | Colors[Indices[0]]);
+
+    // Rows 0..9 of an interlaced image come in the order 0 8 4 2 6 1 3 5 7 9;
+    // row r holds index r % 4, and index 3 is transparent.
+    std::vector<uint8_t> Rows;
+    for (int Row : {0, 8, 4, 2, 6, 1, 3, 5, 7, 9})
+        for (int Col = 0; Col < 3; ++Col) Rows.push_back(uint8_t(Row % 4));
+    std::string Interlaced = MakeGif(3, 10, Colors, Rows);
+    const size_t Descriptor = 13 + 12;
+    Interlaced[Descriptor + 9] = char(0x40);
+    Interlaced.insert(Descriptor, std::string("\x21\xF9\x04\x01\x00\x00\x03\x00", 8));
+    const DecodedPicture Picture = Decode(Interlaced);
+    ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
+    for (int Row = 0; Row < 10; ++Row) {
+        const uint32_t Color = Colors[size_t(Row % 4)];
+        EXPECT_EQ(PixelAt(Picture.Surface.get(), 1, Row), Row % 4 == 3 ? Color : 0xFF000000u | Color) << Row;
+    }
 }
 
 }  // namespace

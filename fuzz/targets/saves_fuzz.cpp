@@ -1,0 +1,90 @@
+// Save slots, global.dat, env.dat and kidoku.dat through the player engine's
+// readers, with the basic plug-in's sections, over a scenario that ran.
+#include <string>
+#include <vector>
+
+#include "ScriptSeeds.h"
+#include "core/NovelPlayer.h"
+#include "foundation/BaseIOStream.h"
+#include "foundation/CommandHeap.h"
+#include "foundation/PluginLoader.h"
+#include "foundation/Reporting.h"
+#include "managers/TextManager.h"
+#include "support/FuzzTarget.h"
+#include "support/ObjectFixture.h"
+#include "support/RecordingScene.h"
+#include "support/TestNovelPlayer.h"
+
+namespace {
+
+std::string g_Scenario;
+std::vector<std::string> g_SceneLog;
+
+nsTovrelLib::nsTextManager::TextManager& TextOf(tovrel_test::TestNovelPlayer& Player) {
+    return *static_cast<nsTovrelLib::nsTextManager::TextManager*>(Player.GetTextManager());
+}
+
+// A player with the scenario loaded whose normal scene runs the script; the
+// other scenes only record.
+void Start(tovrel_test::TestNovelPlayer& Player) {
+    nsTovrelLib::BaseIOStream Stream;
+    Player.LoadScript(g_Scenario, &Stream);
+    auto* Normal = new tovrel_test::RecordingScene("normal", &g_SceneLog);
+    Normal->OnUpdate = [&Player] { Player.CommandList().Run(); };
+    Player.SetNormalScene(Normal);
+    Player.SetBackLogScene(new tovrel_test::RecordingScene("backlog", &g_SceneLog));
+    Player.SetSaveScene(new tovrel_test::RecordingScene("save", &g_SceneLog));
+    Player.SetLoadScene(new tovrel_test::RecordingScene("load", &g_SceneLog));
+    Player.SetConfigScene(new tovrel_test::RecordingScene("config", &g_SceneLog));
+    Player.SetMenuScene(new tovrel_test::RecordingScene("menu", &g_SceneLog));
+}
+
+void RunFrames(tovrel_test::TestNovelPlayer& Player, int Frames) {
+    for (int i = 0; i < Frames; ++i) Player.Update();
+    g_SceneLog.clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    nsTovrelLib::SetDebugReporting(false);
+    nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+    g_Scenario = tovrel_fuzz::ScratchFolder() + "/scenario.dat";
+    std::string Error;
+    tovrel_test::ObjectFixture::Write(tovrel_fuzz::ScriptDescriptions()[1], g_Scenario, true, Error);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const std::string Path = tovrel_fuzz::WriteScratchFile("input.dat", Data, Size);
+    nsTovrelLib::BaseIOStream Stream;
+    tovrel_test::TestNovelPlayer Player;
+    Start(Player);
+    RunFrames(Player, 3);
+    Player.LoadLocalData(Path.c_str(), &Stream);
+    Player.LoadGlobalData(Path, &Stream);
+    Player.LoadEnvironmentData(Path, true, &Stream);
+    TextOf(Player).LoadKidokuData(Path, &Stream);
+    // What was read must also run.
+    RunFrames(Player, 2);
+    return 0;
+}
+
+// The four files as a player writes them, early in the script and later.
+std::vector<std::string> FuzzSeeds() {
+    std::vector<std::string> Seeds;
+    nsTovrelLib::BaseIOStream Stream;
+    const std::string Path = tovrel_fuzz::ScratchFolder() + "/seed.dat";
+    for (int Frames : {0, 4, 40}) {
+        tovrel_test::TestNovelPlayer Player;
+        Start(Player);
+        RunFrames(Player, Frames);
+        TextOf(Player).AddKidoku(1);
+        TextOf(Player).AddKidoku(7);
+        if (Player.SaveLocalData(Path.c_str(), &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
+        if (Player.SaveGlobalData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
+        if (Player.SaveEnvironmentData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
+        if (TextOf(Player).SaveKidokuData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
+    }
+    return Seeds;
+}
