@@ -35,8 +35,10 @@ uint32_t* TargetRow(const RasterTarget& t, LONG y, LONG x) { return t.Pixels + i
 
 }  // namespace
 
+bool CopiesWhenOpaque(const Drawing& d) { return d.kind == RasterKind::Over && d.color == 0xFFFFFFFFu; }
+
 Path ChoosePath(const Drawing& d, bool opaque, bool gathered) {
-    if (d.kind == RasterKind::Over && d.color == 0xFFFFFFFFu && opaque) return Path::Copy;
+    if (CopiesWhenOpaque(d) && opaque) return Path::Copy;
     if (d.kind == RasterKind::Over || d.kind == RasterKind::Add) {
         // White text reads a quarter of the bytes through its 8-bit mask.
         if (d.picture.IsWhite() && (!gathered || !WhiteColour(d.color))) return Path::PixmanMasked;

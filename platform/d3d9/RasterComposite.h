@@ -28,6 +28,8 @@ struct Drawing {
     RasterKind kind;
 };
 
+// Whether opaque texels would simply replace the pixels, so that it pays to ask.
+bool CopiesWhenOpaque(const Drawing& Draw);
 // Opaque: every texel of the block has alpha 255. Gathered: the block is
 // sampled into a scratch buffer rather than read from the picture.
 Path ChoosePath(const Drawing& Draw, bool Opaque, bool Gathered);

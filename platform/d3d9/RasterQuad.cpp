@@ -50,7 +50,7 @@ int64_t DrawShifted(const Drawing& d, const Mapping& m, const RECT& box, const R
     if (dest.left >= dest.right || dest.top >= dest.bottom) return 0;
     const int sx = int(src.left + dest.left + ox), sy = int(src.top + dest.top + oy);
     const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
-    const Path path = ChoosePath(d, d.picture.IsOpaque(RECT{sx, sy, sx + w, sy + h}), false);
+    const Path path = ChoosePath(d, CopiesWhenOpaque(d) && d.picture.IsOpaque(RECT{sx, sy, sx + w, sy + h}), false);
     const int pitch = d.picture.GetPitch();
     Composite(d, path, dest, TexelsFor(d, path) + int64_t(sy) * pitch + sx, pitch, PictureImage(d, path), sx, sy);
     return int64_t(w) * h;
@@ -66,9 +66,13 @@ int64_t DrawScaled(const Drawing& d, const Mapping& m, const RECT& box, const RE
     thread_local std::vector<int> colTexel, rowTexel;
     AxisTexels(m.tx, m.ia, src.left, m.ul, m.ur, cols, colTexel);
     AxisTexels(m.ty, m.id, src.top, m.vl, m.vr, rows, rowTexel);
-    const auto [minX, maxX] = std::minmax_element(colTexel.begin(), colTexel.end());
-    const auto [minY, maxY] = std::minmax_element(rowTexel.begin(), rowTexel.end());
-    const Path path = ChoosePath(d, d.picture.IsOpaque(RECT{*minX, *minY, *maxX + 1, *maxY + 1}), true);
+    bool opaque = false;
+    if (CopiesWhenOpaque(d)) {
+        const auto [minX, maxX] = std::minmax_element(colTexel.begin(), colTexel.end());
+        const auto [minY, maxY] = std::minmax_element(rowTexel.begin(), rowTexel.end());
+        opaque = d.picture.IsOpaque(RECT{*minX, *minY, *maxX + 1, *maxY + 1});
+    }
+    const Path path = ChoosePath(d, opaque, true);
     const uint32_t* texels = TexelsFor(d, path);
     const int pitch = d.picture.GetPitch();
     uint32_t* block = Scratch(size_t(w) * size_t(h));

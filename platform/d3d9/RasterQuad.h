@@ -6,7 +6,8 @@
 //
 // What pixman composites (copies, normal and additive blending of pictures
 // and of single colours) goes through pixman, whose rounding may differ
-// from the exact formula by one level in a channel; subtractive blends,
+// from the exact formula by one level in a channel, as does a subtraction
+// at partial alpha, which is rounded the same way. Other subtractions,
 // colours pixman cannot modulate by, and every other blend state are
 // computed exactly (RasterRows.h). The target is X8R8G8B8: its fourth byte
 // carries no colour.
