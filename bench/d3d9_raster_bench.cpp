@@ -1,12 +1,9 @@
-// The second player's drawing next to pixman doing the same work on the
-// same 800 × 600 frame: each benchmark times both in one loop and reports
-// their ratio ("ratio" = ours / pixman's). Ours goes through DX9TGraphic,
-// as the draw back-end calls it; the reference keeps its pictures
-// premultiplied and its glyphs as 8-bit masks, as a pixman program would.
-#include <benchmark/benchmark.h>
+// The second player's drawing next to pixman (or memcpy) doing the same
+// work on an 800 × 600 frame, timed in turns in one run (RatioBench.h). Ours
+// goes through DX9TGraphic, as the draw back-end calls it; the reference
+// keeps its pictures premultiplied and its glyphs as 8-bit masks, as a
+// pixman program would.
 #include <pixman.h>
-
-#include <time.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,19 +12,15 @@
 #include <vector>
 
 #include "DX9TGraphic.h"
+#include "RatioBench.h"
 #include "d3d9/D3DX9.h"
+#include "pixman/PixmanImage.h"
 #include "win32/gui/WinGui.h"
 
 namespace {
 
 using nsDX9T::nsGraphics::DX9TGraphic;
-
-// <chrono> does not build with the CP932 execution character set.
-double Now() {
-    timespec T{};
-    clock_gettime(CLOCK_MONOTONIC, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
+using tovrel_bench::RunRatio;
 
 constexpr int kWidth = 800, kHeight = 600;
 
@@ -86,16 +79,6 @@ Picture TextLine(int Chars, int Size) {
     return P;
 }
 
-unsigned Mul8(unsigned a, unsigned b) {
-    unsigned t = a * b + 128u;
-    return (t + (t >> 8)) >> 8;
-}
-
-uint32_t Premultiply(uint32_t c) {
-    const unsigned a = c >> 24;
-    return (a << 24) | (Mul8((c >> 16) & 0xFF, a) << 16) | (Mul8((c >> 8) & 0xFF, a) << 8) | Mul8(c & 0xFF, a);
-}
-
 // The device under the dummy video driver, made once for the whole run.
 DX9TGraphic& Graphic() {
     static DX9TGraphic* s_Graphic = [] {
@@ -135,7 +118,7 @@ struct PixmanPicture {
     std::vector<uint32_t> Px;
     pixman_image_t* Image = nullptr;
     explicit PixmanPicture(const Picture& P) : Px(P.Px.size()) {
-        for (size_t i = 0; i < Px.size(); ++i) Px[i] = Premultiply(P.Px[i]);
+        for (size_t i = 0; i < Px.size(); ++i) Px[i] = PremultiplyArgb(P.Px[i]);
         Image = pixman_image_create_bits(PIXMAN_a8r8g8b8, P.W, P.H, Px.data(), P.W * 4);
     }
     ~PixmanPicture() { pixman_image_unref(Image); }
@@ -160,47 +143,18 @@ struct PixmanFrame {
     ~PixmanFrame() { pixman_image_unref(Image); }
 };
 
-pixman_color_t Colour(uint32_t Argb) {
-    const uint32_t P = Premultiply(Argb);
-    auto Wide = [](uint32_t c) { return uint16_t(c * 0x101u); };
-    return pixman_color_t{Wide((P >> 16) & 0xFF), Wide((P >> 8) & 0xFF), Wide(P & 0xFF), Wide(P >> 24)};
-}
-
 void Solid(pixman_op_t Op, pixman_image_t* Dest, uint32_t Argb, int X, int Y, int W, int H,
            pixman_image_t* Mask = nullptr) {
-    const pixman_color_t C = Colour(Argb);
-    pixman_image_t* S = pixman_image_create_solid_fill(&C);
-    pixman_image_composite32(Op, S, Mask, Dest, 0, 0, 0, 0, X, Y, W, H);
-    pixman_image_unref(S);
+    const PixmanImage S = PixmanImage::Solid(Argb);
+    pixman_image_composite32(Op, S.Get(), Mask, Dest, 0, 0, 0, 0, X, Y, W, H);
 }
 
-// Times ours and the reference in turns; Reset runs untimed before each.
-template <class Reset, class Ours, class Reference>
-void Paired(benchmark::State& State, Reset reset, Ours ours, Reference reference) {
-    double OursSeconds = 0, ReferenceSeconds = 0;
-    for (auto _ : State) {
-        reset();
-        const double T0 = Now();
-        ours();
-        const double T1 = Now();
-        reference();
-        const double T2 = Now();
-        OursSeconds += T1 - T0;
-        ReferenceSeconds += T2 - T1;
-    }
-    const double N = double(State.iterations());
-    State.counters["ours_ms"] = OursSeconds / N * 1e3;
-    State.counters["pixman_ms"] = ReferenceSeconds / N * 1e3;
-    State.counters["ratio"] = ReferenceSeconds > 0 ? OursSeconds / ReferenceSeconds : 0;
-}
-
-// The back buffer and the reference frame start each round from one picture.
+// The back buffer and the reference frame start from the same picture.
 struct Scene {
     Picture Base = Opaque(kWidth, kHeight);
     PixmanFrame Frame;
-    void Reset() {
-        IDirect3DDevice9* Device = Graphic().GetDevice();
-        std::memcpy(Device->GetBackBufferPixels(), Base.Px.data(), Base.Px.size() * 4);
+    Scene() {
+        std::memcpy(Graphic().GetDevice()->GetBackBufferPixels(), Base.Px.data(), Base.Px.size() * 4);
         std::memcpy(Frame.Px.data(), Base.Px.data(), Base.Px.size() * 4);
     }
 };
@@ -211,7 +165,7 @@ constexpr D3DBLEND kSrcAlpha = D3DBLEND_SRCALPHA;
 // The sample's busiest frame: the room, Mina, the letter button, the
 // translucent night-blue text window with its pale frame, a name, two lines
 // of message with ruby and the click cursor.
-void BM_Lumbrel2BusyFrame(benchmark::State& State) {
+void BusyFrame(benchmark::State& State) {
     DX9TGraphic& G = Graphic();
     const Picture Room = Opaque(800, 600), Mina = Shaped(320, 560), Letter = Shaped(384, 72), Cursor = Shaped(16, 16);
     const Picture Name = TextLine(4, 25), Line = TextLine(28, 25), Ruby = TextLine(40, 10);
@@ -260,10 +214,9 @@ void BM_Lumbrel2BusyFrame(benchmark::State& State) {
         pixman_image_composite32(PIXMAN_OP_OVER, CursorP.Image, nullptr, D, 0, 0, 0, 0, 740, 540, 16, 16);
         benchmark::ClobberMemory();
     };
-    Paired(State, [] {}, Ours, Reference);
+    RunRatio(State, Ours, Reference);
     for (IDirect3DTexture9* T : {RoomT, MinaT, LetterT, CursorT, NameT, LineT, RubyT}) T->Release();
 }
-BENCHMARK(BM_Lumbrel2BusyFrame)->Unit(benchmark::kMillisecond);
 
 // A full-screen picture with a soft-edged shape at alpha 128, added, and
 // subtracted; pixman's OVER and ADD with the same constant mask.
@@ -274,71 +227,55 @@ void SpriteBlend(benchmark::State& State, D3DBLENDOP Op, D3DBLEND Dest, pixman_o
     IDirect3DTexture9* T = Texture(Effect);
     PixmanPicture P(Effect);
     const RECT Whole{0, 0, 800, 600};
-    const pixman_color_t Half{0, 0, 0, 0x8080};
-    pixman_image_t* Mask = pixman_image_create_solid_fill(&Half);
-    Paired(
-        State, [&] { S.Reset(); },
+    const PixmanImage Half = PixmanImage::Solid(0x80000000u);
+    RunRatio(
+        State,
         [&] {
             G.DrawSprite(T, 0, 0, 0x80FFFFFFu, &Whole, Op, kSrcAlpha, Dest, 1, 1, 0);
             benchmark::ClobberMemory();
         },
         [&] {
-            pixman_image_composite32(Reference, P.Image, Mask, S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
+            pixman_image_composite32(Reference, P.Image, Half.Get(), S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
             benchmark::ClobberMemory();
         });
-    pixman_image_unref(Mask);
     T->Release();
 }
-void BM_Lumbrel2SpriteAlpha128(benchmark::State& State) {
+void SpriteAlpha128(benchmark::State& State) {
     SpriteBlend(State, D3DBLENDOP_ADD, D3DBLEND_INVSRCALPHA, PIXMAN_OP_OVER);
 }
-void BM_Lumbrel2SpriteAdd(benchmark::State& State) { SpriteBlend(State, D3DBLENDOP_ADD, D3DBLEND_ONE, PIXMAN_OP_ADD); }
-void BM_Lumbrel2SpriteSubtract(benchmark::State& State) {
+void SpriteAdd(benchmark::State& State) { SpriteBlend(State, D3DBLENDOP_ADD, D3DBLEND_ONE, PIXMAN_OP_ADD); }
+void SpriteSubtract(benchmark::State& State) {
     SpriteBlend(State, D3DBLENDOP_REVSUBTRACT, D3DBLEND_ONE, PIXMAN_OP_ADD);
 }
-BENCHMARK(BM_Lumbrel2SpriteAlpha128)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lumbrel2SpriteAdd)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lumbrel2SpriteSubtract)->Unit(benchmark::kMillisecond);
 
-// An opaque full-screen picture, against pixman's SRC and a plain memcpy.
-void BM_Lumbrel2OpaqueSprite(benchmark::State& State) {
+// An opaque full-screen picture, against pixman's SRC and against memcpy.
+void OpaqueSprite(benchmark::State& State, bool AgainstMemcpy) {
     DX9TGraphic& G = Graphic();
     Scene S;
     const Picture Room = Opaque(800, 600);
     IDirect3DTexture9* T = Texture(Room);
     PixmanPicture P(Room);
     const RECT Whole{0, 0, 800, 600};
-    double CopySeconds = 0;
-    Paired(
-        State, [&] { S.Reset(); },
+    RunRatio(
+        State,
         [&] {
             G.DrawSprite(T, 0, 0, 0xFFFFFFFFu, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, 1, 1, 0);
             benchmark::ClobberMemory();
         },
         [&] {
-            pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
+            if (AgainstMemcpy) std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4);
+            else pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
             benchmark::ClobberMemory();
-            const double T0 = Now();
-            std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4);
-            benchmark::ClobberMemory();
-            // The copy is timed apart and taken back out of the reference's time.
-            CopySeconds += Now() - T0;
         });
-    const double N = double(State.iterations());
-    State.counters["pixman_ms"] -= CopySeconds / N * 1e3;
-    State.counters["ratio"] = State.counters["ours_ms"] / State.counters["pixman_ms"];
-    State.counters["memcpy_ms"] = CopySeconds / N * 1e3;
-    State.counters["ratio_memcpy"] = State.counters["ours_ms"] / State.counters["memcpy_ms"];
     T->Release();
 }
-BENCHMARK(BM_Lumbrel2OpaqueSprite)->Unit(benchmark::kMillisecond);
 
 // A full-screen rectangle at alpha 128.
-void BM_Lumbrel2FillRectAlpha128(benchmark::State& State) {
+void FillRectAlpha128(benchmark::State& State) {
     DX9TGraphic& G = Graphic();
     Scene S;
-    Paired(
-        State, [&] { S.Reset(); },
+    RunRatio(
+        State,
         [&] {
             G.FillRect({0, 0, 800, 600}, 0x80204060u, 0, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA);
             benchmark::ClobberMemory();
@@ -348,7 +285,6 @@ void BM_Lumbrel2FillRectAlpha128(benchmark::State& State) {
             benchmark::ClobberMemory();
         });
 }
-BENCHMARK(BM_Lumbrel2FillRectAlpha128)->Unit(benchmark::kMillisecond);
 
 // A 400 × 300 picture scaled twice over the screen, and a 560 × 420 one
 // turned 30° about its centre in the middle of the screen; pixman samples
@@ -361,21 +297,20 @@ void Transformed(benchmark::State& State, int W, int H, float Scale, float Degre
     PixmanPicture P(Effect);
     const RECT Whole{0, 0, W, H};
     const int X = int(400 - W * Scale / 2), Y = int(300 - H * Scale / 2);
-    // Destination to source: the inverse of scale, turn about the centre, move.
-    pixman_transform_t M;
+    // A source point p lands on R(p × Scale − C) + C + (X, Y), C the scaled
+    // centre; pixman wants the inverse, from the target to the source.
     const double Cx = W * Scale / 2.0, Cy = H * Scale / 2.0, Rad = Degree * 0.017453292;
     const double c = std::cos(Rad), s = std::sin(Rad);
-    // Source point p maps to R(p·Scale − C) + C + (X, Y); its inverse:
     const double ia = c / Scale, ib = s / Scale, ic = -s / Scale, id = c / Scale;
     const double ox = Cx + X, oy = Cy + Y;
     const double tx = -(ia * ox + ib * oy) + Cx / Scale, ty = -(ic * ox + id * oy) + Cy / Scale;
-    M = {{{pixman_double_to_fixed(ia), pixman_double_to_fixed(ib), pixman_double_to_fixed(tx)},
-          {pixman_double_to_fixed(ic), pixman_double_to_fixed(id), pixman_double_to_fixed(ty)},
-          {0, 0, pixman_fixed_1}}};
+    const pixman_transform_t M = {{{pixman_double_to_fixed(ia), pixman_double_to_fixed(ib), pixman_double_to_fixed(tx)},
+                                   {pixman_double_to_fixed(ic), pixman_double_to_fixed(id), pixman_double_to_fixed(ty)},
+                                   {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(P.Image, &M);
     pixman_image_set_filter(P.Image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    Paired(
-        State, [&] { S.Reset(); },
+    RunRatio(
+        State,
         [&] {
             G.DrawSprite(T, X, Y, 0xFFFFFFFFu, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, Scale, Scale, Degree);
             benchmark::ClobberMemory();
@@ -386,9 +321,22 @@ void Transformed(benchmark::State& State, int W, int H, float Scale, float Degre
         });
     T->Release();
 }
-void BM_Lumbrel2SpriteScaled2x(benchmark::State& State) { Transformed(State, 400, 300, 2.0f, 0.0f); }
-void BM_Lumbrel2SpriteRotated30(benchmark::State& State) { Transformed(State, 560, 420, 1.0f, 30.0f); }
-BENCHMARK(BM_Lumbrel2SpriteScaled2x)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lumbrel2SpriteRotated30)->Unit(benchmark::kMillisecond);
+void SpriteScaled2x(benchmark::State& State) { Transformed(State, 400, 300, 2.0f, 0.0f); }
+void SpriteRotated30(benchmark::State& State) { Transformed(State, 560, 420, 1.0f, 30.0f); }
+
+void OpaqueSpriteVsSrc(benchmark::State& State) { OpaqueSprite(State, false); }
+void OpaqueSpriteVsMemcpy(benchmark::State& State) { OpaqueSprite(State, true); }
+
+#define TOVREL_DRAW_BENCH(Function, Title) \
+    BENCHMARK(Function)->Name("Lumbrel2Draw/" Title)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond)
+TOVREL_DRAW_BENCH(BusyFrame, "BusyFrame_vs_PixmanFrame");
+TOVREL_DRAW_BENCH(SpriteAlpha128, "SpriteAlpha128_vs_PixmanOverMask");
+TOVREL_DRAW_BENCH(SpriteAdd, "SpriteAdd128_vs_PixmanAddMask");
+TOVREL_DRAW_BENCH(SpriteSubtract, "SpriteSubtract128_vs_PixmanAddMask");
+TOVREL_DRAW_BENCH(OpaqueSpriteVsSrc, "OpaqueSprite_vs_PixmanSrc");
+TOVREL_DRAW_BENCH(OpaqueSpriteVsMemcpy, "OpaqueSprite_vs_Memcpy");
+TOVREL_DRAW_BENCH(FillRectAlpha128, "FillRectAlpha128_vs_PixmanOverSolid");
+TOVREL_DRAW_BENCH(SpriteScaled2x, "SpriteScaled2x_vs_PixmanNearest");
+TOVREL_DRAW_BENCH(SpriteRotated30, "SpriteRotated30_vs_PixmanNearest");
 
 }  // namespace
