@@ -17,6 +17,7 @@
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 #include "support/TestNovelPlayer.h"
 
 namespace tovrel_test {
@@ -44,12 +45,15 @@ protected:
         m_Player = std::make_unique<TestNovelPlayer>();
         BaseIOStream Stream;
         EXPECT_TRUE(m_Player->LoadScript("scenario.dat", &Stream));
+        // Pages show whole at once: the reveal has tests of its own.
+        m_Player->GetDrawManager()->SetTextSpeed(0);
         return *m_Player;
     }
 
     // One engine frame with this mouse; the drawing primitives it called and
     // the present, in order.
     std::vector<std::string> Frame(const MouseSnapshot& Mouse = {}) {
+        m_Clock.Advance(kFrameTime);
         m_Player->Input().Queue(Mouse);
         m_Player->Draw().ClearCalls();
         m_Player->Update();
@@ -72,6 +76,9 @@ protected:
     TempFolder m_Folder;
     CurrentDirectoryGuard m_Here;
     std::unique_ptr<TestNovelPlayer> m_Player;
+    // Each frame takes this long on the clock, which stands still otherwise.
+    static constexpr DWORD kFrameTime = 10;
+    TestClock m_Clock;
 };
 
 // Screen effects that mark where they ran with a rectangle of their own.
@@ -170,6 +177,7 @@ end
     Frame();
     EXPECT_EQ(Frame({.R = true}), Bare);
     Player.Reset();
+    Player.GetDrawManager()->SetTextSpeed(0);  // the reset brought back the player's speed
     Frames(4);
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Frame(), Shown);
