@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <SDL.h>
+#include "win32/WinTimeTestHooks.h"
 #include "win32/gui/WinGuiTypes.h"
 
 namespace w32gui_test {
@@ -25,9 +26,9 @@ std::vector<MSG> QueuedMessages();
 void ResetWindows();
 
 // timeGetTime answers the set time until UseRealTime.
-void SetFakeTime(DWORD Now);
-void AdvanceFakeTime(DWORD Milliseconds);
-void UseRealTime();
+using win32_test::AdvanceFakeTime;
+using win32_test::SetFakeTime;
+using win32_test::UseRealTime;
 
 // Lock files of named mutexes go here; empty gives the usual place again.
 void SetMutexLockFolder(const std::string& Folder);
