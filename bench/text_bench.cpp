@@ -1,11 +1,12 @@
 // A page of text as the text window shows it (a name, three lines of message
 // at 25 pixels, one word with ruby at 10) drawn by both players' text paths,
-// next to what the libraries below them take for the same work: FreeType
-// rendering each character of the page once, and pixman compositing the
-// page's glyph masks in one colour onto an 800 x 600 picture.
+// each timed against what the libraries below them take for the same work in
+// the same run: FreeType rendering each character of the page once, and
+// pixman compositing the page's glyph masks in one colour onto an 800 x 600
+// picture.
 //
 // Lumbrel2 draws a new page (its text cache empty) with the glyphs unknown,
-// as on the first page, and with the glyphs already kept, as on later ones;
+// as on the first page, and with them already kept, as on most later ones;
 // both players draw a page they have drawn before.
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawManagerfD.h"
+#include "RatioBench.h"
 #include "DrawManagerfK.h"
 #include "d3d/GraphicFixture.h"
 #include "desktop/KitFixtures.h"
@@ -55,45 +58,48 @@ constexpr COLORREF kTextColor = RGB(255, 255, 240);
 
 // ---- FreeType: each character of the page loaded and rendered once.
 
-void FreeTypeRendersThePage(benchmark::State& State) {
-    FT_Library Library = nullptr;
-    FT_Face Face = nullptr;
-    if (FT_Init_FreeType(&Library) != 0 || FT_New_Face(Library, kFontFile, 0, &Face) != 0) {
-        State.SkipWithError("FreeType or the IPA Gothic is missing");
-        return;
+class FreeTypePage {
+public:
+    FreeTypePage() {
+        if (FT_Init_FreeType(&m_Library) != 0 || FT_New_Face(m_Library, kFontFile, 0, &m_Face) != 0) return;
+        for (const Token& T : Page()) {
+            const std::string Utf8 = Cp932ToUtf8(T.Text);
+            for (size_t i = 0; i < Utf8.size();) {
+                const unsigned char C = Utf8[i];
+                const int Len = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
+                char32_t Code = Len == 1 ? C : C & (0x7F >> Len);
+                for (int k = 1; k < Len; ++k) Code = Code << 6 | (Utf8[i + k] & 0x3F);
+                m_Glyphs.push_back({FT_Get_Char_Index(m_Face, Code), T.Size});
+                i += Len;
+            }
+        }
     }
+    ~FreeTypePage() {
+        if (m_Face) FT_Done_Face(m_Face);
+        if (m_Library) FT_Done_FreeType(m_Library);
+    }
+    bool Ready() const { return m_Face != nullptr; }
+    void Render() {
+        unsigned Ink = 0;
+        int Size = 0;
+        for (const Glyph& G : m_Glyphs) {
+            if (G.Size != Size) FT_Set_Char_Size(m_Face, 0, (Size = G.Size) * 64, 72, 72);
+            FT_Load_Glyph(m_Face, G.Index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
+            FT_Render_Glyph(m_Face->glyph, FT_RENDER_MODE_NORMAL);
+            Ink += m_Face->glyph->bitmap.rows;
+        }
+        benchmark::DoNotOptimize(Ink);
+    }
+
+private:
     struct Glyph {
         FT_UInt Index;
         int Size;
     };
-    std::vector<Glyph> Glyphs;
-    for (const Token& T : Page()) {
-        const std::string Utf8 = Cp932ToUtf8(T.Text);
-        for (size_t i = 0; i < Utf8.size();) {
-            const unsigned char C = Utf8[i];
-            const int Len = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
-            char32_t Code = Len == 1 ? C : C & (0x7F >> Len);
-            for (int k = 1; k < Len; ++k) Code = Code << 6 | (Utf8[i + k] & 0x3F);
-            Glyphs.push_back({FT_Get_Char_Index(Face, Code), T.Size});
-            i += Len;
-        }
-    }
-    for (auto _ : State) {
-        unsigned Ink = 0;
-        int Size = 0;
-        for (const Glyph& G : Glyphs) {
-            if (G.Size != Size) FT_Set_Char_Size(Face, 0, (Size = G.Size) * 64, 72, 72);
-            FT_Load_Glyph(Face, G.Index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
-            FT_Render_Glyph(Face->glyph, FT_RENDER_MODE_NORMAL);
-            Ink += Face->glyph->bitmap.rows;
-        }
-        benchmark::DoNotOptimize(Ink);
-    }
-    State.counters["characters"] = double(Glyphs.size());
-    FT_Done_Face(Face);
-    FT_Done_FreeType(Library);
-}
-BENCHMARK(FreeTypeRendersThePage)->Unit(benchmark::kMillisecond);
+    FT_Library m_Library = nullptr;
+    FT_Face m_Face = nullptr;
+    std::vector<Glyph> m_Glyphs;
+};
 
 // ---- pixman: the page's masks composited in one colour.
 
@@ -105,26 +111,36 @@ struct Mask {
     int Y;
 };
 
-void CompositeMasks(benchmark::State& State, const std::vector<Mask>& Masks) {
-    std::vector<uint32_t> Screen(800 * 600, 0xFF203040u);
-    pixman_image_t* Target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 800, 600, Screen.data(), 800 * 4);
-    const pixman_color_t Colour{0xFFFF, 0xFFFF, 0xF0F0, 0xFFFF};
-    pixman_image_t* Solid = pixman_image_create_solid_fill(&Colour);
-    std::vector<pixman_image_t*> Images;
-    for (const Mask& M : Masks)
-        Images.push_back(pixman_image_create_bits(PIXMAN_a8, M.Width, M.Height,
-                                                  reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(M.Alpha.data())),
-                                                  (M.Width + 3) & ~3));
-    for (auto _ : State) {
-        for (size_t i = 0; i < Masks.size(); ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, Solid, Images[i], Target, 0, 0, 0, 0, Masks[i].X, Masks[i].Y,
-                                     Masks[i].Width, Masks[i].Height);
-        benchmark::DoNotOptimize(Screen.data());
+class PixmanPage {
+public:
+    explicit PixmanPage(std::vector<Mask> Masks) : m_Masks(std::move(Masks)), m_Screen(800 * 600, 0xFF203040u) {
+        m_Target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 800, 600, m_Screen.data(), 800 * 4);
+        const pixman_color_t Colour{0xFFFF, 0xFFFF, 0xF0F0, 0xFFFF};
+        m_Solid = pixman_image_create_solid_fill(&Colour);
+        for (Mask& M : m_Masks)
+            m_Images.push_back(pixman_image_create_bits(PIXMAN_a8, M.Width, M.Height,
+                                                        reinterpret_cast<uint32_t*>(M.Alpha.data()),
+                                                        (M.Width + 3) & ~3));
     }
-    for (pixman_image_t* I : Images) pixman_image_unref(I);
-    pixman_image_unref(Solid);
-    pixman_image_unref(Target);
-}
+    ~PixmanPage() {
+        for (pixman_image_t* I : m_Images) pixman_image_unref(I);
+        pixman_image_unref(m_Solid);
+        pixman_image_unref(m_Target);
+    }
+    void Composite() {
+        for (size_t i = 0; i < m_Masks.size(); ++i)
+            pixman_image_composite32(PIXMAN_OP_OVER, m_Solid, m_Images[i], m_Target, 0, 0, 0, 0, m_Masks[i].X,
+                                     m_Masks[i].Y, m_Masks[i].Width, m_Masks[i].Height);
+        benchmark::DoNotOptimize(m_Screen.data());
+    }
+
+private:
+    std::vector<Mask> m_Masks;
+    std::vector<uint32_t> m_Screen;
+    pixman_image_t* m_Target = nullptr;
+    pixman_image_t* m_Solid = nullptr;
+    std::vector<pixman_image_t*> m_Images;
+};
 
 // A mask from 32-bit pixels whose alpha byte is the coverage.
 Mask MaskOf(const uint32_t* Pixels, int Pitch, int Width, int Height, int X, int Y) {
@@ -163,43 +179,43 @@ public:
     nsDX9T::nsFramework::nsTovrelLib::nsDrawManagerfD::DrawManagerfD Draw;
 };
 
-void Lumbrel2NewPageUnknownGlyphs(benchmark::State& State) {
+void Lumbrel2NewTextPage(benchmark::State& State) {
     SecondPlayer Player;
-    for (auto _ : State) {
-        State.PauseTiming();
-        Player.Graphic.GetTextCache().Clear();
-        w32gui_test::ForgetGlyphs();
-        State.ResumeTiming();
-        Player.DrawPage();
-    }
+    FreeTypePage Reference;
+    if (!Reference.Ready()) return State.SkipWithError("FreeType or the IPA Gothic is missing");
+    tovrel_bench::RunRatio(
+        State,
+        [&] {
+            Player.Graphic.GetTextCache().Clear();
+            w32gui_test::ForgetGlyphs();
+            Player.DrawPage();
+        },
+        [&] { Reference.Render(); });
 }
-BENCHMARK(Lumbrel2NewPageUnknownGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lumbrel2NewTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void Lumbrel2NewPageKnownGlyphs(benchmark::State& State) {
+void Lumbrel2NewTextPageOfKnownCharacters(benchmark::State& State) {
+    SecondPlayer Player;
+    FreeTypePage Reference;
+    if (!Reference.Ready()) return State.SkipWithError("FreeType or the IPA Gothic is missing");
+    Player.DrawPage();
+    tovrel_bench::RunRatio(
+        State,
+        [&] {
+            Player.Graphic.GetTextCache().Clear();
+            Player.DrawPage();
+        },
+        [&] { Reference.Render(); });
+}
+BENCHMARK(Lumbrel2NewTextPageOfKnownCharacters)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Lumbrel2CachedTextPage(benchmark::State& State) {
     SecondPlayer Player;
     Player.DrawPage();
-    for (auto _ : State) {
-        State.PauseTiming();
-        Player.Graphic.GetTextCache().Clear();
-        State.ResumeTiming();
-        Player.DrawPage();
-    }
+    PixmanPage Reference(Player.Masks());
+    tovrel_bench::RunRatio(State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
 }
-BENCHMARK(Lumbrel2NewPageKnownGlyphs)->Unit(benchmark::kMillisecond);
-
-void Lumbrel2CachedPage(benchmark::State& State) {
-    SecondPlayer Player;
-    Player.DrawPage();
-    for (auto _ : State) Player.DrawPage();
-}
-BENCHMARK(Lumbrel2CachedPage)->Unit(benchmark::kMillisecond);
-
-void PixmanLumbrel2PageMasks(benchmark::State& State) {
-    SecondPlayer Player;
-    Player.DrawPage();
-    CompositeMasks(State, Player.Masks());
-}
-BENCHMARK(PixmanLumbrel2PageMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lumbrel2CachedTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Lumbrel_d: DrawManagerfK on the kit's draw object.
 
@@ -226,17 +242,12 @@ public:
     DrawManagerfK Draw;
 };
 
-void LumbrelDCachedPage(benchmark::State& State) {
+void LumbrelDCachedTextPage(benchmark::State& State) {
     DesktopPlayer Player;
     Player.DrawPage();
-    for (auto _ : State) Player.DrawPage();
+    PixmanPage Reference(Player.Masks());
+    tovrel_bench::RunRatio(State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
 }
-BENCHMARK(LumbrelDCachedPage)->Unit(benchmark::kMillisecond);
-
-void PixmanLumbrelDPageMasks(benchmark::State& State) {
-    DesktopPlayer Player;
-    CompositeMasks(State, Player.Masks());
-}
-BENCHMARK(PixmanLumbrelDPageMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(LumbrelDCachedTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
