@@ -124,7 +124,9 @@ void BaseIOStream::ReadCString(char* Buffer) {
     RequireOpen();
     size_t Length = 0;
     for (;;) {
-        const int Byte = std::getc(m_File);
+        // The stream belongs to one thread at a time; the locking getc would
+        // take a lock per byte.
+        const int Byte = getc_unlocked(m_File);
         if (Byte == EOF) {
             m_ReadFailed = true;
             break;
@@ -139,7 +141,7 @@ void BaseIOStream::ReadCString(char* Buffer) {
 void BaseIOStream::Read(void* Data, int Size) {
     RequireOpen();
     if (Size <= 0) return;
-    if (std::fread(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
+    if (fread_unlocked(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
 }
 
 void BaseIOStream::WriteString(const mystr& Str) {
@@ -173,10 +175,12 @@ void BaseIOStream::WriteTextTokenSection(const TextTokenSection& Section) {
 
 void BaseIOStream::ReadString(mystr& Str) {
     RequireOpen();
-    std::unique_ptr<char[]> Buffer(new char[kStringBufferSize]);
-    Buffer[0] = '\0';
-    ReadCString(Buffer.get());
-    Str.assign(Buffer.get());
+    // One buffer for the stream's life: a load reads hundreds of thousands
+    // of strings.
+    if (!m_StringBuffer) m_StringBuffer.reset(new char[kStringBufferSize]);
+    m_StringBuffer[0] = '\0';
+    ReadCString(m_StringBuffer.get());
+    Str.assign(m_StringBuffer.get());
 }
 
 void BaseIOStream::ReadStringVector(vector_mystr& Vector) {

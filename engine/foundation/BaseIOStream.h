@@ -1,6 +1,7 @@
 // The typed file stream over a buffered standard-library file.
 #pragma once
 #include <cstdio>
+#include <memory>
 
 #include "IIOStream.h"
 
@@ -57,6 +58,8 @@ private:
 
     bool m_ReadFailed = false;
     bool m_WriteFailed = false;
+    // What ReadString reads into, made at its first use.
+    std::unique_ptr<char[]> m_StringBuffer;
 };
 
 }  // namespace nsTovrelLib

@@ -519,6 +519,32 @@ TEST_F(IOStreamTest, LongStringsKeep65534BytesAndTheNextValueLinesUp) {
     EXPECT_EQ(Encode([&](IIOStream* S) { S->WriteCString(Text.c_str()); }), Bytes(65534, '\x9E') + '\0');
 }
 
+// The readers reuse their buffers: a shorter string after a longer one, an
+// empty one and one cut by the end of the file keep nothing of the one
+// before.
+TEST_F(IOStreamTest, EachStringReadKeepsNothingOfTheOneBefore) {
+    const Bytes Strings = Bytes(300, '\x9E') + '\0' + "\x9D\x9C" + '\0' + '\0' + "\x9B";  // a x 300, "bc", "", "d..."
+    for (const bool Std : {false, true}) {
+        BaseIOStream In;
+        OpenOn(In, Strings + Strings);
+        std::vector<std::string> Read;
+        for (int i = 0; i < 8; ++i) {
+            std::string Text;
+            if (Std) {
+                ReadStdString(&In, Text);
+            } else {
+                mystr Str;
+                In.ReadString(Str);
+                Text = Str.c_str();
+            }
+            Read.push_back(Text);
+        }
+        const std::string A300(300, 'a');
+        EXPECT_EQ(Read, (std::vector<std::string>{A300, "bc", "", "d" + A300, "bc", "", "d", ""})) << Std;
+        EXPECT_TRUE(In.ReadFailed());
+    }
+}
+
 TEST_F(IOStreamTest, AFailedWriteIsNoGoodClose) {
     for (int Size : {4, 100000}) {  // caught by the flush at close, or by the write itself
         BaseIOStream Stream;

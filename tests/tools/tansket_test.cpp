@@ -149,6 +149,24 @@ TEST_F(TansketTest, FaultyObjectsAreRefusedWithTheirTextsAndLeaveScenarioAlone) 
          {{"a.obj", "@start:\nend\nsymbol v 1\n"}, {"b.obj", "end\nsymbol v 2\n"}},
          "a.obj\r\nb.obj\r\n",
          {U8("エラー：'v'は重複定義のシンボルです！（b.obj）\n"), U8("エラー：'v'は重複定義のシンボルです！（a.obj）\n")}},
+        // Errors come by object, then by name within the object, then by the
+        // other object they name.
+        {"labels across three objects",
+         {{"a.obj", "@start:\njump @nowhere\njump @m\n@z:\nend\n"},
+          {"b.obj", "@m:\njump @z\n"},
+          {"c.obj", "@z:\njump @nowhere\n"}},
+         "a.obj\r\nb.obj\r\nc.obj\r\n",
+         {U8("エラー：'@nowhere'は未定義のラベルです！（a.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（c.obj）\n"),
+          U8("エラー：'@nowhere'は未定義のラベルです！（c.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（a.obj）\n")}},
+        // A reference is settled by the first object that declares the name,
+        // which alone reports a clash of kinds.
+        {"symbols across three objects",
+         {{"a.obj", "@start:\nend\nsymbol s 3\nsymbol v 1\n"},
+          {"b.obj", "end\nsymbol s -4\nsymbol v -2\n"},
+          {"c.obj", "end\nsymbol s 3\nsymbol u -1\n"}},
+         "a.obj\r\nb.obj\r\nc.obj\r\n",
+         {U8("エラー：'s'の定義が異なります！（a.obj）\n"), U8("エラー：'s'は重複定義のシンボルです！（c.obj）\n"),
+          U8("エラー：'s'は重複定義のシンボルです！（a.obj）\n"), U8("エラー：'u'は未定義のシンボルです！（c.obj）\n")}},
         {"no start", {{"a.obj", "end\n"}}, "a.obj\r\n", {U8("エラー：@startが存在しません！\n")}},
         {"one object missing among three",
          {{"a.obj", "@start:\nend\n"}, {"b.obj", "end\n"}},
@@ -313,9 +331,12 @@ TEST_F(TansketTest, EveryMergedCommandIsReleasedByTheEngineThatHoldsIt) {
     ASSERT_TRUE(R.Exited);
     EXPECT_EQ(R.ExitCode, 0) << R.Err;
     EXPECT_NE(R.Out.find(U8("scenario.datの出力に成功しました！")), std::string::npos) << R.Out;
-    // The two kept objects print to the console, the two trial loads into
-    // the log of the makefile's folder.
+    // Each object is read once: what its commands print while they load goes
+    // to the log of the makefile's folder, everything after to the console.
+    const std::string Log = Dir.Read("error.log");
+    EXPECT_EQ(LinesStartingWith(Log, "loaded").size(), 4u) << Log;
+    EXPECT_TRUE(LinesStartingWith(Log, "released").empty()) << Log;
+    EXPECT_TRUE(LinesStartingWith(R.Out, "loaded").empty()) << R.Out;
     EXPECT_EQ(LinesStartingWith(R.Out, "released by its owner").size(), 4u) << R.Out;
     EXPECT_TRUE(LinesStartingWith(R.Out, "released by another").empty()) << R.Out;
-    EXPECT_EQ(LinesStartingWith(Dir.Read("error.log"), "released by its owner").size(), 4u);
 }
