@@ -11,6 +11,7 @@
 #include "foundation/ConsoleTextStream.h"
 #include "foundation/FileTextStream.h"
 #include "foundation/ITextStream.h"
+#include "win32/NativeFileName.h"
 
 namespace nsTansket {
 
@@ -30,8 +31,13 @@ SingleHeap::Map& Labels(size_t Object) { return g_Objects[Object]->m_LabelHeap.G
 SingleHeap::Map& Symbols(size_t Object) { return g_Objects[Object]->m_SymbolHeap.GetMap(); }
 const char* NameOf(size_t Object) { return g_LoadedNames[Object].c_str(); }
 
+// Format's last "%s" is File, shown as SayFileName shows it.
 void Error(const char* Format, const std::string& Name, const char* File) {
-    g_MessageEngine.GetTextStream()->Print(Format, Name.c_str(), File);
+    const std::string Text = Format;
+    const size_t At = Text.rfind("%s");
+    g_MessageEngine.GetTextStream()->Print(Text.substr(0, At).c_str(), Name.c_str());
+    SayFileName(File);
+    Say(Text.c_str() + At + 2);
     ++g_ErrorCount;
 }
 
@@ -74,10 +80,13 @@ bool EnterFolder() { return chdir(g_FolderPath.c_str()) == 0; }
 
 void Say(const char* Text) { g_MessageEngine.GetTextStream()->Print("%s", Text); }
 
+void SayFileName(const std::string& Name) { nsTovrelLib::ConsoleTextStream::PrintUtf8(FileNameForDisplay(Name)); }
+
 void PrintObject(NovelEditor& Object, const std::string& Name, unsigned Parts, const char* CommandHeader) {
     nsTovrelLib::ITextStream* Out = Object.GetTextStream();
     Say(Lines::kObjectRule);
-    g_MessageEngine.GetTextStream()->Print("%s\n", Name.c_str());
+    SayFileName(Name);
+    Say("\n");
     if (Parts & kDumpLabels) {
         Say(Lines::kLabelHeader);
         Say(Lines::kNegativeNote);
@@ -151,8 +160,9 @@ void LoadAndCheckObjects() {
             g_Objects.push_back(Object);
             g_LoadedNames.push_back(Name);
         } else {
-            g_MessageEngine.GetTextStream()->Print("エラー：'%s'はオブジェクトファイルでないか存在しません！\n",
-                                                   Name.c_str());
+            Say("エラー：'");
+            SayFileName(Name);
+            Say("'はオブジェクトファイルでないか存在しません！\n");
             ++g_ErrorCount;
             delete Object;
         }

@@ -9,6 +9,7 @@
 #include "TextTokenSection.h"
 #include "mystr.h"
 #include "vector_mystr.h"
+#include "win32/NativeFileName.h"
 #include "managers/Button.h"
 #include "managers/DrawTask.h"
 #include "managers/EffectData.h"
@@ -71,9 +72,15 @@ void BaseIOStream::RequireOpen() {
 
 bool BaseIOStream::Open(const char* FileName, const char* Mode) {
     if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
+    if (!FileName || !Mode) return Attach(nullptr);
+    return Attach(std::fopen(NativeFileName(FileName).c_str(), Mode));
+}
+
+bool BaseIOStream::Attach(std::FILE* File) {
+    if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
     m_ReadFailed = false;
     m_WriteFailed = false;
-    m_File = std::fopen(FileName, Mode);
+    m_File = File;
     return IsOpen();
 }
 

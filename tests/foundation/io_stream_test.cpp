@@ -15,6 +15,7 @@
 #include "foundation/BaseIOStream.h"
 #include "foundation/Expression.h"
 #include "foundation/IOStreamFunctions.h"
+#include "foundation/MemoryIOStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/TextTokenSection.h"
 #include "foundation/vector_mystr.h"
@@ -598,6 +599,34 @@ TEST_F(IOStreamTest, SafeWriteReplacesTheFileOnlyWhenAllOfItWasWritten) {
     EXPECT_EQ(ReadAll(Target), std::string(1000, 'n'));
     EXPECT_FALSE(Stream.IsOpen());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator()), 1);
+}
+
+TEST(MemoryStream, ReadsBackWhatWasWrittenLastAndNoticesItsEnd) {
+    MemoryIOStream Stream;
+    ASSERT_TRUE(Stream.Open(nullptr, "rb"));  // nothing written yet: nothing to read
+    int Value = 5;
+    Stream.ReadInt(&Value);
+    EXPECT_TRUE(Stream.ReadFailed());
+    EXPECT_EQ(Value, 5);
+    EXPECT_TRUE(Stream.Close());
+
+    for (int Round : {1, 2}) {
+        ASSERT_TRUE(Stream.Open(nullptr, "wb"));
+        Stream.WriteInt(Round);
+        Stream.WriteCString("abc");
+        EXPECT_TRUE(Stream.Close());
+        EXPECT_EQ(Stream.Bytes(), I32(Round) + "\x9E\x9D\x9C" + std::string(1, '\0'));
+    }
+    ASSERT_TRUE(Stream.Open(nullptr, "rb"));
+    Stream.ReadInt(&Value);
+    char Text[kStringBufferSize];
+    Stream.ReadCString(Text);
+    EXPECT_FALSE(Stream.ReadFailed());
+    EXPECT_EQ(Value, 2);
+    EXPECT_STREQ(Text, "abc");
+    Stream.ReadInt(&Value);
+    EXPECT_TRUE(Stream.ReadFailed());
+    EXPECT_TRUE(Stream.Close());
 }
 
 TEST(IOStreamDeathTest, EveryOperationOnAClosedStreamStops) {

@@ -277,6 +277,50 @@ TEST_F(TansketTest, RelativeAndAbsoluteMakefilePathsWorkFromAnyFolder) {
     EXPECT_EQ(Missing.Out, U8("game/missing.makの読み込みに失敗！\n"));
 }
 
+TEST_F(TansketTest, ObjectNamesFollowTheFileNameRuleAndShowAsWritten) {
+    // Stored as a Linux tool stores them: UTF-8 names, "/" between folders.
+    std::filesystem::create_directories(Dir / "data");
+    Object("data/a.obj", kA);
+    Object("b.obj", kB);
+    std::filesystem::rename(Dir / "b.obj", Dir / U8("日本.obj"));
+    const std::string Hyo = U8("日本.obj");
+
+    struct Case {
+        const char* Name;
+        std::string MakeFile;  // as its author saved it
+    } Cases[] = {
+        {"code page 932, Windows separators", "data\\A.OBJ\r\n日本.obj\r\n"},
+        {"UTF-8", std::string("data/a.obj\n") + U8("日本.obj") + "\n"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::filesystem::remove(Dir / "scenario.dat");
+        const ToolResult R = Link(C.MakeFile);
+        EXPECT_TRUE(EndsWith(R.Out, kDone)) << R.Out;
+        EXPECT_NE(R.Out.find(kObjectRule + Hyo + "\n"), std::string::npos) << R.Out;
+        EXPECT_TRUE(Dir.Exists("scenario.dat"));
+    }
+
+    // Names of files that are not there read as written too.
+    const ToolResult Missing = Link("欠番.obj\r\n" + std::string(U8("ā.obj")) + "\r\n");
+    const std::vector<std::string> NotThere = {U8("エラー：'欠番.obj'はオブジェクトファイルでないか存在しません！\n"),
+                                               U8("エラー：'ā.obj'はオブジェクトファイルでないか存在しません！\n")};
+    EXPECT_EQ(LinesStartingWith(Missing.Out, U8("エラー：")), NotThere);
+    // And so does the object a label error names.
+    Object("c.obj", "@start:\njump @nowhere\n");
+    std::filesystem::rename(Dir / "c.obj", Dir / U8("ā.obj"));
+    const ToolResult Undefined = Link(std::string(U8("ā.obj")) + "\n");
+    const std::vector<std::string> Unknown = {U8("エラー：'@nowhere'は未定義のラベルです！（ā.obj）\n")};
+    EXPECT_EQ(LinesStartingWith(Undefined.Out, U8("エラー：")), Unknown);
+}
+
+TEST_F(TansketTest, AMakefilePathBeyondCodePage932IsShownAsItIs) {
+    const std::string Folder = Dir / U8("ā");
+    std::filesystem::create_directory(Folder);
+    const ToolResult R = Run("Tansket_d", {Folder + "/missing.mak"});
+    EXPECT_EQ(R.Out, Folder + U8("/missing.makの読み込みに失敗！\n"));
+}
+
 TEST_F(TansketTest, AScenarioThatCannotBeWrittenIsOneError) {
     Object("a.obj", "@start:\nend\n");
     std::filesystem::create_directory(Dir / "scenario.dat");
