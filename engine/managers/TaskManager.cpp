@@ -22,6 +22,12 @@ namespace {
 
 constexpr unsigned int kMaxChPriority = 5;
 
+// A kind of draw task that can be drawn: one of the engine's, or one that a
+// loaded plug-in registered. Any other would stop the program when drawn.
+bool IsDrawableKind(const DrawTask& Task) {
+    return Task.Type <= TYPE_GRAPHIC || Registries().PAddDrawTaskFuncMap.count(Task.Type) != 0;
+}
+
 // Plug-ins may hand over a null name; it counts as the empty one, as in the
 // other managers.
 const char* OrEmpty(const char* Name) { return Name ? Name : ""; }
@@ -366,7 +372,11 @@ bool TaskManager::Load(IIOStream* Stream) {
     // in the order they were read. A symbol kind of 0 marks a picture.
     TaskManager Fresh;
     std::vector<std::pair<std::string, int>> Announce;
-    auto Picture = [&Announce](const DrawTask& Task) { Announce.emplace_back(Task.FileName.c_str(), 0); };
+    bool Drawable = true;
+    auto Picture = [&Announce, &Drawable](const DrawTask& Task) {
+        Announce.emplace_back(Task.FileName.c_str(), 0);
+        Drawable = Drawable && IsDrawableKind(Task);
+    };
 
     for (int32_t* Value : {&Fresh.m_ZMax, &Fresh.m_ZMin, &Fresh.m_BGZ, &Fresh.m_ChZ1, &Fresh.m_ChZ2, &Fresh.m_ChZ3}) {
         int Read = 0;
@@ -422,7 +432,8 @@ bool TaskManager::Load(IIOStream* Stream) {
     Stream->ReadEffectData(Fresh.m_EffectData);
 
     // The page and the priorities index arrays and tables.
-    if (Stream->ReadFailed() || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
+    if (Stream->ReadFailed() || !Drawable || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority ||
+        Layout[3] > 1)
         return false;
 
     Init();

@@ -12,36 +12,27 @@
 #include "managers/TextManager.h"
 #include "support/FuzzTarget.h"
 #include "support/ObjectFixture.h"
-#include "support/RecordingScene.h"
+#include "managers/IDrawManager.h"
 #include "support/TestNovelPlayer.h"
 
 namespace {
 
 std::string g_Scenario;
-std::vector<std::string> g_SceneLog;
 
 nsTovrelLib::nsTextManager::TextManager& TextOf(tovrel_test::TestNovelPlayer& Player) {
     return *static_cast<nsTovrelLib::nsTextManager::TextManager*>(Player.GetTextManager());
 }
 
-// A player with the scenario loaded whose normal scene runs the script; the
-// other scenes only record.
+// A player with the scenario loaded, on its default scenes; pages show whole
+// at once.
 void Start(tovrel_test::TestNovelPlayer& Player) {
     nsTovrelLib::BaseIOStream Stream;
     Player.LoadScript(g_Scenario, &Stream);
-    auto* Normal = new tovrel_test::RecordingScene("normal", &g_SceneLog);
-    Normal->OnUpdate = [&Player] { Player.CommandList().Run(); };
-    Player.SetNormalScene(Normal);
-    Player.SetBackLogScene(new tovrel_test::RecordingScene("backlog", &g_SceneLog));
-    Player.SetSaveScene(new tovrel_test::RecordingScene("save", &g_SceneLog));
-    Player.SetLoadScene(new tovrel_test::RecordingScene("load", &g_SceneLog));
-    Player.SetConfigScene(new tovrel_test::RecordingScene("config", &g_SceneLog));
-    Player.SetMenuScene(new tovrel_test::RecordingScene("menu", &g_SceneLog));
+    Player.GetDrawManager()->SetTextSpeed(0);
 }
 
 void RunFrames(tovrel_test::TestNovelPlayer& Player, int Frames) {
     for (int i = 0; i < Frames; ++i) Player.Update();
-    g_SceneLog.clear();
 }
 
 }  // namespace

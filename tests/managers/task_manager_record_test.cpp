@@ -16,6 +16,7 @@
 
 #include "foundation/BaseIOStream.h"
 #include "foundation/IOStreamFunctions.h"
+#include "foundation/PluginRegistry.h"
 #include "managers/TaskManagerFixture.h"
 
 namespace fs = std::filesystem;
@@ -442,4 +443,23 @@ TEST_F(TaskManagerRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
     EXPECT_EQ(Other.Tasks.m_ChPriority[1], 5u);
     EXPECT_EQ(Other.Tasks.m_Page, 0u);
     EXPECT_EQ(Other.Tasks.m_ZMax, 1000);
+}
+
+TEST_F(TaskManagerRecordTest, ARecordOfADrawTaskKindNoPluginDrawsIsRefused) {
+    FillSource();
+    Tasks.m_Sprites["a-sprite"][1].Type = 77;
+    const Bytes Record = SaveBytes(Tasks);
+    TaskManagerRig Other;
+    Other.Tasks.LeaveBRCS();
+    Other.Tasks.AddSprite("keep");
+    // Drawn, the task would stop the program: the record is not taken.
+    EXPECT_FALSE(LoadBytes(Other.Tasks, Record));
+    EXPECT_EQ(Other.Tasks.m_Sprites.count("keep"), 1u);
+    EXPECT_TRUE(Other.Loads().empty());
+    // Once a plug-in draws the kind, the same record is taken.
+    auto& Hooks = nsTovrelLib::Registries().PAddDrawTaskFuncMap;
+    Hooks[77] = [](nsTovrelLib::INovelEngine*, const DrawTask&) {};
+    EXPECT_TRUE(LoadBytes(Other.Tasks, Record));
+    Hooks.erase(77);
+    EXPECT_EQ(Other.Tasks.m_Sprites["a-sprite"][1].Type, 77u);
 }
