@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "foundation/Reporting.h"
 
 namespace tovrel_fuzz {
@@ -16,10 +18,14 @@ std::vector<std::string>& AllowedStops() {
     return s_Prefixes;
 }
 
+// Standard error as it was at start: libFuzzer may close it later to quiet
+// the loaders, and what made a target stop must still reach the log.
+const int g_ReportFd = dup(2);
+
 void OnFatalStop(const char* Text) {
     for (const std::string& Prefix : AllowedStops())
         if (std::string(Text).compare(0, Prefix.size(), Prefix) == 0) throw FatalStop{};
-    std::fprintf(stderr, "unexpected fatal stop: %s\n", Text);
+    dprintf(g_ReportFd, "unexpected fatal stop: %s\n", Text);
     std::abort();
 }
 
