@@ -28,6 +28,18 @@ bool IsDrawableKind(const DrawTask& Task) {
     return Task.Type <= TYPE_GRAPHIC || Registries().PAddDrawTaskFuncMap.count(Task.Type) != 0;
 }
 
+// Patterns that can run: update 0 is the built-in one and effect 0 none; any
+// other number must be registered (an effect for each of its three steps).
+bool PatternsRunnable(const UpdateData& Update, const EffectData& Effect) {
+    const PluginRegistries& R = Registries();
+    const auto Key = [](int32_t Type) { return static_cast<unsigned int>(Type); };
+    const bool UpdateRuns = Update.Type == 0 || R.PUpdateMap.count(Key(Update.Type)) != 0;
+    const bool EffectRuns = Effect.Type == 0 || (R.PEffect1Map.count(Key(Effect.Type)) != 0 &&
+                                                 R.PEffect2Map.count(Key(Effect.Type)) != 0 &&
+                                                 R.PEffect3Map.count(Key(Effect.Type)) != 0);
+    return UpdateRuns && EffectRuns;
+}
+
 // Plug-ins may hand over a null name; it counts as the empty one, as in the
 // other managers.
 const char* OrEmpty(const char* Name) { return Name ? Name : ""; }
@@ -431,9 +443,10 @@ bool TaskManager::Load(IIOStream* Stream) {
     Stream->ReadUpdateData(Fresh.m_UpdateData);
     Stream->ReadEffectData(Fresh.m_EffectData);
 
-    // The page and the priorities index arrays and tables.
-    if (Stream->ReadFailed() || !Drawable || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority ||
-        Layout[3] > 1)
+    // The page and the priorities index arrays and tables; what is drawn and
+    // run must not stop the program at the next frame.
+    if (Stream->ReadFailed() || !Drawable || !PatternsRunnable(Fresh.m_UpdateData, Fresh.m_EffectData) ||
+        Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
         return false;
 
     Init();

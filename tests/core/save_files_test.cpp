@@ -17,6 +17,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "managers/Record.h"
+#include "managers/TaskManager.h"
 #include "win32/LibraryLoader.h"
 
 namespace tovrel_test {
@@ -275,6 +276,52 @@ TEST_F(SaveFilesWithPlugin, DamagedSlotIsRefusedAndTheGameStaysAsItWas) {
         EXPECT_EQ(Get(kA), Size == EngineEnd ? 99 : 11);
         EXPECT_EQ(Get(kB), 98);
         EXPECT_EQ(Player.LocalMap(), (SingleHeap::Map{{"both", 2}, {"x", 1}}));
+    }
+}
+
+// A slot written while a plug-in's update or effect pattern ran, read where
+// no plug-in registers it: taken, it would stop the game at its next frame.
+TEST_F(SaveFiles, SlotNamingAPatternNoPluginRunsIsRefusedAndTheGameRunsOn) {
+    const PatternFunc Nothing = [](INovelEngine*) {};
+    struct Case {
+        const char* What;
+        int32_t Update, Effect;
+    };
+    for (const Case& C : {Case{"an update pattern", 99, 0}, Case{"an effect", 0, 7}}) {
+        SCOPED_TRACE(C.What);
+        TestNovelPlayer Player;
+        Prepare(Player);
+        PlayGame(Player);
+        auto& R = Registries();
+        const unsigned int Number = static_cast<unsigned int>(C.Update ? C.Update : C.Effect);
+        for (auto* Map : {&R.PUpdateMap, &R.PEffect1Map, &R.PEffect2Map, &R.PEffect3Map}) (*Map)[Number] = Nothing;
+        nsTaskManager::UpdateData Update;
+        Update.Type = C.Update;
+        Player.GetTaskManager()->SetUpdateData(Update);
+        nsTaskManager::EffectData Effect;
+        Effect.Type = C.Effect;
+        Player.GetTaskManager()->SetEffectData(Effect);
+        ASSERT_TRUE(Player.SaveLocalData("Save00.dat", &Stream));
+        // The same slot loads while the plug-in is there.
+        ASSERT_TRUE(Player.LoadLocalData("Save00.dat", &Stream));
+        for (auto* Map : {&R.PUpdateMap, &R.PEffect1Map, &R.PEffect2Map, &R.PEffect3Map}) Map->erase(Number);
+
+        PlayOtherGame(Player);
+        const std::string Before = SlotBytes(Player);
+        const SingleHeap::Map KindsBefore = Player.KindMap();
+        const std::vector<std::string> PicturesBefore = Player.Draw().m_GraphicList;
+        EXPECT_FALSE(Player.LoadLocalData("Save00.dat", &Stream));
+        EXPECT_EQ(SlotBytes(Player), Before);
+        EXPECT_EQ(Player.KindMap(), KindsBefore);
+        EXPECT_EQ(Player.Draw().m_GraphicList, PicturesBefore);
+        EXPECT_EQ(Player.GetTaskManager()->GetUpdateType(), 0);
+        EXPECT_EQ(Player.GetTaskManager()->GetEffectType(), 0);
+        // What a frame runs of the task manager.
+        auto& Tasks = *static_cast<nsTaskManager::TaskManager*>(Player.GetTaskManager());
+        Tasks.RunUpdatePattern();
+        Tasks.RunEffectBeforeDraw();
+        Tasks.RunEffectBeforeTextWindow();
+        Tasks.RunEffectAfterTextWindow();
     }
 }
 

@@ -5,12 +5,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,8 +105,22 @@ protected:
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         m_Folder = Template;
         m_Path = (m_Folder / "slot.bin").string();
+        // The patterns the records name, as the plug-in that made them would
+        // register them: a record is only taken when what it names can run.
+        auto& R = nsTovrelLib::Registries();
+        const ::PatternFunc Nothing = [](nsTovrelLib::INovelEngine*) {};
+        for (unsigned int Type : kRecordPatterns) {
+            R.PUpdateMap[Type] = R.PEffect1Map[Type] = R.PEffect2Map[Type] = R.PEffect3Map[Type] = Nothing;
+        }
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
+    void TearDown() override {
+        auto& R = nsTovrelLib::Registries();
+        for (unsigned int Type : kRecordPatterns)
+            for (auto* Map : {&R.PUpdateMap, &R.PEffect1Map, &R.PEffect2Map, &R.PEffect3Map}) Map->erase(Type);
+        fs::remove_all(m_Folder);
+    }
+
+    static constexpr unsigned int kRecordPatterns[] = {2, 5, 8, 9};
 
     Bytes SaveBytes(const TaskManager& From) {
         BaseIOStream Stream;
@@ -462,4 +478,62 @@ TEST_F(TaskManagerRecordTest, ARecordOfADrawTaskKindNoPluginDrawsIsRefused) {
     EXPECT_TRUE(LoadBytes(Other.Tasks, Record));
     Hooks.erase(77);
     EXPECT_EQ(Other.Tasks.m_Sprites["a-sprite"][1].Type, 77u);
+}
+
+// Taken, a pattern number that nothing registered would stop the program at
+// the next frame; refused, the task manager keeps what it held.
+TEST_F(TaskManagerRecordTest, ARecordOfAPatternNoPluginRunsIsRefusedAndChangesNothing) {
+    FillSource();
+    auto& R = nsTovrelLib::Registries();
+    const ::PatternFunc Nothing = [](nsTovrelLib::INovelEngine*) {};
+    struct Case {
+        const char* What;
+        int32_t Update, Effect;
+        // Where the number of the update, or else of the effect, is registered.
+        std::vector<std::map<unsigned int, ::PatternFunc>*> Registered;
+        bool Taken;
+    };
+    const Case Cases[] = {
+        {"the built-in update, no effect", 0, 0, {}, true},
+        {"an update pattern of no plug-in", 99, 0, {}, false},
+        {"a registered update pattern", 99, 0, {&R.PUpdateMap}, true},
+        {"a negative update number, registered as the plug-in sees it", -3, 0, {&R.PUpdateMap}, true},
+        {"the smallest int as update", INT32_MIN, 0, {}, false},
+        {"an effect of no plug-in", 0, 7, {}, false},
+        {"an effect with two of its three steps", 0, 7, {&R.PEffect1Map, &R.PEffect2Map}, false},
+        {"an effect with its last two steps only", 0, 7, {&R.PEffect2Map, &R.PEffect3Map}, false},
+        {"a registered effect", 0, 7, {&R.PEffect1Map, &R.PEffect2Map, &R.PEffect3Map}, true},
+        {"a registered update, an effect of no plug-in", 99, 7, {&R.PUpdateMap}, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Tasks.m_UpdateData.Type = C.Update;
+        Tasks.m_EffectData.Type = C.Effect;
+        const Bytes Record = SaveBytes(Tasks);
+        const unsigned int Number = static_cast<unsigned int>(C.Update ? C.Update : C.Effect);
+        for (auto* Map : C.Registered) (*Map)[Number] = Nothing;
+
+        TaskManagerRig Other;
+        Other.Tasks.LeaveBRCS();
+        Other.Tasks.AddSprite("keep");
+        const bool Taken = LoadBytes(Other.Tasks, Record);
+        for (auto* Map : C.Registered) Map->erase(Number);
+
+        EXPECT_EQ(Taken, C.Taken);
+        const TaskManager& L = Other.Tasks;
+        if (C.Taken) {
+            EXPECT_EQ(L.GetUpdateType(), C.Update);
+            EXPECT_EQ(L.GetEffectType(), C.Effect);
+            EXPECT_EQ(L.m_Sprites.count("a-sprite"), 1u);
+        } else {
+            EXPECT_EQ(L.GetUpdateType(), 0);
+            EXPECT_EQ(L.GetEffectType(), 0);
+            EXPECT_EQ(L.m_Sprites.size(), 1u);
+            EXPECT_EQ(L.m_Sprites.count("keep"), 1u);
+            EXPECT_TRUE(L.m_Buttons.empty());
+            EXPECT_FALSE(L.m_IsBRCS);
+            EXPECT_TRUE(Other.Loads().empty());
+            EXPECT_FALSE(Other.Engine.SymbolHeap().Exists("a-sprite"));
+        }
+    }
 }
