@@ -163,3 +163,5 @@ void SetMainApp(bool Main) {
 bool IsKitQuitPosted() { return g_QuitPosted; }
 
 void KitRequestStop() { g_StopAll = 1; }
+
+void KitClearStopRequest() { g_StopAll = 0; }

@@ -27,7 +27,10 @@ extern "C" void OnStopSignal(int) {
 
 bool IsKitStopSignalled() { return g_StopSignalled.load(); }
 
-void ClearKitStopSignal() { g_StopSignalled.store(false); }
+void ClearKitStopSignal() {
+    g_StopSignalled.store(false);
+    KitClearStopRequest();
+}
 
 KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_Instance(Instance), m_CmdShow(CmdShow) {
     // SDL would turn these signals into a quit event, which the window takes

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "kit/CAppBase.h"
 #include "kit/CDbg.h"
 #include "kit/CMutex.h"
 #include "kit/CThread.h"
@@ -75,6 +76,10 @@ TEST(KitThreadTest, ManagerRunsOwnsAndJoinsItsThreadsAndASignalStopsThem) {
     EXPECT_EQ(CThreadManager::Count(), 0);
     EXPECT_EQ(CThread::Current(), nullptr);
     ClearKitStopSignal();
+    struct Idle : CAppBase {
+        void MainRoutine() override {}
+    } Later;
+    EXPECT_TRUE(Later.Dispatch()) << "a window of a later run still runs";
 
     // Without a signal, a thread runs until it is asked.
     ASSERT_TRUE(CThreadManager::Start(new CountingThread(Steps)));
