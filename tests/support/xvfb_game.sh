@@ -56,7 +56,10 @@ xvfb_game_start() {
   wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  # Xvfb has no graphics card: the players draw through SDL's software
+  # path. The GL driver would draw the same, but leaks from code it has
+  # unloaded by the exit, which no leak suppression can name.
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   # The single-instance lock of this run, apart from any other player.
   export XDG_RUNTIME_DIR=$WORK
 
