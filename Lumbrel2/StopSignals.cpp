@@ -2,13 +2,19 @@
 
 #include <csignal>
 
+#include "win32/MessageBox.h"
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction g_Previous[3];
 volatile std::sig_atomic_t g_Requested = 0;
 
-extern "C" void NoteStop(int) { g_Requested = 1; }
+extern "C" void NoteStop(int) {
+    g_Requested = 1;
+    // A box up now would hold the run loop until it is answered.
+    EndMessageBoxes();
+}
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 function(tovrel_add_host target)
   target_link_libraries(${target} PRIVATE tovrel_engine tovrel_win32)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  # Its message boxes are shown by the helper beside it.
+  add_dependencies(${target} tovrel_msgbox)
 endfunction()
 
 # A plug-in library: a MODULE that resolves the engine from its host at load

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "kit/CAppBase.h"
 #include "kit/CDbg.h"
@@ -12,7 +13,9 @@
 #include "kit/CThreadManager.h"
 #include "kit/KitInitializer.h"
 #include "kit/KitOwner.h"
+#include "support/FakeBoxHelper.h"
 #include "support/TempFolder.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -86,6 +89,30 @@ TEST(KitThreadTest, ManagerRunsOwnsAndJoinsItsThreadsAndASignalStopsThem) {
     CThreadManager::RequestStopAll();
     CThreadManager::JoinAll();
     EXPECT_EQ(Steps.load(), 33);
+}
+
+TEST(KitThreadTest, AStopSignalTakesDownABoxThatIsUpAndTheRestAreNotAsked) {
+    tovrel_test::FakeBoxHelper Helper("echo $$ > helper.pid\nexec sleep 60\n");
+    std::atomic<int> First{0}, Second{0};
+    {
+        KitInitializer Kit(nullptr, nullptr, nullptr, 0);
+        std::thread Asking([&] {
+            First = MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO);
+            Second = MessageBoxA(nullptr, "二つ目", "確認", MB_YESNO);
+        });
+        const pid_t Shown = Helper.WaitForPid("helper.pid");
+        testing::internal::CaptureStderr();
+        std::raise(SIGTERM);
+        Asking.join();
+        testing::internal::GetCapturedStderr();
+        ASSERT_GT(Shown, 0);
+        EXPECT_TRUE(tovrel_test::IsProcessGone(Shown));
+    }
+    EXPECT_EQ(First.load(), IDNO);
+    EXPECT_EQ(Second.load(), IDNO);
+    ClearKitStopSignal();
+    Helper.Use("echo 6\n");
+    EXPECT_EQ(MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO), IDYES) << "asked again";
 }
 
 TEST(KitDebugWindowTest, EachWriteIsOneLineWithoutItsLastBreak) {
