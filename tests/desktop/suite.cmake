@@ -15,5 +15,5 @@ add_dependencies(desktop_tests basic Lumbrel_d_headless)
 # The shipped player on a virtual X display (skipped without the X tools).
 add_test(NAME desktop_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
-          ${CMAKE_BINARY_DIR}/samples/first)
+          ${CMAKE_BINARY_DIR}/samples/first ${TOVREL_XCLOSE})
 set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
