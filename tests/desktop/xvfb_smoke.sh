@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Smoke test of Lumbrel_d on a virtual X display: the sample game is linked
 # into a fresh folder and played there. The window must come up with an
-# 800 x 600 client area, show more than one colour and answer a click; a
-# close asks "終了しますか？", and No keeps the game. A stop signal, with the
+# 800 x 600 client area, show more than one colour, answer a click and,
+# clicked on, show Mina without the key's green around her; a close asks "終了しますか？", and No keeps the game. A stop signal, with the
 # question or a start-up box up, takes the box down and ends the player with
 # exit code 0 after saving its files; a SIGKILL leaves no box behind. Exit
 # code 77 (skipped) when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER [XCLOSE]
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
+source "$(dirname "$0")/../support/sample_screen.sh"
 xclose=${4:-}
 
 xvfb_game_start "$1" "$2" "$3"
@@ -51,6 +52,8 @@ size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {p
 expect_within 30 "a picture of more than one colour" eval 'shot first.png && (( $(colours first.png) > 1 ))'
 xdotool mousemove --window "$window" 400 300 click 1
 expect_within 30 "the picture to change after a click" changed
+click_text() { xdotool mousemove --window "$window" 400 300 click 1; }
+click_to_mina click_text shot
 
 if [[ -n $xclose ]]; then
   # A close asks; No keeps the game. A SIGTERM with the question up closes
@@ -92,4 +95,4 @@ player_exit_within 10
 expect_within 10 "the box of the killed player to go" no_box "$startup_boxes"
 no_player_left
 PLAYER_PID=
-echo "ok: window 800x600, $(colours now.png) colours, click answered, boxes taken down by signals"
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, boxes taken down by signals"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Smoke test of Lumbrel2 on a virtual X display: the sample game is linked
 # into a fresh folder and played there. The window must come up with an
-# 800 x 600 client area, show more than one colour and answer a click;
-# Alt+F4 asks before it closes: No keeps it running, Yes ends it with exit
-# code 0 after saving its files. A stop signal with the question up takes
-# it down and ends the player as Yes does; a SIGKILL leaves no box behind.
+# 800 x 600 client area, show more than one colour, answer a click and show
+# Mina without the key's green around her; Alt+F4 asks before it closes: No
+# keeps it running, Yes ends it with exit code 0 after saving its files. A
+# stop signal with the question up takes it down and ends the player as Yes
+# does; a SIGKILL leaves no box behind.
 # Exit code 77 (skipped) when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
+source "$(dirname "$0")/../support/sample_screen.sh"
 xvfb_game_start "$@"
 # Nothing but the question is expected; any other box is answered.
 ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了)'
@@ -49,6 +51,12 @@ xdotool mousemove --window "$window" 400 300 mousedown 1
 sleep 0.5
 xdotool mouseup 1
 expect_within 30 "the picture to change after a click" changed
+click_text() {
+  xdotool mousemove --window "$window" 400 300 mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+click_to_mina click_text shot
 
 # Alt+F4 asks "終了しますか？": No keeps the game, Yes closes it and saves.
 ask
@@ -84,4 +92,4 @@ player_exit_within 10
 expect_within 10 "the question of the killed player to go" no_box "$question"
 no_player_left
 PLAYER_PID=
-echo "ok: window 800x600, $(colours now.png) colours, click answered, No kept it, Yes and stop signals closed and saved"
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes and stop signals closed and saved"
