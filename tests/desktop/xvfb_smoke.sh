@@ -2,10 +2,11 @@
 # Smoke test of Lumbrel_d on a virtual X display: the sample game is linked
 # into a fresh folder and played there. The window must come up with an
 # 800 x 600 client area, show more than one colour, answer a click and,
-# clicked on, show Mina without the key's green around her; a close asks "終了しますか？", and No keeps the game. A stop signal, with the
-# question or a start-up box up, takes the box down and ends the player with
-# exit code 0 after saving its files; a SIGKILL leaves no box behind. Exit
-# code 77 (skipped) when the X tools are not installed.
+# clicked on, show Mina without the key's green around her; a close asks
+# "終了しますか？", and No keeps the game. A stop signal, with the question
+# or a start-up box up, takes the box down and ends the player with exit
+# code 0 after saving its files; a SIGKILL leaves no box behind. Exit code
+# 77 (skipped) when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER [XCLOSE]
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
