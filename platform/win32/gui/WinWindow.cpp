@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/CodePage.h"
+#include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"
 #include "win32/gui/WinTime.h"
@@ -72,9 +73,9 @@ WindowRecord* FindBySdlId(Uint32 Id) {
 }
 
 bool EnsureVideo() {
-    // Closing the last window is a WM_CLOSE the program may refuse, not a
-    // quit; SDL reads this when the close comes, whoever started the video.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Among them: closing the last window is no quit. SDL reads that when
+    // the close comes, whoever started the video.
+    SetSdlHints();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
