@@ -1,6 +1,5 @@
 #include "win32/gui/WinWindow.h"
 
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -259,6 +258,9 @@ void Translate(const SDL_Event& E) {
         }
         if (Down) S.Buttons |= Flag;
         else S.Buttons &= WORD(~Flag);
+        // A click into a window activates it, also where no window manager
+        // sends the focus back.
+        if (Down && !Rec->Active) Activate(*Rec);
         TrackCursor(*Rec, E.button.x, E.button.y);
         WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(X) << 16);
         Post(H, Msg, W, MAKELPARAM(E.button.x, E.button.y));
@@ -605,14 +607,10 @@ int GetSystemMetrics(int Index) {
 
 BOOL GetCursorPos(POINT* Point) {
     if (!Point) return FALSE;
-    const char* Driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (Driver && std::strcmp(Driver, "x11") == 0) {
-        int X = 0, Y = 0;
-        SDL_GetGlobalMouseState(&X, &Y);
-        *Point = POINT{X, Y};
-        return TRUE;
-    }
-    // Elsewhere the pointer is known only from the events the pump has seen.
+    // From the window's own pointer events, as the pump saw them: SDL's
+    // global state misses moves that come through XTEST (automation, remote
+    // desktops), and a full-screen window's events are already in the
+    // picture's pixels.
     std::lock_guard Guard(System().Lock);
     *Point = System().CursorScreen;
     return TRUE;
