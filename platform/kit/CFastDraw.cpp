@@ -50,7 +50,9 @@ int CFastDraw::ChangeDisplay(bool FullScreen, int Width, int Height, int Bpp) {
         m_Secondary.Create(m_Width, m_Height);
         m_Frame.Create(m_Width, m_Height);
         if (m_Renderer) {
-            if (m_Window && m_Window->GetSDLWindow()) SDL_SetWindowSize(m_Window->GetSDLWindow(), m_Width, m_Height);
+            // A covering window keeps the display's size.
+            if (m_Window && m_Window->GetSDLWindow() && !m_Covering)
+                SDL_SetWindowSize(m_Window->GetSDLWindow(), m_Width, m_Height);
             if (!MakeTexture()) {
                 SDL_DestroyRenderer(m_Renderer);
                 m_Renderer = nullptr;
@@ -60,8 +62,20 @@ int CFastDraw::ChangeDisplay(bool FullScreen, int Width, int Height, int Bpp) {
     }
     m_Bpp = Bpp > 0 ? Bpp : 16;
     m_FullScreen = FullScreen;
-    if (m_Renderer && m_Window && m_Window->GetSDLWindow())
-        SDL_SetWindowFullscreen(m_Window->GetSDLWindow(), FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* Sdl = m_Renderer && m_Window ? m_Window->GetSDLWindow() : nullptr;
+    if (!Sdl) return 0;
+    // The renderer's logical size scales the picture into the window and
+    // maps the pointer back.
+    if (FullScreen) {
+        if (!m_Covering) m_WindowedPlace = PlaceOf(Sdl);
+        m_Covering = true;
+        CoverDisplay(Sdl);
+    } else if (m_Covering) {
+        m_Covering = false;
+        m_WindowedPlace.Width = m_Width;
+        m_WindowedPlace.Height = m_Height;
+        MoveToPlace(Sdl, m_WindowedPlace);
+    }
     return 0;
 }
 
