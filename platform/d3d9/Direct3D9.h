@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "sdl/DisplayCover.h"
+#include "sdl/WindowPlacement.h"
 #include "win32/gui/WinGuiTypes.h"
 
 typedef int32_t HRESULT;
@@ -320,10 +320,8 @@ private:
     int m_StreamingWidth = 0;
     int m_StreamingHeight = 0;
     uint64_t m_NextRetrace = 0;
-    // Full screen covers the display with the window; this is where the
-    // window was before, to go back to.
-    bool m_Covering = false;
-    WindowPlace m_WindowedPlace;
+    // Full screen covers the display with the window.
+    WindowPlacement m_Placement;
 };
 
 class IDirect3D9 : public D3D9RefCounted {

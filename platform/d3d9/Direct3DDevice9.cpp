@@ -104,14 +104,8 @@ HRESULT IDirect3DDevice9::ApplyParameters(D3DPRESENT_PARAMETERS* params) {
 // Full screen is the window over the whole display; windowed, it goes
 // back to where it was.
 void IDirect3DDevice9::PlaceWindow(bool windowed) {
-    if (!windowed) {
-        if (!m_Covering) m_WindowedPlace = PlaceOf(m_Window);
-        m_Covering = true;
-        CoverDisplay(m_Window);
-    } else if (m_Covering) {
-        m_Covering = false;
-        MoveToPlace(m_Window, m_WindowedPlace);
-    }
+    if (!windowed) m_Placement.Cover(m_Window);
+    else m_Placement.Uncover(m_Window);
 }
 
 bool IDirect3DDevice9::MakeRenderer() {
@@ -218,6 +212,7 @@ HRESULT IDirect3DDevice9::Present(const RECT* sourceRect, const RECT*, HWND, con
     m_FrontBuffer = m_BackBuffer;
     if (!m_Window || SDL_GetWindowFromID(m_WindowID) != m_Window) return D3D_OK;
     const int w = int(m_Params.BackBufferWidth), h = int(m_Params.BackBufferHeight);
+    m_Placement.Settle(m_Window);
     if (!MakeRenderer()) return D3D_OK;
     SDL_Rect shown{0, 0, w, h};
     if (sourceRect) {

@@ -5,7 +5,7 @@
 #pragma once
 #include "CFastPlane.h"
 #include "CFastPlaneFactory.h"
-#include "sdl/DisplayCover.h"
+#include "sdl/WindowPlacement.h"
 
 class CAppBase;
 struct SDL_Renderer;
@@ -57,7 +57,6 @@ private:
     CAppBase* m_Window;
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
-    // Where the window was before it covered the display.
-    bool m_Covering = false;
-    WindowPlace m_WindowedPlace;
+    // Full screen covers the display with the window.
+    WindowPlacement m_Placement;
 };
