@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "CLZSS.h"
@@ -20,7 +21,8 @@ constexpr uint64_t kMaxUnpackRatio = 9;
 // leaves File open at its data.
 bool FindInArchives(const ResourcePath& Path, ReadOnlyFile& File, ArchiveEntry& Entry) {
     for (const ResourcePath::ArchiveLevel& Level : Path.ArchiveLevels()) {
-        if (!File.Open(Level.Archive)) continue;
+        const std::optional<std::string> Archive = Path.Find(Level.Folders, ".dat");
+        if (!Archive || !File.Open(*Archive)) continue;
         std::string Name = Level.Entry;
         FoldCase(Name);
         if (FindArchiveEntry(File, Name, Entry)) return true;
@@ -56,11 +58,11 @@ int CFile::InnerRead(const std::string& Name) {
     if (!Path.Make(Name)) return kReadNotFound;
 
     ReadOnlyFile File;
-    std::vector<std::string> Pieces;
     ArchiveEntry Entry;
     uint64_t Size = 0, Stored = 0;
     bool Packed = false;
-    if (Path.NativePieces(Pieces) && File.Open(Pieces)) {
+    const std::optional<std::string> Plain = Path.Find();
+    if (Plain && File.Open(*Plain)) {
         Size = Stored = File.Size();
     } else if (FindInArchives(Path, File, Entry)) {
         m_FromArchive = true;

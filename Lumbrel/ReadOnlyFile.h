@@ -1,13 +1,9 @@
 // A file opened for reading by the resource reader. Only regular files open
-// (a folder, FIFO or device name counts as missing), and a name component
-// that is missing exactly is matched without regard to ASCII case, as the
-// content's authors' file systems did.
+// (a folder, FIFO or device name counts as missing).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 class ReadOnlyFile {
 public:
@@ -16,8 +12,8 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // Pieces are the native (UTF-8) names from the root down.
-    bool Open(const std::vector<std::string>& Pieces);
+    // Path is native, as it lies on disk.
+    bool Open(const std::string& Path);
     bool IsOpen() const { return m_Fd >= 0; }
     // The size taken when the file opened.
     uint64_t Size() const { return m_Size; }
@@ -28,10 +24,6 @@ public:
     bool Seek(uint64_t Offset);
     // False when closing failed; the file is closed either way.
     bool Close();
-
-    // The path that names the pieces on disk: each piece as it is, or the
-    // one entry of its folder that matches it without regard to ASCII case.
-    static std::optional<std::string> Resolve(const std::vector<std::string>& Pieces);
 
 private:
     int m_Fd = -1;

@@ -2,6 +2,7 @@
 
 #include "PathHelpers.h"
 #include "win32/CodePage.h"
+#include "win32/NativeFileName.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
         if (End == std::string::npos) End = BaseFolder.size();
         if (End > Start) {
             Piece P;
-            P.Native = BaseFolder.substr(Start, End - Start);
-            if (!Utf8ToCp932Exactly(P.Native, P.Cp932)) P.Cp932.clear();
+            P.Natives = {BaseFolder.substr(Start, End - Start)};
+            if (!Utf8ToCp932Exactly(P.Natives.front(), P.Cp932)) P.Cp932.clear();
             m_Pieces.push_back(std::move(P));
         }
         Start = End + 1;
@@ -65,8 +66,8 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
     auto Flush = [&] {
         if (Current.empty()) return;
         Piece P;
+        P.Natives = NativeNamesOfLevel(Current);
         P.Cp932 = std::move(Current);
-        if (!Cp932ToUtf8Exactly(P.Cp932, P.Native)) P.Native.clear();
         m_Pieces.push_back(std::move(P));
         Current.clear();
     };
@@ -87,18 +88,24 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
     NamesFolder = At >= Name.size() || EndsWithSeparator;
 }
 
-bool ResourcePath::NativePieces(std::vector<std::string>& Out) const {
-    Out.clear();
-    for (const Piece& P : m_Pieces) {
-        if (P.Native.empty()) return false;
-        Out.push_back(P.Native);
+std::optional<std::string> ResourcePath::Find(size_t Count, const std::string& Suffix) const {
+    if (Count == 0 || Count > m_Pieces.size()) return std::nullopt;
+    std::string Path = "/";
+    for (size_t I = 0; I < Count; ++I) {
+        std::vector<std::string> Names = m_Pieces[I].Natives;
+        if (I + 1 == Count)
+            for (std::string& Name : Names) Name += Suffix;
+        std::optional<std::string> Entry = FindFolderEntry(Path, Names);
+        if (!Entry) return std::nullopt;
+        Path += *Entry;
+        if (I + 1 < Count) Path += '/';
     }
-    return true;
+    return Path;
 }
 
 std::string ResourcePath::Native() const {
     std::string Out;
-    for (const Piece& P : m_Pieces) Out += "/" + P.Native;
+    for (const Piece& P : m_Pieces) Out += "/" + P.Natives.front();
     return Out.empty() ? "/" : Out;
 }
 
@@ -107,19 +114,14 @@ std::vector<ResourcePath::ArchiveLevel> ResourcePath::ArchiveLevels() const {
     // Level K: the folder of the first K pieces is replaced by an archive
     // beside it; the pieces from K on name the entry.
     for (size_t K = m_Pieces.size() > 0 ? m_Pieces.size() - 1 : 0; K >= 1; --K) {
-        ArchiveLevel Level;
+        ArchiveLevel Level{K, {}};
         bool Usable = true;
-        for (size_t I = 0; I < K && Usable; ++I) {
-            Usable = !m_Pieces[I].Native.empty();
-            Level.Archive.push_back(m_Pieces[I].Native);
-        }
         for (size_t I = K; I < m_Pieces.size() && Usable; ++I) {
             Usable = !m_Pieces[I].Cp932.empty();
             if (I > K) Level.Entry += '\\';
             Level.Entry += m_Pieces[I].Cp932;
         }
         if (!Usable) continue;
-        Level.Archive.back() += ".dat";
         Levels.push_back(std::move(Level));
     }
     return Levels;

@@ -1,21 +1,23 @@
 // A requested resource name resolved against the base folder. The base is
 // native (UTF-8) and the request is code page 932, so the two are never
-// scanned as one string: each folder level keeps its native name, for the
-// disk, and its code page 932 name, for the entry names of folder archives.
+// scanned as one string: each folder level keeps the native names it may
+// stand for, for the disk (found by the rule of win32/NativeFileName.h), and
+// its code page 932 name, for the entry names of folder archives.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 class ResourcePath {
 public:
     struct Piece {
-        std::string Native;  // empty when the name has no UTF-8 form
-        std::string Cp932;   // empty when the name has no code page 932 form
+        std::vector<std::string> Natives;  // the native names, most likely first
+        std::string Cp932;                 // empty when the name has no code page 932 form
     };
     // One place where a folder archive may stand in for a folder.
     struct ArchiveLevel {
-        std::vector<std::string> Archive;  // native pieces of <folder>.dat
-        std::string Entry;                 // code page 932, "\" between levels
+        size_t Folders;     // the archive is <the folder of the first Folders pieces>.dat
+        std::string Entry;  // code page 932, "\" between levels
     };
 
     // False when the name leads to no file here: an empty name, a network
@@ -25,13 +27,15 @@ public:
     bool Make(const std::string& Name, const std::string& BaseFolder);
 
     const std::vector<Piece>& Pieces() const { return m_Pieces; }
-    // The native pieces, or false when one of them has no native form.
-    bool NativePieces(std::vector<std::string>& Out) const;
-    // "/" followed by the native pieces, "/" between them.
+    // The native path of the first Count pieces as they lie on disk, Suffix
+    // added to the last one; none when one of them is not there.
+    std::optional<std::string> Find(size_t Count, const std::string& Suffix = "") const;
+    std::optional<std::string> Find() const { return Find(m_Pieces.size()); }
+    // "/" followed by the first native name of each piece, "/" between them.
     std::string Native() const;
     // Innermost first: the folder holding the file, then each folder above,
     // down to a folder just below the root (the root itself has none).
-    // Levels whose names do not convert are left out.
+    // Levels whose entry names have no code page 932 form are left out.
     std::vector<ArchiveLevel> ArchiveLevels() const;
 
 private:

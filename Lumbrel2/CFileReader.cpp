@@ -1,7 +1,7 @@
 #include "CFileReader.h"
 
 #include "DX9TTrace.h"
-#include "NativeFileName.h"
+#include "win32/NativeFileName.h"
 
 #include <sys/stat.h>
 
@@ -24,7 +24,7 @@ bool CFileReader::IsReadMode(const char* Mode) {
 }
 
 bool CFileReader::OpenStream(const char* Name, const char* Mode) {
-    std::string Path = NativeFileName(Name);
+    std::string Path = ::NativeFileName(Name);
     FILE* File = std::fopen(Path.c_str(), Mode);
     if (!File) return false;
     struct stat Info;

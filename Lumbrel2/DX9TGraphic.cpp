@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include "DX9TTrace.h"
-#include "win32/gui/WinTime.h"
+#include "win32/WinTime.h"
 #include "win32/gui/WinWindow.h"
 
 namespace nsDX9T::nsGraphics {

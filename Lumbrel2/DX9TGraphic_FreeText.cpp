@@ -1,7 +1,7 @@
 // Text drawn through the cache of rendered text.
 #include "DX9TGraphic.h"
 
-#include "win32/gui/WinTime.h"
+#include "win32/WinTime.h"
 
 namespace nsDX9T::nsGraphics {
 

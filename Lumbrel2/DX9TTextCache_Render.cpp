@@ -1,6 +1,7 @@
 // Rasterising a new text into the cache.
 #include "DX9TTextCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -57,9 +58,9 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
                                     int Size, bool Bold, bool Italic) {
     if (Text.empty() || Text[0] == '\0') return nullptr;
     const std::string Key = MakeKey(Text, FontName, Size, Bold, Italic);
+    if (TextTexture* Entry = Find(Key)) return Entry;
     std::u16string Codes;
     SplitSJIS(Text, Codes);
-    if (TextTexture* Entry = Find(Key)) return Entry;
 
     LOGFONTA Font{};
     Font.lfHeight = Size;
@@ -85,12 +86,18 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
     const MAT2 Matrix = IdentityMatrix();
     uint64_t Width = 0;
     uint64_t Height = Text_.tmHeight > 0 ? Text_.tmHeight : 0;
+    // The metrics of every code, measured once for both passes; the glyph
+    // buffer holds the largest bitmap among them.
+    std::vector<GLYPHMETRICS> Glyphs(Codes.size());
+    uint64_t GlyphBytes = 4;
     for (size_t i = 0; Codes[i] != 0; ++i) {
         if (Codes[i] == LineBreak) {
             Height += Text_.tmHeight > 0 ? Text_.tmHeight : 0;
         } else {
-            const GLYPHMETRICS Glyph = Metrics(Screen.dc, Codes[i], Matrix);
+            const GLYPHMETRICS& Glyph = Glyphs[i] = Metrics(Screen.dc, Codes[i], Matrix);
             if (Glyph.gmCellIncX > 0) Width += Glyph.gmCellIncX;
+            const uint64_t Pitch = (static_cast<uint64_t>(Glyph.gmBlackBoxX) + 3) & ~uint64_t{3};
+            GlyphBytes = std::max(GlyphBytes, Pitch * Glyph.gmBlackBoxY);
         }
     }
     if (Italic && Size > 0) Width += static_cast<uint64_t>(Size) >> 2;
@@ -107,7 +114,7 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
         return &Entry;
     }
 
-    const size_t BufferSize = static_cast<size_t>(TextureWidth * TextureHeight * 4);
+    const size_t BufferSize = static_cast<size_t>(GlyphBytes);
     std::vector<BYTE> GlyphBuffer(BufferSize);
     D3DLOCKED_RECT Locked{};
     if (FAILED(Entry.texture->LockRect(0, &Locked, nullptr, D3DLOCK_DISCARD))) {
@@ -130,7 +137,7 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
             PenX = 0;
             continue;
         }
-        const GLYPHMETRICS Glyph = Metrics(Screen.dc, Code, Matrix);
+        const GLYPHMETRICS& Glyph = Glyphs[i];
         if (Code != Space && Code != FullWidthSpace && Glyph.gmBlackBoxX > 0 && Glyph.gmBlackBoxY > 0) {
             GLYPHMETRICS Bitmap{};
             const DWORD Got = GetGlyphOutlineA(Screen.dc, Code, GGO_GRAY8_BITMAP, &Bitmap,
@@ -141,16 +148,17 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
             if (Got != GDI_ERROR && Got != 0 && Got >= Pitch * Glyph.gmBlackBoxY) {
                 const int64_t Top = Text_.tmAscent - Glyph.gmptGlyphOrigin.y + LineY;
                 const int64_t Left = Glyph.gmptGlyphOrigin.x + PenX;
-                for (uint64_t r = 0; r < Glyph.gmBlackBoxY; ++r) {
-                    const int64_t Y = Top + static_cast<int64_t>(r);
-                    if (Y < 0 || Y >= static_cast<int64_t>(TextureHeight)) continue;
-                    uint32_t* Line = reinterpret_cast<uint32_t*>(Pixels + Y * Locked.Pitch);
-                    for (uint64_t c = 0; c < Glyph.gmBlackBoxX; ++c) {
-                        const int64_t X = Left + static_cast<int64_t>(c);
-                        if (X < 0 || X >= static_cast<int64_t>(TextureWidth)) continue;
-                        const uint32_t Coverage = GlyphBuffer[r * Pitch + c];
-                        Line[X] |= ((Coverage * 255) >> 6) << 24 | 0x00FFFFFFu;
-                    }
+                // The columns and rows of the bitmap that fall inside the texture.
+                const int64_t FirstColumn = std::max<int64_t>(0, -Left);
+                const int64_t EndColumn =
+                    std::min<int64_t>(Glyph.gmBlackBoxX, static_cast<int64_t>(TextureWidth) - Left);
+                const int64_t FirstRow = std::max<int64_t>(0, -Top);
+                const int64_t EndRow = std::min<int64_t>(Glyph.gmBlackBoxY, static_cast<int64_t>(TextureHeight) - Top);
+                for (int64_t r = FirstRow; r < EndRow; ++r) {
+                    uint32_t* Line = reinterpret_cast<uint32_t*>(Pixels + (Top + r) * Locked.Pitch);
+                    const BYTE* Row = GlyphBuffer.data() + r * Pitch;
+                    for (int64_t c = FirstColumn; c < EndColumn; ++c)
+                        Line[Left + c] |= ((uint32_t{Row[c]} * 255) >> 6) << 24 | 0x00FFFFFFu;
                 }
             }
         }

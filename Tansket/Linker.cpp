@@ -1,13 +1,17 @@
 #include "Linker.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <unistd.h>
+#include <unordered_map>
 
 #include "foundation/BaseIOStream.h"
 #include "foundation/ConsoleTextStream.h"
 #include "foundation/FileTextStream.h"
 #include "foundation/ITextStream.h"
+#include "win32/NativeFileName.h"
 
 namespace nsTansket {
 
@@ -27,13 +31,42 @@ SingleHeap::Map& Labels(size_t Object) { return g_Objects[Object]->m_LabelHeap.G
 SingleHeap::Map& Symbols(size_t Object) { return g_Objects[Object]->m_SymbolHeap.GetMap(); }
 const char* NameOf(size_t Object) { return g_LoadedNames[Object].c_str(); }
 
+// Format's last "%s" is File, shown as SayFileName shows it.
 void Error(const char* Format, const std::string& Name, const char* File) {
-    g_MessageEngine.GetTextStream()->Print(Format, Name.c_str(), File);
+    const std::string Text = Format;
+    const size_t At = Text.rfind("%s");
+    g_MessageEngine.GetTextStream()->Print(Text.substr(0, At).c_str(), Name.c_str());
+    SayFileName(File);
+    Say(Text.c_str() + At + 2);
     ++g_ErrorCount;
 }
 
 // A kind as a positive number; a corrupt file may hold the smallest int32.
 int64_t KindOf(int32_t Value) { return Value < 0 ? -int64_t(Value) : int64_t(Value); }
+
+// Every object that holds a name of one kind of table, in object order,
+// built once per check, so that a check costs a lookup per name rather
+// than one per name and object.
+struct Holder {
+    size_t Object;
+    int Value;             // as the object held it when the table was built
+    bool Settled = false;  // a reference erased by a definition
+};
+using NameTable = std::unordered_map<std::string, std::vector<Holder>>;
+
+NameTable TableOf(SingleHeap::Map& (*TableOfObject)(size_t)) {
+    NameTable Table;
+    for (size_t Object = 0; Object < g_Objects.size(); ++Object)
+        for (const auto& [Name, Value] : TableOfObject(Object)) Table[Name].push_back({Object, Value});
+    return Table;
+}
+
+// A name that object A defines, reported for every other object that still
+// holds it.
+void ReportOtherHolders(const std::vector<Holder>& Holders, size_t A, const std::string& Name, const char* Format) {
+    for (const Holder& H : Holders)
+        if (H.Object != A && !H.Settled) Error(Format, Name, NameOf(H.Object));
+}
 
 void PrintAll(unsigned Parts) {
     Say(Lines::kDebugHeader);
@@ -47,10 +80,13 @@ bool EnterFolder() { return chdir(g_FolderPath.c_str()) == 0; }
 
 void Say(const char* Text) { g_MessageEngine.GetTextStream()->Print("%s", Text); }
 
+void SayFileName(const std::string& Name) { nsTovrelLib::ConsoleTextStream::PrintUtf8(FileNameForDisplay(Name)); }
+
 void PrintObject(NovelEditor& Object, const std::string& Name, unsigned Parts, const char* CommandHeader) {
     nsTovrelLib::ITextStream* Out = Object.GetTextStream();
     Say(Lines::kObjectRule);
-    g_MessageEngine.GetTextStream()->Print("%s\n", Name.c_str());
+    SayFileName(Name);
+    Say("\n");
     if (Parts & kDumpLabels) {
         Say(Lines::kLabelHeader);
         Say(Lines::kNegativeNote);
@@ -116,19 +152,20 @@ void LoadAndCheckObjects() {
     nsTovrelLib::BaseIOStream Stream;
     for (const std::string& Name : g_ObjectNames) {
         // Whatever the plug-ins print while their commands load goes to the
-        // log of the makefile's folder, not between the tables.
-        NovelEditor* Trial = new NovelEditor(new nsTovrelLib::FileTextStream);
-        if (Trial->LoadObject(Name, &Stream)) {
-            NovelEditor* Object = new NovelEditor(new nsTovrelLib::ConsoleTextStream);
+        // log of the makefile's folder, not between the tables; the tables
+        // and commands then print on the console. Each object is read once.
+        NovelEditor* Object = new NovelEditor(new nsTovrelLib::FileTextStream);
+        if (Object->LoadObject(Name, &Stream)) {
+            Object->SetTextStream(new nsTovrelLib::ConsoleTextStream);
             g_Objects.push_back(Object);
             g_LoadedNames.push_back(Name);
-            Object->LoadObject(Name, &Stream);
         } else {
-            g_MessageEngine.GetTextStream()->Print("エラー：'%s'はオブジェクトファイルでないか存在しません！\n",
-                                                   Name.c_str());
+            Say("エラー：'");
+            SayFileName(Name);
+            Say("'はオブジェクトファイルでないか存在しません！\n");
             ++g_ErrorCount;
+            delete Object;
         }
-        delete Trial;
     }
 
     PrintAll(kDumpAll);
@@ -155,15 +192,16 @@ void LoadAndCheckObjects() {
 
 void CheckLabels() {
     const size_t Count = g_Objects.size();
+    NameTable Table = TableOf(Labels);
     // A label that one object defines settles the references of the others.
-    for (size_t A = 0; A < Count; ++A) {
-        for (const auto& [Name, Value] : Labels(A)) {
-            if (Value < 0) continue;
-            for (size_t B = 0; B < Count; ++B) {
-                if (B == A) continue;
-                auto Found = Labels(B).find(Name);
-                if (Found != Labels(B).end() && Found->second < 0) Labels(B).erase(Found);
-            }
+    for (auto& [Name, Holders] : Table) {
+        const bool Defined =
+            std::any_of(Holders.begin(), Holders.end(), [](const Holder& H) { return H.Value >= 0; });
+        if (!Defined) continue;
+        for (Holder& H : Holders) {
+            if (H.Value >= 0) continue;
+            Labels(H.Object).erase(Name);
+            H.Settled = true;
         }
     }
     // Any negative value left is a reference nobody defines, not only -1: a
@@ -174,27 +212,29 @@ void CheckLabels() {
                 Error("エラー：'%s'は未定義のラベルです！（%s）\n", Name, NameOf(A));
                 continue;
             }
-            for (size_t B = 0; B < Count; ++B)
-                if (B != A && Labels(B).count(Name)) Error("エラー：'%s'は重複定義のラベルです！（%s）\n", Name, NameOf(B));
+            ReportOtherHolders(Table.at(Name), A, Name, "エラー：'%s'は重複定義のラベルです！（%s）\n");
         }
     }
 }
 
 void CheckSymbols() {
     const size_t Count = g_Objects.size();
+    NameTable Table = TableOf(Symbols);
+    // Each declaration settles the references of the other objects that are
+    // still open, in object order, so a clash of kinds is reported once, by
+    // the first declaring object.
     for (size_t A = 0; A < Count; ++A) {
         for (const auto& [Name, Kind] : Symbols(A)) {
             if (Kind <= 0) continue;
-            for (size_t B = 0; B < Count; ++B) {
-                if (B == A) continue;
-                auto Found = Symbols(B).find(Name);
-                if (Found == Symbols(B).end() || Found->second >= 0) continue;
+            for (Holder& H : Table.at(Name)) {
+                if (H.Object == A || H.Settled || H.Value >= 0) continue;
                 // Local and global variables may stand for each other; buttons
                 // and sprites must match.
-                const int64_t Referred = KindOf(Found->second);
+                const int64_t Referred = KindOf(H.Value);
                 if (Kind != Referred && (Kind == 3 || Kind == 4 || Referred == 3 || Referred == 4))
                     Error("エラー：'%s'の定義が異なります！（%s）\n", Name, NameOf(A));
-                Symbols(B).erase(Found);
+                Symbols(H.Object).erase(Name);
+                H.Settled = true;
             }
         }
     }
@@ -204,9 +244,7 @@ void CheckSymbols() {
                 Error("エラー：'%s'は未定義のシンボルです！（%s）\n", Name, NameOf(A));
                 continue;
             }
-            for (size_t B = 0; B < Count; ++B)
-                if (B != A && Symbols(B).count(Name))
-                    Error("エラー：'%s'は重複定義のシンボルです！（%s）\n", Name, NameOf(B));
+            ReportOtherHolders(Table.at(Name), A, Name, "エラー：'%s'は重複定義のシンボルです！（%s）\n");
         }
     }
 }

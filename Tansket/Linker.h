@@ -66,5 +66,8 @@ void PrintObject(nsTovrelLib::NovelEditor& Object, const std::string& Name, unsi
 
 // A line through g_MessageEngine's stream.
 void Say(const char* Text);
+// A file name as its author wrote it (code page 932 or UTF-8), readable on
+// the console whatever characters it holds.
+void SayFileName(const std::string& Name);
 
 }  // namespace nsTansket

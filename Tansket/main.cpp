@@ -9,7 +9,6 @@
 #include "foundation/ITextStream.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/Reporting.h"
-#include "win32/CodePage.h"
 
 using namespace nsTansket;
 
@@ -42,12 +41,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The argument comes from the system in UTF-8; the engine prints CP932.
-    const std::string Shown = Utf8ToCp932(argv[1]);
     const std::string MakeFile = AbsolutePath(argv[1]);
     g_FolderPath = MakeFile.substr(0, MakeFile.rfind('/') + 1);
     if (!EnterFolder() || !ReadMakeFile(MakeFile)) {
-        g_MessageEngine.GetTextStream()->Print("%sの読み込みに失敗！\n", Shown.c_str());
+        // The argument comes from the system, native: shown as it is.
+        SayFileName(argv[1]);
+        Say("の読み込みに失敗！\n");
         WaitForEnter();
         nsTovrelLib::UnloadPlugins();
         return 0;

@@ -80,7 +80,9 @@ void BM_NormalSceneFrame(benchmark::State& State) {
         State.SkipWithError("the scenario did not load");
         return;
     }
-    // Up to the page of text, which waits for a click that never comes.
+    // Up to the page of text, whole at once, which waits for a click that
+    // never comes.
+    Player->GetDrawManager()->SetTextSpeed(0);
     for (int Frame = 0; Frame < 80; ++Frame) Player->Update();
     auto& Tasks = *static_cast<nsTaskManager::TaskManager*>(Player->GetTaskManager());
     if (Player->GetDrawManager()->GetText().size() != 3 || Tasks.m_Buttons.size() != 20) {

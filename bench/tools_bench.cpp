@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "LinkedScript.h"
 #include "core/NovelEditor.h"
 #include "foundation/BaseIOStream.h"
-#include "foundation/PluginLoader.h"
 #include "support/ObjectFixture.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
@@ -17,33 +17,12 @@ namespace {
 using nsTovrelLib::BaseIOStream;
 using nsTovrelLib::NovelEditor;
 
-// Commands First to First + Count - 1 of a script whose labels lie every ten
-// commands; each block ends with a jump to the next block, which may lie in
-// the next object.
-std::string Script(int First, int Count, int Total) {
-    std::string Text;
-    if (First == 0) Text += "@start:\n";
-    for (int i = First; i < First + Count; ++i) {
-        if (i % 10 == 0) Text += "@l" + std::to_string(i) + ":\n";
-        switch (i % 10) {
-            case 0: Text += "text \"ミナ\" \"春の朝。窓の外で鳥が鳴いている。\"\n"; break;
-            case 1: Text += "set local x x 1 +\n"; break;
-            case 2: Text += "if @l" + std::to_string(i - 2) + " x 100 >=\n"; break;
-            case 3: Text += "wait 30\n"; break;
-            case 9: Text += "jump @l" + std::to_string((i + 1) % Total) + "\n"; break;
-            default: Text += "text \"\" \"二人は公園へ歩いた。\"\n"; break;
-        }
-    }
-    if (First == 0) Text += "symbol x 1\n";
-    return Text;
-}
-
 // The plug-ins and one scenario file for the whole run.
 struct Setup {
     Setup() {
-        nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+        tovrel_bench::LoadPluginsOnce();
         std::string Error;
-        if (!tovrel_test::ObjectFixture::Build(Script(0, 100000, 100000), Scenario, Error))
+        if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error))
             std::fprintf(stderr, "fixture: %s\n", Error.c_str());
         BaseIOStream Stream;
         Scenario.SaveScript(Folder / "scenario.dat", &Stream);
@@ -92,7 +71,8 @@ void BM_Link100Objects(benchmark::State& State) {
     for (int k = 0; k < 100; ++k) {
         const std::string Name = "part" + std::to_string(k) + ".obj";
         std::string Error;
-        if (!tovrel_test::ObjectFixture::Write(Script(k * 1000, 1000, 100000), Folder / Name, false, Error)) {
+        if (!tovrel_test::ObjectFixture::Write(tovrel_bench::LinkedScript(k * 1000, 1000, 100000), Folder / Name,
+                                               false, Error)) {
             State.SkipWithError(Error.c_str());
             return;
         }

@@ -32,6 +32,12 @@ NovelEditor::~NovelEditor() {
     delete m_TextStream;
 }
 
+void NovelEditor::SetTextStream(ITextStream* TextStream) {
+    if (TextStream == m_TextStream) return;
+    delete m_TextStream;
+    m_TextStream = TextStream;
+}
+
 void NovelEditor::Reset() { Unserved("Reset"); }
 
 const ISingleHeap* NovelEditor::GetLabelHeap() const { return &m_LabelHeap; }

@@ -70,6 +70,9 @@ public:
     bool LoadScript(const std::string& FileName, IIOStream* Stream);
     bool SaveObject(const std::string& FileName, IIOStream* Stream);
     bool SaveScript(const std::string& FileName, IIOStream* Stream);
+    // Takes TextStream over in place of the stream it prints to now, which it
+    // destroys; its commands print to the new one from then on.
+    void SetTextStream(ITextStream* TextStream);
 
     INovelEngine* m_Engine;
     SingleHeap m_LabelHeap;

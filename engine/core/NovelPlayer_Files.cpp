@@ -3,12 +3,12 @@
 // A load first reads the whole file into a scratch engine through the
 // managers' own readers; only a file that reads whole and within range there
 // is read again into this engine, so that a damaged file changes nothing.
-// Plug-in sections cannot be read without their plug-in's effects, so while
-// plug-in loaders are registered the current state is first written to a
-// file beside the one being read, and read back should a section fail.
+// Plug-in sections cannot be read without their plug-in's effects, so the
+// engine's own part of the current state is first kept in memory, and read
+// back should a section fail; a load calls no save hook and writes no file.
+// What a loader took from a damaged section is its plug-in's affair.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -19,6 +19,7 @@
 #include "core/ScratchEngine.h"
 #include "foundation/IIOStream.h"
 #include "foundation/IOStreamFunctions.h"
+#include "foundation/MemoryIOStream.h"
 #include "foundation/PluginRegistry.h"
 #include "foundation/SafeFileWrite.h"
 #include "managers/BaseDrawManager.h"
@@ -36,10 +37,6 @@ using PluginFuncMap = std::map<std::string, PluginDataFunc>;
 constexpr char kSlotMagic[4] = {'.', 'l', 's', 'v'};
 constexpr char kGlobalMagic[4] = {'.', 'g', 's', 'v'};
 constexpr char kEnvironmentMagic[4] = {'.', 'e', 'n', 'v'};
-
-// The copy of the current state that a failed plug-in section is undone
-// from sits beside the file being read.
-constexpr const char* kUndoSuffix = ".undo";
 
 // The concrete objects behind an engine's getters; every engine that keeps
 // save slots holds these classes.
@@ -96,8 +93,8 @@ bool IteratorsWithin(CommandHeap& Checked, int64_t CommandCount) {
     return true;
 }
 
-void WriteSlot(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
-    Stream->Write(kSlotMagic, sizeof kSlotMagic);
+// The engine's own sections of a save slot, after its magic.
+void WriteSlotSections(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
     LocalsOf(E).Save(Stream);
     CommandsOf(E).SaveIterators(Stream);
     TasksOf(E).Save(Stream);
@@ -105,6 +102,11 @@ void WriteSlot(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
     SoundOf(E).SaveLocalData(Stream);
     DrawOf(E).SaveLocalData(Stream);
     WriteValue(Stream, SystemMenuEnabled);
+}
+
+void WriteSlot(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
+    Stream->Write(kSlotMagic, sizeof kSlotMagic);
+    WriteSlotSections(E, SystemMenuEnabled, Stream);
     WritePluginSections(&E, Stream, Registries().PSaveLocalDataFuncMap);
 }
 
@@ -156,12 +158,25 @@ bool ReadSlot(INovelEngine& E, const char* FileName, IIOStream* Stream, bool& Sy
     return Whole && Closed;
 }
 
-void WriteEnvironment(INovelEngine& E, IIOStream* Stream) {
-    Stream->Write(kEnvironmentMagic, sizeof kEnvironmentMagic);
-    WriteValue(Stream, E.GetDrawManager()->IsFullScreen());
+// The managers' settings, the engine's own part of an environment file.
+void WriteSettings(INovelEngine& E, IIOStream* Stream) {
     TextOf(E).SaveEnvironmentData(Stream);
     SoundOf(E).SaveEnvironmentData(Stream);
     DrawOf(E).SaveEnvironmentData(Stream);
+}
+
+bool ReadSettings(INovelEngine& E, IIOStream* Stream, bool ApplyFullScreen) {
+    if (!TextOf(E).LoadEnvironmentData(Stream)) return false;
+    SoundOf(E).LoadEnvironmentData(Stream);
+    if (Stream->ReadFailed()) return false;
+    DrawOf(E).LoadEnvironmentData(Stream, ApplyFullScreen);
+    return !Stream->ReadFailed();
+}
+
+void WriteEnvironment(INovelEngine& E, IIOStream* Stream) {
+    Stream->Write(kEnvironmentMagic, sizeof kEnvironmentMagic);
+    WriteValue(Stream, E.GetDrawManager()->IsFullScreen());
+    WriteSettings(E, Stream);
     WritePluginSections(&E, Stream, Registries().PSaveEnvironmentDataFuncMap);
 }
 
@@ -176,33 +191,31 @@ bool ReadEnvironment(INovelEngine& E, const std::string& FileName, IIOStream* St
         // shells that look before any manager exists.
         bool FullScreen = false;
         ReadValue(Stream, FullScreen);
-        Whole = !Stream->ReadFailed() && TextOf(E).LoadEnvironmentData(Stream);
-        if (Whole) {
-            SoundOf(E).LoadEnvironmentData(Stream);
-            Whole = !Stream->ReadFailed();
-        }
-        if (Whole) {
-            DrawOf(E).LoadEnvironmentData(Stream, ApplyFullScreen);
-            Whole = !Stream->ReadFailed();
-        }
+        Whole = !Stream->ReadFailed() && ReadSettings(E, Stream, ApplyFullScreen);
         if (Whole && WithPlugins) Whole = ReadPluginSections(&E, Stream, Registries().PLoadEnvironmentDataFuncMap);
     }
     const bool Closed = Stream->Close();
     return Whole && Closed;
 }
 
-// Writes the current state with Write to the undo file of FileName; empty
-// when it could not be written whole.
-std::string WriteUndo(const char* FileName, IIOStream* Stream, const std::function<void(IIOStream*)>& Write) {
-    std::string Undo = std::string(FileName) + kUndoSuffix;
-    if (!Stream->Open(Undo.c_str(), "wb")) return {};
-    Write(Stream);
-    if (!Stream->Close()) {
-        std::remove(Undo.c_str());
-        return {};
+// The engine's own part of E's state, kept in memory with Write so that
+// Read can put it back.
+class KeptState {
+public:
+    explicit KeptState(const std::function<void(IIOStream*)>& Write) {
+        m_Stream.Open(nullptr, "wb");
+        Write(&m_Stream);
+        m_Stream.Close();
     }
-    return Undo;
-}
+    void Restore(const std::function<void(IIOStream*)>& Read) {
+        m_Stream.Open(nullptr, "rb");
+        Read(&m_Stream);
+        m_Stream.Close();
+    }
+
+private:
+    MemoryIOStream m_Stream;
+};
 
 // Pictures that a failed load brought in and the state read back does not
 // know go again.
@@ -224,29 +237,22 @@ bool NovelPlayer::LoadLocalData(const char* FileName, IIOStream* Stream) {
     const int64_t CommandCount = static_cast<int64_t>(CommandsOf(*m_Engine).GetList().size());
     if (!CheckSlot(*m_Engine, FileName, Stream, CommandCount)) return false;
 
-    std::string Undo;
-    std::map<std::string, int32_t> KindsBefore;
-    std::vector<std::string> PicturesBefore;
-    if (!Registries().PLoadLocalDataFuncMap.empty()) {
-        Undo = WriteUndo(FileName, Stream,
-                         [this](IIOStream* File) { WriteSlot(*m_Engine, m_SystemMenuEnabled, File); });
-        KindsBefore = KindsOf(*m_Engine).GetMap();
-        PicturesBefore = DrawOf(*m_Engine).m_GraphicList;
-    }
+    KeptState Kept([this](IIOStream* Out) { WriteSlotSections(*m_Engine, m_SystemMenuEnabled, Out); });
+    const std::map<std::string, int32_t> KindsBefore = KindsOf(*m_Engine).GetMap();
+    const std::vector<std::string> PicturesBefore = DrawOf(*m_Engine).m_GraphicList;
 
     bool SystemMenuEnabled = m_SystemMenuEnabled;
     const bool Loaded = ReadSlot(*m_Engine, FileName, Stream, SystemMenuEnabled);
     if (Loaded) {
         m_SystemMenuEnabled = SystemMenuEnabled;
-    } else if (!Undo.empty()) {
-        bool Restored = m_SystemMenuEnabled;
-        if (ReadSlot(*m_Engine, Undo.c_str(), Stream, Restored)) {
-            m_SystemMenuEnabled = Restored;
-            KindsOf(*m_Engine).GetMap() = KindsBefore;
-            UnloadPicturesSince(DrawOf(*m_Engine), PicturesBefore);
-        }
+    } else {
+        Kept.Restore([this](IIOStream* In) {
+            CommandsOf(*m_Engine).Init();
+            ReadSlotSections(*m_Engine, In, m_SystemMenuEnabled);
+        });
+        KindsOf(*m_Engine).GetMap() = KindsBefore;
+        UnloadPicturesSince(DrawOf(*m_Engine), PicturesBefore);
     }
-    if (!Undo.empty()) std::remove(Undo.c_str());
     // A loaded task manager holds its buttons disabled, as while input is
     // off; input must follow, or the frame's end would disable them twice.
     m_InputEnabled = !TasksOf(*m_Engine).m_IsBRCS;
@@ -283,13 +289,9 @@ bool NovelPlayer::LoadEnvironmentData(const std::string& FileName, bool ApplyFul
         if (!ReadEnvironment(Scratch, FileName, Stream, false, false)) return false;
     }
 
-    std::string Undo;
-    if (!Registries().PLoadEnvironmentDataFuncMap.empty())
-        Undo = WriteUndo(FileName.c_str(), Stream, [this](IIOStream* File) { WriteEnvironment(*m_Engine, File); });
-
+    KeptState Kept([this](IIOStream* Out) { WriteSettings(*m_Engine, Out); });
     const bool Loaded = ReadEnvironment(*m_Engine, FileName, Stream, ApplyFullScreen, true);
-    if (!Loaded && !Undo.empty()) ReadEnvironment(*m_Engine, Undo, Stream, ApplyFullScreen, true);
-    if (!Undo.empty()) std::remove(Undo.c_str());
+    if (!Loaded) Kept.Restore([&](IIOStream* In) { ReadSettings(*m_Engine, In, ApplyFullScreen); });
     return Loaded;
 }
 

@@ -9,6 +9,7 @@
 #include "TextTokenSection.h"
 #include "mystr.h"
 #include "vector_mystr.h"
+#include "win32/NativeFileName.h"
 #include "managers/Button.h"
 #include "managers/DrawTask.h"
 #include "managers/EffectData.h"
@@ -71,9 +72,15 @@ void BaseIOStream::RequireOpen() {
 
 bool BaseIOStream::Open(const char* FileName, const char* Mode) {
     if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
+    if (!FileName || !Mode) return Attach(nullptr);
+    return Attach(std::fopen(NativeFileName(FileName).c_str(), Mode));
+}
+
+bool BaseIOStream::Attach(std::FILE* File) {
+    if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
     m_ReadFailed = false;
     m_WriteFailed = false;
-    m_File = std::fopen(FileName, Mode);
+    m_File = File;
     return IsOpen();
 }
 
@@ -124,7 +131,9 @@ void BaseIOStream::ReadCString(char* Buffer) {
     RequireOpen();
     size_t Length = 0;
     for (;;) {
-        const int Byte = std::getc(m_File);
+        // The stream belongs to one thread at a time; the locking getc would
+        // take a lock per byte.
+        const int Byte = getc_unlocked(m_File);
         if (Byte == EOF) {
             m_ReadFailed = true;
             break;
@@ -139,7 +148,7 @@ void BaseIOStream::ReadCString(char* Buffer) {
 void BaseIOStream::Read(void* Data, int Size) {
     RequireOpen();
     if (Size <= 0) return;
-    if (std::fread(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
+    if (fread_unlocked(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
 }
 
 void BaseIOStream::WriteString(const mystr& Str) {
@@ -173,10 +182,12 @@ void BaseIOStream::WriteTextTokenSection(const TextTokenSection& Section) {
 
 void BaseIOStream::ReadString(mystr& Str) {
     RequireOpen();
-    std::unique_ptr<char[]> Buffer(new char[kStringBufferSize]);
-    Buffer[0] = '\0';
-    ReadCString(Buffer.get());
-    Str.assign(Buffer.get());
+    // One buffer for the stream's life: a load reads hundreds of thousands
+    // of strings.
+    if (!m_StringBuffer) m_StringBuffer.reset(new char[kStringBufferSize]);
+    m_StringBuffer[0] = '\0';
+    ReadCString(m_StringBuffer.get());
+    Str.assign(m_StringBuffer.get());
 }
 
 void BaseIOStream::ReadStringVector(vector_mystr& Vector) {

@@ -1,6 +1,7 @@
 // The typed file stream over a buffered standard-library file.
 #pragma once
 #include <cstdio>
+#include <memory>
 
 #include "IIOStream.h"
 
@@ -13,6 +14,8 @@ public:
     BaseIOStream(const BaseIOStream&) = delete;
     BaseIOStream& operator=(const BaseIOStream&) = delete;
 
+    // FileName is a script's name (see win32/NativeFileName.h); a null name
+    // or mode opens nothing.
     bool Open(const char* FileName, const char* Mode) override;
     // False, with the file closed, when a write failed on the way.
     bool Close() override;
@@ -49,6 +52,10 @@ public:
     bool ReadFailed() const override { return m_ReadFailed; }
 
 protected:
+    // Takes File (null: none) as the open file, as Open does with the one it
+    // opens; a stream that is open already is a fatal error.
+    bool Attach(std::FILE* File);
+
     // Null while no file is open.
     std::FILE* m_File = nullptr;
 
@@ -57,6 +64,8 @@ private:
 
     bool m_ReadFailed = false;
     bool m_WriteFailed = false;
+    // What ReadString reads into, made at its first use.
+    std::unique_ptr<char[]> m_StringBuffer;
 };
 
 }  // namespace nsTovrelLib

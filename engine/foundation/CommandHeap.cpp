@@ -14,12 +14,11 @@ namespace {
     RuntimeError(nullptr, "不正な命令です！（CommandType = %d）", static_cast<int>(CommandType));
 }
 
+// In list order while the list is still whole, then the list is emptied.
+// No iterator is held across a call into a command.
 void ReleaseAll(std::vector<ICmd_Base*>& List) {
-    // The list is emptied first, so a command that looks at it while it is
-    // released sees no pointer that is being given back.
-    std::vector<ICmd_Base*> Old;
-    Old.swap(List);
-    for (ICmd_Base* Command : Old) Command->Release();
+    for (size_t i = 0; i < List.size(); ++i) List[i]->Release();
+    List.clear();
 }
 
 }  // namespace

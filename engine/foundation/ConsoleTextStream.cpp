@@ -18,4 +18,6 @@ void ConsoleTextStream::Print(const char* Format, ...) {
     std::fputs(Text.c_str(), stdout);
 }
 
+void ConsoleTextStream::PrintUtf8(const std::string& Text) { std::fwrite(Text.data(), 1, Text.size(), stdout); }
+
 }  // namespace nsTovrelLib

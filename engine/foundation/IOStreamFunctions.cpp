@@ -145,7 +145,8 @@ void WriteValue(IIOStream* Stream, bool Value) { Write8(Stream, Value ? 1 : 0); 
 
 void ReadStdString(IIOStream* Stream, std::string& Str) {
     RequireOpenStream(Stream);
-    std::unique_ptr<char[]> Buffer(new char[kStringBufferSize]);
+    // One buffer per thread: tables read thousands of names.
+    thread_local std::unique_ptr<char[]> Buffer(new char[kStringBufferSize]);
     Buffer[0] = '\0';
     Stream->ReadCString(Buffer.get());
     Str.assign(Buffer.get());

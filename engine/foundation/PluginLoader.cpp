@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -71,8 +72,13 @@ void LoadOne(const std::string& Folder, const std::string& Name) {
 void LoadPlugins() { LoadPluginsFrom(GetProgramFolder()); }
 
 void LoadPluginsFrom(const std::string& Folder) {
-    CurrentDirectoryGuard Guard(Folder);
-    for (const std::string& Name : FindPluginFiles(Folder)) LoadOne(Folder, Name);
+    if (Folder.empty()) return;
+    // Taken from where the caller stands, before the guard moves into it.
+    std::error_code Failed;
+    const std::string Absolute = std::filesystem::absolute(Folder, Failed).string();
+    if (Failed) return;
+    CurrentDirectoryGuard Guard(Absolute);
+    for (const std::string& Name : FindPluginFiles(Absolute)) LoadOne(Absolute, Name);
 }
 
 void UnloadPlugins() {

@@ -7,7 +7,7 @@ namespace nsTovrelLib {
 
 // Every "*.so" of the program's folder, in byte-wise name order.
 void LoadPlugins();
-// The same for a given folder.
+// The same for a given folder; a relative one is taken from the current folder.
 void LoadPluginsFrom(const std::string& Folder);
 // Frees every loaded plug-in in load order, then empties the registries.
 void UnloadPlugins();

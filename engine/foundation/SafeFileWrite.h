@@ -6,11 +6,19 @@
 
 namespace nsTovrelLib {
 
-// Opens the closed Stream on a temporary file beside FileName, lets
-// WriteContents fill it, closes it, and only when every byte was written and
-// the close succeeded puts it in FileName's place. Otherwise the temporary
-// file is removed, FileName stays as it was, and the answer is false. Stream
-// is closed again on return.
+// Opens the closed Stream on a new temporary file in the folder of the file
+// that FileName (a script's name) stands for, lets WriteContents fill it and
+// closes it. Only when every byte was written and the close succeeded does
+// the new file, flushed to disk, take the old one's place; otherwise the
+// temporary file is removed, the old file stays as it was, and the answer
+// is false. Stream is closed again on return.
+//
+// What is replaced keeps what it is: a symbolic link is written through to
+// its target, the target keeps its mode and owner, and a file with several
+// hard links (or whose owner cannot be given back) is rewritten in place from the
+// flushed temporary file, a flushed copy of its old contents kept beside it
+// until the rewrite is on disk, so that neither a failure nor a power cut
+// leaves only a part of it. A file that may not be written is not replaced.
 bool WriteFileSafely(IIOStream* Stream, const char* FileName,
                      const std::function<void(IIOStream*)>& WriteContents);
 

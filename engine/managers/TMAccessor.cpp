@@ -135,7 +135,7 @@ void TMAccessor::GetSprites(unsigned int* Count, Sprite** Sprites) {
 Sprite* TMAccessor::GetSprite(const char* SpriteName) {
     static const char* const kOperation = "TMAccessor::GetSprite(const char* SpriteName)";
     auto& Sprites = Manager(kOperation).m_Sprites;
-    const auto Found = Sprites.find(SpriteName);
+    const auto Found = Sprites.find(SpriteName ? SpriteName : "");  // a null name is the empty one
     if (Found == Sprites.end()) RuntimeError(m_Engine->GetWindowHandle(), "%s", kOperation);
     return &Found->second;
 }
@@ -147,7 +147,7 @@ void TMAccessor::GetButtons(unsigned int* Count, Button** Buttons) {
 Button* TMAccessor::GetButton(const char* ButtonName) {
     static const char* const kOperation = "TMAccessor::GetButton(const char* ButtonName)";
     auto& Buttons = Manager(kOperation).m_Buttons;
-    const auto Found = Buttons.find(ButtonName);
+    const auto Found = Buttons.find(ButtonName ? ButtonName : "");  // a null name is the empty one
     if (Found == Buttons.end()) RuntimeError(m_Engine->GetWindowHandle(), "%s", kOperation);
     return &Found->second;
 }

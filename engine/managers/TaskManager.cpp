@@ -22,9 +22,13 @@ namespace {
 
 constexpr unsigned int kMaxChPriority = 5;
 
+// Plug-ins may hand over a null name; it counts as the empty one, as in the
+// other managers.
+const char* OrEmpty(const char* Name) { return Name ? Name : ""; }
+
 template <typename Map>
 bool Contains(const Map& Items, const char* Name) {
-    return Items.find(Name) != Items.end();
+    return Items.find(OrEmpty(Name)) != Items.end();
 }
 
 bool UsesGraphic(const Sprite& Picture, const char* Name) {
@@ -88,6 +92,7 @@ void TaskManager::SetChMargin(unsigned int ChMargin) { m_ChMargin = ChMargin; }
 // ---- Sprites --------------------------------------------------------------
 
 void TaskManager::AddSprite(const char* SpriteName) {
+    SpriteName = OrEmpty(SpriteName);
     if (Contains(m_Sprites, SpriteName)) RuntimeError(Owner(), "%sは既に存在するスプライトです！", SpriteName);
     m_Sprites.emplace(SpriteName, Sprite());
 }
@@ -118,6 +123,8 @@ void TaskManager::MoveSprite(const char* SpriteName, int dX, int dY, int dZ, int
 void TaskManager::SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType,
                                    int Left, int Top, int Right, int Bottom,
                                    float ScalingX, float ScalingY, float Degree) {
+    SpriteName = OrEmpty(SpriteName);
+    FileName = OrEmpty(FileName);
     DrawTask& Back = FindSprite(SpriteName)[BackPage()];
     const RECT Src{Left, Top, Right, Bottom};
     CheckSrcRect(Src, "転送元矩形の指定が間違っています！\n（%s.SrcRect = {%d, %d, %d, %d}）", SpriteName);
@@ -141,6 +148,7 @@ void TaskManager::SetSpriteText(const char* SpriteName, const TextTokenSection& 
 // ---- Buttons --------------------------------------------------------------
 
 void TaskManager::AddButton(const char* ButtonName) {
+    ButtonName = OrEmpty(ButtonName);
     ForbidInBRCS();
     ForbidInBVCS();
     if (Contains(m_Buttons, ButtonName)) RuntimeError(Owner(), "%sは既に存在するボタンです！", ButtonName);
@@ -188,6 +196,8 @@ void TaskManager::SetButtonGraphic(const char* ButtonName, const char* FileName,
                                    int OnHoldLeft, int OnHoldTop, int OnHoldRight, int OnHoldBottom,
                                    int DisableLeft, int DisableTop, int DisableRight, int DisableBottom,
                                    float ScalingX, float ScalingY, float Degree) {
+    ButtonName = OrEmpty(ButtonName);
+    FileName = OrEmpty(FileName);
     Button& Item = FindButton(ButtonName);
     const RECT States[4] = {
         {NormalLeft, NormalTop, NormalRight, NormalBottom},
@@ -220,6 +230,7 @@ void TaskManager::SetButtonGraphic(const char* ButtonName, const char* FileName,
 }
 
 void TaskManager::SetButtonClickRect(const char* ButtonName, int Left, int Top, int Right, int Bottom) {
+    ButtonName = OrEmpty(ButtonName);
     Button& Item = FindButton(ButtonName);
     const RECT Click{Left, Top, Right, Bottom};
     if (!IsValidRect(Click))
@@ -229,6 +240,7 @@ void TaskManager::SetButtonClickRect(const char* ButtonName, int Left, int Top, 
 }
 
 void TaskManager::SetButtonDestLabel(const char* ButtonName, const char* Label) {
+    Label = OrEmpty(Label);
     Button& Item = FindButton(ButtonName);
     if (!m_Engine->GetLabelHeap()->Exists(Label)) RuntimeError(Owner(), "%sは存在しないラベルです！", Label);
     Item.DestLabel = Label;
@@ -236,8 +248,8 @@ void TaskManager::SetButtonDestLabel(const char* ButtonName, const char* Label) 
 
 void TaskManager::SetButtonSE(const char* ButtonName, const char* OnCursorSE, const char* OnClickSE) {
     Button& Item = FindButton(ButtonName);
-    Item.OnCursorSE = OnCursorSE;
-    Item.OnClickSE = OnClickSE;
+    Item.OnCursorSE = OrEmpty(OnCursorSE);
+    Item.OnClickSE = OrEmpty(OnClickSE);
 }
 
 // ---- Patterns and queries -------------------------------------------------
@@ -248,12 +260,14 @@ int TaskManager::GetEffectType() const { return m_EffectData.Type; }
 void TaskManager::SetEffectData(const EffectData& Data) { m_EffectData = Data; }
 
 bool TaskManager::IsSEUsed(const char* Name) const {
+    Name = OrEmpty(Name);
     for (const auto& [ButtonName, Item] : m_Buttons)
         if (Item.OnClickSE == Name || Item.OnCursorSE == Name) return true;
     return false;
 }
 
 bool TaskManager::IsGraphicUsed(const char* Name) const {
+    Name = OrEmpty(Name);
     for (const DrawTask& Task : m_TaskList)
         if (Task.FileName == Name) return true;
     for (const Sprite* Picture : {&m_BG, &m_LCh, &m_CCh, &m_RCh})
@@ -582,12 +596,14 @@ HWND TaskManager::Owner() const { return m_Engine ? m_Engine->GetWindowHandle() 
 void TaskManager::LoadGraphic(const char* FileName) const { m_Engine->GetDrawManager()->LoadGraphic(FileName); }
 
 Sprite& TaskManager::FindSprite(const char* SpriteName) {
+    SpriteName = OrEmpty(SpriteName);
     const auto Found = m_Sprites.find(SpriteName);
     if (Found == m_Sprites.end()) RuntimeError(Owner(), "%sは存在しないスプライトです！", SpriteName);
     return Found->second;
 }
 
 Button& TaskManager::FindButton(const char* ButtonName) {
+    ButtonName = OrEmpty(ButtonName);
     const auto Found = m_Buttons.find(ButtonName);
     if (Found == m_Buttons.end()) RuntimeError(Owner(), "%sは存在しないボタンです！", ButtonName);
     return Found->second;
@@ -602,10 +618,12 @@ void TaskManager::ForbidInBVCS() const {
 }
 
 void TaskManager::CheckSrcRect(const RECT& Rect, const char* Format, const char* Name) const {
-    if (!IsValidSrcRect(Rect)) RuntimeError(Owner(), Format, Name, Rect.left, Rect.top, Rect.right, Rect.bottom);
+    if (!IsValidSrcRect(Rect))
+        RuntimeError(Owner(), Format, OrEmpty(Name), Rect.left, Rect.top, Rect.right, Rect.bottom);
 }
 
 void TaskManager::CheckScaling(float ScalingX, float ScalingY, const char* Name) const {
+    Name = OrEmpty(Name);
     // Written as "not above 0" so that a value that is not a number fails too.
     if (!(ScalingX > 0.0f))
         RuntimeError(Owner(), "拡大倍率（X方向）が0または負数です！\n（%s.ScalingX = %f）", Name, ScalingX);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kFont = "ＭＳ ゴシック";
 constexpr unsigned int kFontSize = 20;
+constexpr int kFrameWidth = 1;
 
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kSilver = RGB(192, 192, 192);
@@ -25,7 +26,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 
 void Lay(nsComponent::UICButtonDraw& Button, RECT Rect, const char* Caption) {
     Button.SetRect(Rect, 255);
-    Button.SetFrameWidth(1);
+    Button.SetFrameWidth(kFrameWidth);
     Button.SetSE("", "");
     Button.SetText(Caption, kFont, kFontSize);
     Button.SetTextColor(kWhite, kSilver, kGrey, kGrey);
@@ -33,10 +34,23 @@ void Lay(nsComponent::UICButtonDraw& Button, RECT Rect, const char* Caption) {
     Button.SetFrameColor(kWhite, kSilver, kGrey, kGrey);
 }
 
+// The slots stand edge to edge and each frame widens its hit box into the
+// next slot. A row that two boxes take belongs to the slot whose own
+// rectangle holds it, its top edge in and its bottom edge out, so that one
+// click acts on one slot.
+RECT SlotHitBox(const RECT& Own, bool First, bool Last) {
+    return RECT{Own.left - kFrameWidth, First ? Own.top - kFrameWidth : Own.top, Own.right + kFrameWidth,
+                Last ? Own.bottom + kFrameWidth : Own.bottom - 1};
+}
+
 }  // namespace
 
 SlotScene::SlotScene(IIOStream* Stream) : m_pIOStream(Stream ? Stream : new BaseIOStream()) {
-    for (int i = 0; i < kSlotsPerPage; ++i) Lay(m_SlotButtons[i], MakeRect(360, 80 + 40 * i, 220, 40), "");
+    for (int i = 0; i < kSlotsPerPage; ++i) {
+        const RECT Own = MakeRect(360, 80 + 40 * i, 220, 40);
+        Lay(m_SlotButtons[i], Own, "");
+        m_SlotButtons[i].SetHitBox(SlotHitBox(Own, i == 0, i == kSlotsPerPage - 1));
+    }
     for (int i = 0; i < kPages; ++i) {
         char Caption[4];
         std::snprintf(Caption, sizeof Caption, "%d", i);

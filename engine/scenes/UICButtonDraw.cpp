@@ -25,7 +25,9 @@ UICButtonDraw::UICButtonDraw(NovelPlayer* Engine)
       m_FillColor{RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)},
       m_FrameColor{RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128)},
       m_IsOnCursor(false),
-      m_IsHold(false) {}
+      m_IsHold(false),
+      m_HasHitBox(false),
+      m_HitBox{0, 0, 0, 0} {}
 
 void UICButtonDraw::SetRect(RECT Rect, BYTE Alpha) {
     m_Rect = Rect;
@@ -64,7 +66,15 @@ void UICButtonDraw::SetFrameColor(COLORREF Normal, COLORREF OnCursor, COLORREF O
     m_FrameColor[UI_LOOK_DISABLE] = Disable;
 }
 
-bool UICButtonDraw::IsUnderPointer(int X, int Y) const { return IsInFramedBox(m_Rect, m_FrameWidth, X, Y); }
+void UICButtonDraw::SetHitBox(RECT HitBox) {
+    m_HitBox = HitBox;
+    m_HasHitBox = true;
+}
+
+bool UICButtonDraw::IsUnderPointer(int X, int Y) const {
+    if (m_HasHitBox) return IsInFramedBox(m_HitBox, 0, X, Y);
+    return IsInFramedBox(m_Rect, m_FrameWidth, X, Y);
+}
 
 bool UICButtonDraw::Update() {
     if (m_IsDisable) return false;

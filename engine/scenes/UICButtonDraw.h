@@ -35,6 +35,9 @@ public:
     void SetTextColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable);
     void SetFillColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable);
     void SetFrameColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable);
+    // Narrows the hit box to HitBox, edges included, for buttons laid edge
+    // to edge, whose framed boxes would overlap.
+    void SetHitBox(RECT HitBox);
 
 protected:
     bool IsUnderPointer(int X, int Y) const;
@@ -54,6 +57,8 @@ protected:
     COLORREF m_FrameColor[UI_LOOK_COUNT];
     bool m_IsOnCursor;  // the pointer was over it at the last Update
     bool m_IsHold;  // a press that began over it goes on
+    bool m_HasHitBox;  // m_HitBox, not the framed rectangle, takes the pointer
+    RECT m_HitBox;
 };
 
 }  // namespace nsTovrelLib::nsComponent

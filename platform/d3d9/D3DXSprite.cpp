@@ -32,8 +32,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* src, const D3D
     if (!texture || !m_Begun) return D3DERR_INVALIDCALL;
     // A lost device draws nothing, and that is no error.
     if (!m_Device->CanDraw()) return D3D_OK;
-    RasterSource source{texture->GetPixels(), int(texture->GetWidth()), int(texture->GetHeight()),
-                        int(texture->GetWidth()),
+    RasterSource source{&texture->GetRasterPicture(),
                         src ? *src : RECT{0, 0, LONG(texture->GetWidth()), LONG(texture->GetHeight())}};
     D3DXMATRIX place;
     D3DXMatrixTranslation(&place, (position ? position->x : 0.0f) - (center ? center->x : 0.0f),

@@ -4,6 +4,7 @@
 // answered from a table that tests may change (D3D9TestHooks.h).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "sdl/WindowPlacement.h"
 #include "win32/gui/WinGuiTypes.h"
@@ -171,6 +172,7 @@ struct D3DSURFACE_DESC {
 
 class IDirect3D9;
 class IDirect3DDevice9;
+class RasterPicture;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -211,7 +213,10 @@ public:
     UINT GetWidth() const { return m_Width; }
     UINT GetHeight() const { return m_Height; }
     const uint32_t* GetPixels() const { return m_Pixels.data(); }
-    uint32_t* GetPixels() { return m_Pixels.data(); }
+    // For writing: what was prepared for drawing is made again at the next draw.
+    uint32_t* GetPixels();
+    // The texels as the rasteriser draws them, prepared on first use.
+    const RasterPicture& GetRasterPicture();
 
 private:
     ~IDirect3DTexture9() override;
@@ -222,7 +227,9 @@ private:
     D3DFORMAT m_Format;
     D3DPOOL m_Pool;
     bool m_Locked = false;
+    bool m_LockedForWrite = false;
     std::vector<uint32_t> m_Pixels;
+    std::unique_ptr<RasterPicture> m_Raster;
 };
 
 // The back buffer as a lockable surface, for reading a frame back.

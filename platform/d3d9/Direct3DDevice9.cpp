@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <pixman.h>
+
 #include <algorithm>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3D9Window.h"
@@ -183,9 +185,9 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
         r.top = std::max(r.top, clip.top);
         r.right = std::min(r.right, clip.right);
         r.bottom = std::min(r.bottom, clip.bottom);
-        for (LONG y = r.top; y < r.bottom; ++y)
-            std::fill_n(m_BackBuffer.data() + size_t(y) * m_Params.BackBufferWidth + r.left,
-                        std::max<LONG>(r.right - r.left, 0), value);
+        if (r.left >= r.right || r.top >= r.bottom) return;
+        pixman_fill(m_BackBuffer.data(), int(m_Params.BackBufferWidth), 32, r.left, r.top, r.right - r.left,
+                    r.bottom - r.top, value);
     };
     if (count == 0 || !rects) fill(clip);
     else

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/Direct3D9.h"
+#include "d3d9/RasterPicture.h"
 
 IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
                                      D3DPOOL pool)
@@ -13,7 +14,7 @@ IDirect3DTexture9::~IDirect3DTexture9() {
     if (m_Device) m_Device->ReleaseChildRef();
 }
 
-HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
+HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
     if (level != 0 || !locked || m_Locked) return D3DERR_INVALIDCALL;
     int& failures = D3D9Hooks().FailTextureLocks;
     if (failures > 0) {
@@ -27,15 +28,29 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
             return D3DERR_INVALIDCALL;
         offset = size_t(rect->top) * m_Width + size_t(rect->left);
     }
+    // What was prepared for drawing is made again after a write.
+    m_LockedForWrite = !(flags & D3DLOCK_READONLY);
+    if (m_LockedForWrite) m_Raster.reset();
     locked->Pitch = int32_t(m_Width * 4);
     locked->pBits = m_Pixels.data() + offset;
     m_Locked = true;
     return D3D_OK;
 }
 
+uint32_t* IDirect3DTexture9::GetPixels() {
+    m_Raster.reset();
+    return m_Pixels.data();
+}
+
+const RasterPicture& IDirect3DTexture9::GetRasterPicture() {
+    if (!m_Raster) m_Raster = std::make_unique<RasterPicture>(m_Pixels.data(), int(m_Width), int(m_Height), int(m_Width));
+    return *m_Raster;
+}
+
 HRESULT IDirect3DTexture9::UnlockRect(UINT level) {
     if (level != 0 || !m_Locked) return D3DERR_INVALIDCALL;
     m_Locked = false;
+    if (m_LockedForWrite) m_Raster.reset();
     return D3D_OK;
 }
 

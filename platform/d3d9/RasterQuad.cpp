@@ -1,90 +1,153 @@
 #include "d3d9/RasterQuad.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "d3d9/D3DX9.h"
+#include "d3d9/RasterComposite.h"
+#include "d3d9/RasterMapping.h"
 
 namespace {
 
-inline unsigned Channel(uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
+using namespace raster;
 
-// a × b / 255, rounded to nearest.
-inline unsigned Mul8(unsigned a, unsigned b) {
-    unsigned t = a * b + 128u;
-    return (t + (t >> 8)) >> 8;
+// A block of gathered texels, kept between draws.
+uint32_t* Scratch(size_t size) {
+    thread_local std::vector<uint32_t> scratch;
+    if (scratch.size() < size) scratch.resize(size);
+    return scratch.data();
 }
 
-inline uint32_t Modulate(uint32_t texel, D3DCOLOR color) {
-    if (color == 0xFFFFFFFFu) return texel;
-    return (Mul8(Channel(texel, 24), Channel(color, 24)) << 24) |
-           (Mul8(Channel(texel, 16), Channel(color, 16)) << 16) |
-           (Mul8(Channel(texel, 8), Channel(color, 8)) << 8) | Mul8(Channel(texel, 0), Channel(color, 0));
-}
-
-// The factor of one channel, 0..255.
-inline unsigned Factor(D3DBLEND f, unsigned srcA, unsigned srcC, unsigned destA, unsigned destC) {
-    switch (f) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 255;
-    case D3DBLEND_SRCCOLOR: return srcC;
-    case D3DBLEND_INVSRCCOLOR: return 255 - srcC;
-    case D3DBLEND_SRCALPHA: return srcA;
-    case D3DBLEND_INVSRCALPHA: return 255 - srcA;
-    case D3DBLEND_DESTALPHA: return destA;
-    case D3DBLEND_INVDESTALPHA: return 255 - destA;
-    case D3DBLEND_DESTCOLOR: return destC;
-    case D3DBLEND_INVDESTCOLOR: return 255 - destC;
+int64_t DrawFill(const Drawing& d, const Mapping& m, const RECT& box, bool unturned, uint32_t texel) {
+    const uint32_t modulated = ModulateTexel(texel, d.color);
+    if ((modulated >> 24) == 0) return 0;
+    if (unturned) {
+        const AxisRun cols = AxisPixels(m.tx, m.ia, m.ul, m.ur, box.left, box.right);
+        const AxisRun rows = AxisPixels(m.ty, m.id, m.vl, m.vr, box.top, box.bottom);
+        const RECT r{cols.first, rows.first, cols.last, rows.last};
+        FillRectangle(d, r, modulated);
+        return int64_t(r.right - r.left) * (r.bottom - r.top);
     }
-    return 255;
+    int64_t covered = 0;
+    for (int py = box.top; py < box.bottom; ++py) {
+        const auto [first, last] = RowSpan(m, py, box.left, box.right);
+        if (first >= last) continue;
+        BlendFill(d.target.Pixels + int64_t(py) * d.target.Pitch + first, modulated, last - first, 0xFFFFFFFFu,
+                  d.blend);
+        covered += last - first;
+    }
+    return covered;
 }
 
-// Products are kept in 0..255² and divided once, so each result is the
-// ideal value rounded to nearest.
-inline unsigned Combine(D3DBLENDOP op, int s, int d) {
-    int v;
-    switch (op) {
-    case D3DBLENDOP_SUBTRACT: v = s - d; break;
-    case D3DBLENDOP_REVSUBTRACT: v = d - s; break;
-    case D3DBLENDOP_MIN: v = std::min(s, d); break;
-    case D3DBLENDOP_MAX: v = std::max(s, d); break;
-    default: v = s + d; break;
+// Scale 1, no turn: texels map to pixels one by one, straight from the picture.
+int64_t DrawShifted(const Drawing& d, const Mapping& m, const RECT& box, const RECT& src) {
+    const int64_t ox = int64_t(std::floor(0.5 - m.tx + kEdge)), oy = int64_t(std::floor(0.5 - m.ty + kEdge));
+    RECT dest{LONG(std::max<int64_t>(box.left, m.ul - ox)), LONG(std::max<int64_t>(box.top, m.vl - oy)),
+              LONG(std::min<int64_t>(box.right, m.ur - ox)), LONG(std::min<int64_t>(box.bottom, m.vr - oy))};
+    if (dest.left >= dest.right || dest.top >= dest.bottom) return 0;
+    const int sx = int(src.left + dest.left + ox), sy = int(src.top + dest.top + oy);
+    const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
+    const Path path = ChoosePath(d, CopiesWhenOpaque(d) && d.picture.IsOpaque(RECT{sx, sy, sx + w, sy + h}), false);
+    const int pitch = d.picture.GetPitch();
+    Composite(d, path, dest, TexelsFor(d, path) + int64_t(sy) * pitch + sx, pitch, PictureImage(d, path), sx, sy);
+    return int64_t(w) * h;
+}
+
+// Scaled without a turn: each row and each column takes one texel row and
+// column, so rows that take the same texel row are copies.
+int64_t DrawScaled(const Drawing& d, const Mapping& m, const RECT& box, const RECT& src) {
+    const AxisRun cols = AxisPixels(m.tx, m.ia, m.ul, m.ur, box.left, box.right);
+    const AxisRun rows = AxisPixels(m.ty, m.id, m.vl, m.vr, box.top, box.bottom);
+    const int w = cols.last - cols.first, h = rows.last - rows.first;
+    if (w <= 0 || h <= 0) return 0;
+    thread_local std::vector<int> colTexel, rowTexel;
+    AxisTexels(m.tx, m.ia, src.left, m.ul, m.ur, cols, colTexel);
+    AxisTexels(m.ty, m.id, src.top, m.vl, m.vr, rows, rowTexel);
+    bool opaque = false;
+    if (CopiesWhenOpaque(d)) {
+        const auto [minX, maxX] = std::minmax_element(colTexel.begin(), colTexel.end());
+        const auto [minY, maxY] = std::minmax_element(rowTexel.begin(), rowTexel.end());
+        opaque = d.picture.IsOpaque(RECT{*minX, *minY, *maxX + 1, *maxY + 1});
     }
-    v = std::clamp(v, 0, 255 * 255);
-    return unsigned(v + 127) / 255u;
+    const Path path = ChoosePath(d, opaque, true);
+    const uint32_t* texels = TexelsFor(d, path);
+    const int pitch = d.picture.GetPitch();
+    uint32_t* block = Scratch(size_t(w) * size_t(h));
+    for (int r = 0; r < h; ++r) {
+        uint32_t* out = block + size_t(r) * size_t(w);
+        if (r > 0 && rowTexel[size_t(r)] == rowTexel[size_t(r - 1)]) {
+            std::memcpy(out, out - w, size_t(w) * 4);
+            continue;
+        }
+        const uint32_t* in = texels + int64_t(rowTexel[size_t(r)]) * pitch;
+        for (int i = 0; i < w; ++i) out[i] = in[colTexel[size_t(i)]];
+    }
+    CompositeBlock(d, path, RECT{cols.first, rows.first, cols.last, rows.last}, block);
+    return int64_t(w) * h;
+}
+
+// Turned: each row's span of covered pixels, gathered texel by texel.
+int64_t DrawTurned(const Drawing& d, const Mapping& m, const RECT& box, const RECT& src) {
+    thread_local std::vector<std::pair<int, int>> spans;
+    spans.clear();
+    int top = box.bottom, bottom = box.top, left = box.right, right = box.left;
+    for (int py = box.top; py < box.bottom; ++py) {
+        const auto span = RowSpan(m, py, box.left, box.right);
+        spans.push_back(span);
+        if (span.first >= span.second) continue;
+        top = std::min(top, py);
+        bottom = py + 1;
+        left = std::min(left, span.first);
+        right = std::max(right, span.second);
+    }
+    if (top >= bottom) return 0;
+    const Path path = ChoosePath(d, false, true);
+    const int pitch = d.picture.GetPitch();
+    const uint32_t* origin = TexelsFor(d, path) + int64_t(src.top) * pitch + src.left;
+    int64_t covered = 0;
+    if (path == Path::Rows || path == Path::Subtraction) {
+        uint32_t* row = Scratch(size_t(right - left));
+        for (int py = top; py < bottom; ++py) {
+            const auto [first, last] = spans[size_t(py - box.top)];
+            if (first >= last) continue;
+            GatherSpan(m, origin, pitch, py, first, last, row);
+            Composite(d, path, RECT{first, py, last, py + 1}, row, last - first, nullptr, 0, 0);
+            covered += last - first;
+        }
+        return covered;
+    }
+    // pixman takes the whole block at once; pixels outside the spans stay transparent.
+    const int w = right - left;
+    uint32_t* block = Scratch(size_t(w) * size_t(bottom - top));
+    for (int py = top; py < bottom; ++py) {
+        uint32_t* out = block + size_t(py - top) * size_t(w);
+        const auto [first, last] = spans[size_t(py - box.top)];
+        if (first >= last) {
+            std::fill_n(out, w, 0u);
+            continue;
+        }
+        std::fill(out, out + (first - left), 0u);
+        GatherSpan(m, origin, pitch, py, first, last, out + (first - left));
+        std::fill(out + (last - left), out + w, 0u);
+        covered += last - first;
+    }
+    CompositeBlock(d, path, RECT{left, top, right, bottom}, block);
+    return covered;
 }
 
 }  // namespace
 
-static inline bool ByChannel(D3DBLEND f) {
-    return f == D3DBLEND_SRCCOLOR || f == D3DBLEND_INVSRCCOLOR || f == D3DBLEND_DESTCOLOR ||
-           f == D3DBLEND_INVDESTCOLOR;
-}
-
-uint32_t BlendPixel(uint32_t src, uint32_t dest, const RasterBlend& blend) {
-    const unsigned sa = Channel(src, 24);
-    const unsigned da = Channel(dest, 24);
-    // MIN and MAX ignore the factors.
-    const bool noFactors = blend.Op == D3DBLENDOP_MIN || blend.Op == D3DBLENDOP_MAX;
-    const bool byChannel = !noFactors && (ByChannel(blend.Src) || ByChannel(blend.Dest));
-    unsigned fs = noFactors ? 255 : Factor(blend.Src, sa, 0, da, 0);
-    unsigned fd = noFactors ? 255 : Factor(blend.Dest, sa, 0, da, 0);
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 24; shift += 8) {
-        const unsigned sc = Channel(src, shift);
-        const unsigned dc = Channel(dest, shift);
-        if (byChannel) {
-            fs = Factor(blend.Src, sa, sc, da, dc);
-            fd = Factor(blend.Dest, sa, sc, da, dc);
-        }
-        out |= uint32_t(Combine(blend.Op, int(sc * fs), int(dc * fd))) << shift;
-    }
-    return out;
-}
-
 int64_t RasterQuad(const RasterTarget& target, const RasterSource& source, const D3DXMATRIX& m, D3DCOLOR color,
                    const RasterBlend& blend) {
-    const int64_t rw = int64_t(source.Rect.right) - source.Rect.left;
-    const int64_t rh = int64_t(source.Rect.bottom) - source.Rect.top;
-    if (rw <= 0 || rh <= 0 || Channel(color, 24) == 0) return 0;
+    if (!source.Picture || !target.Pixels) return 0;
+    const RasterPicture& picture = *source.Picture;
+    const RECT& src = source.Rect;
+    const int64_t rw = int64_t(src.right) - src.left;
+    const int64_t rh = int64_t(src.bottom) - src.top;
+    if (rw <= 0 || rh <= 0 || (color >> 24) == 0) return 0;
     const double a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1], tx = m.m[3][0], ty = m.m[3][1];
     for (double v : {a, b, c, d, tx, ty})
         if (!std::isfinite(v)) return 0;
@@ -98,62 +161,40 @@ int64_t RasterQuad(const RasterTarget& target, const RasterSource& source, const
     clip.bottom = std::min<LONG>(clip.bottom, target.Height);
     if (clip.left >= clip.right || clip.top >= clip.bottom) return 0;
 
-    // Bounding box of the four corners, clipped before any pixel is visited.
+    const Mapping map{d / det,
+                      -b / det,
+                      -c / det,
+                      a / det,
+                      tx,
+                      ty,
+                      std::max<int64_t>(0, -int64_t(src.left)),
+                      std::min<int64_t>(rw, int64_t(picture.GetWidth()) - src.left),
+                      std::max<int64_t>(0, -int64_t(src.top)),
+                      std::min<int64_t>(rh, int64_t(picture.GetHeight()) - src.top)};
+    if (map.ul >= map.ur || map.vl >= map.vr) return 0;
+
+    // Bounding box of the drawn texels' corners, clipped before any pixel is visited.
     double xs[4], ys[4];
-    const double cx[4] = {0, double(rw), 0, double(rw)};
-    const double cy[4] = {0, 0, double(rh), double(rh)};
+    const double cu[4] = {double(map.ul), double(map.ur), double(map.ul), double(map.ur)};
+    const double cv[4] = {double(map.vl), double(map.vl), double(map.vr), double(map.vr)};
     for (int i = 0; i < 4; ++i) {
-        xs[i] = cx[i] * a + cy[i] * c + tx;
-        ys[i] = cx[i] * b + cy[i] * d + ty;
+        xs[i] = cu[i] * a + cv[i] * c + tx;
+        ys[i] = cu[i] * b + cv[i] * d + ty;
     }
-    double minX = std::floor(*std::min_element(xs, xs + 4)), maxX = std::ceil(*std::max_element(xs, xs + 4));
-    double minY = std::floor(*std::min_element(ys, ys + 4)), maxY = std::ceil(*std::max_element(ys, ys + 4));
-    int x0 = int(std::max<double>(minX, clip.left)), x1 = int(std::min<double>(maxX, clip.right));
-    int y0 = int(std::max<double>(minY, clip.top)), y1 = int(std::min<double>(maxY, clip.bottom));
-    if (x0 >= x1 || y0 >= y1) return 0;
+    const double minX = std::floor(*std::min_element(xs, xs + 4)), maxX = std::ceil(*std::max_element(xs, xs + 4));
+    const double minY = std::floor(*std::min_element(ys, ys + 4)), maxY = std::ceil(*std::max_element(ys, ys + 4));
+    // Compared as doubles first: a quad far off the target has corners beyond any integer.
+    const double boxLeft = std::max<double>(minX, clip.left), boxRight = std::min<double>(maxX, clip.right);
+    const double boxTop = std::max<double>(minY, clip.top), boxBottom = std::min<double>(maxY, clip.bottom);
+    if (!(boxLeft < boxRight && boxTop < boxBottom)) return 0;
+    const RECT box{LONG(boxLeft), LONG(boxTop), LONG(boxRight), LONG(boxBottom)};
 
-    auto texelAt = [&](int64_t u, int64_t v) -> uint32_t {
-        int64_t sx = source.Rect.left + u, sy = source.Rect.top + v;
-        if (sx < 0 || sy < 0 || sx >= source.Width || sy >= source.Height) return 0;
-        return source.Pixels[sy * source.Pitch + sx];
-    };
-    const bool plainAlpha =
-        blend.Op == D3DBLENDOP_ADD && blend.Src == D3DBLEND_SRCALPHA && blend.Dest == D3DBLEND_INVSRCALPHA;
-    int64_t written = 0;
-    auto put = [&](uint32_t* dst, uint32_t texel) {
-        uint32_t s = Modulate(texel, color);
-        if ((s >> 24) == 0) return;
-        *dst = (plainAlpha && (s >> 24) == 0xFF) ? s : BlendPixel(s, *dst, blend);
-        ++written;
-    };
-
-    // Scale 1 and angle 0 at whole pixels: texels map to pixels one by one.
-    if (a == 1.0 && d == 1.0 && b == 0.0 && c == 0.0 && tx == std::floor(tx) && ty == std::floor(ty)) {
-        const int64_t ox = int64_t(tx), oy = int64_t(ty);
-        int64_t px0 = std::max<int64_t>(x0, ox), px1 = std::min<int64_t>(x1, ox + rw);
-        int64_t py0 = std::max<int64_t>(y0, oy), py1 = std::min<int64_t>(y1, oy + rh);
-        for (int64_t py = py0; py < py1; ++py) {
-            uint32_t* row = target.Pixels + py * target.Pitch;
-            for (int64_t px = px0; px < px1; ++px) put(row + px, texelAt(px - ox, py - oy));
-        }
-        return written;
-    }
-
-    // Inverse mapping of each pixel centre; a small tolerance keeps quarter
-    // turns on the pixel grid despite float rounding of sin and cos.
-    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    const double eps = 1e-4;
-    for (int py = y0; py < y1; ++py) {
-        uint32_t* row = target.Pixels + int64_t(py) * target.Pitch;
-        const double qy = py + 0.5 - ty;
-        const double qx0 = x0 + 0.5 - tx;
-        double u = qx0 * ia + qy * ic, v = qx0 * ib + qy * id;
-        for (int px = x0; px < x1; ++px, u += ia, v += ib) {
-            if (u < -eps || v < -eps || u >= rw - eps || v >= rh - eps) continue;
-            int64_t iu = std::clamp<int64_t>(int64_t(std::floor(u + eps)), 0, rw - 1);
-            int64_t iv = std::clamp<int64_t>(int64_t(std::floor(v + eps)), 0, rh - 1);
-            put(row + px, texelAt(iu, iv));
-        }
-    }
-    return written;
+    const Drawing drawing{target, picture, color, blend, KindOf(blend)};
+    const bool unturned = b == 0.0 && c == 0.0;
+    if (rw == 1 && rh == 1)
+        return DrawFill(drawing, map, box, unturned,
+                        picture.Straight()[int64_t(src.top) * picture.GetPitch() + src.left]);
+    if (unturned && a == 1.0 && d == 1.0) return DrawShifted(drawing, map, box, src);
+    if (unturned) return DrawScaled(drawing, map, box, src);
+    return DrawTurned(drawing, map, box, src);
 }

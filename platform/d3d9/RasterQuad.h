@@ -3,9 +3,20 @@
 // takes its nearest texel, modulated by the colour and blended with the
 // blend operation and factors. Texels outside the texture are transparent;
 // a texel with alpha 0 leaves the destination alone.
+//
+// What pixman composites (copies, normal and additive blending of pictures
+// and of single colours) goes through pixman, whose rounding may differ
+// from the exact formula by one level in a channel, as does a subtraction
+// at partial alpha, which is rounded the same way. Other subtractions,
+// colours pixman cannot modulate by, and every other blend state are
+// computed exactly (RasterRows.h). The target is X8R8G8B8: its fourth byte
+// carries no colour.
 #pragma once
 #include <cstdint>
+
 #include "d3d9/Direct3D9.h"
+#include "d3d9/RasterPicture.h"
+#include "d3d9/RasterRows.h"
 
 struct D3DXMATRIX;
 
@@ -18,24 +29,13 @@ struct RasterTarget {
 };
 
 struct RasterSource {
-    const uint32_t* Pixels;
-    int Width;
-    int Height;
-    int Pitch;  // in pixels
+    const RasterPicture* Picture;
     RECT Rect;  // the rectangle drawn, in texels; may reach outside the texture
-};
-
-struct RasterBlend {
-    D3DBLENDOP Op;
-    D3DBLEND Src;
-    D3DBLEND Dest;
 };
 
 // Transform maps the rectangle's own space (0..w, 0..h) to the target in
 // row-vector order. A transform that is not finite or flattens the
-// rectangle draws nothing. Answers the number of pixels written.
+// rectangle draws nothing. Answers the number of target pixels that the
+// texture's texels reach (transparent ones included).
 int64_t RasterQuad(const RasterTarget& Target, const RasterSource& Source, const D3DXMATRIX& Transform,
                    D3DCOLOR Color, const RasterBlend& Blend);
-
-// One pixel: Src (already modulated) over Dest, as the blend states say.
-uint32_t BlendPixel(uint32_t Src, uint32_t Dest, const RasterBlend& Blend);

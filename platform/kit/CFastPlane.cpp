@@ -4,12 +4,11 @@
 
 #include "CGraphicLoader.h"
 #include "KitFileReader.h"
+#include "KitPixelRows.h"
 
 namespace {
 
 constexpr uint32_t kRGB = 0x00FFFFFFu;
-
-inline uint32_t Channel(uint32_t Pixel, int Shift) { return (Pixel >> Shift) & 0xFFu; }
 
 // The part of a blit that survives clipping, in source coordinates, and where
 // its first pixel lands.
@@ -40,72 +39,6 @@ bool ClipBlit(int SrcW, int SrcH, int DstW, int DstH, int X, int Y, const RECT* 
     if (R <= L || B <= T) return false;
     Out = {L, T, R - L, B - T, DX, DY};
     return true;
-}
-
-struct MixArgs {
-    uint32_t A;
-    bool SrcAlpha;
-    bool DstAlpha;
-    bool UseKey;
-    uint32_t Key;
-};
-
-// One mixing rule per blit kind; each answers the destination's new value.
-struct CopyMix {
-    static uint32_t Apply(uint32_t S, uint32_t, const MixArgs& M) {
-        if (!M.DstAlpha) return S & kRGB;
-        return M.SrcAlpha ? S : (S | 0xFF000000u);
-    }
-};
-
-struct BlendMix {
-    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
-        uint32_t Out = D & ~kRGB;
-        for (int Shift = 0; Shift < 24; Shift += 8) {
-            uint32_t C = (Channel(S, Shift) * M.A + Channel(D, Shift) * (255 - M.A) + 127) / 255;
-            Out |= C << Shift;
-        }
-        return Out;
-    }
-};
-
-struct AlphaMix {
-    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
-        const uint32_t W = (M.SrcAlpha ? Channel(S, 24) : 255u) * M.A;
-        if (W == 0) return D;
-        uint32_t Out = D & ~kRGB;
-        for (int Shift = 0; Shift < 24; Shift += 8) {
-            uint32_t C = (Channel(S, Shift) * W + Channel(D, Shift) * (65025 - W) + 32512) / 65025;
-            Out |= C << Shift;
-        }
-        return Out;
-    }
-};
-
-template <bool Add>
-struct SumMix {
-    static uint32_t Apply(uint32_t S, uint32_t D, const MixArgs& M) {
-        const uint32_t W = (M.SrcAlpha ? Channel(S, 24) : 255u) * M.A;
-        uint32_t Out = D & ~kRGB;
-        for (int Shift = 0; Shift < 24; Shift += 8) {
-            const int32_t Part = int32_t((Channel(S, Shift) * W + 32512) / 65025);
-            int32_t C = int32_t(Channel(D, Shift)) + (Add ? Part : -Part);
-            Out |= uint32_t(std::clamp(C, 0, 255)) << Shift;
-        }
-        return Out;
-    }
-};
-
-template <class Rule>
-void Run(const uint32_t* Src, int SrcStride, uint32_t* Dst, int DstStride, int64_t W, int64_t H, const MixArgs& M) {
-    for (int64_t Row = 0; Row < H; ++Row) {
-        const uint32_t* S = Src + Row * SrcStride;
-        uint32_t* D = Dst + Row * DstStride;
-        for (int64_t Col = 0; Col < W; ++Col) {
-            if (M.UseKey && (S[Col] & kRGB) == M.Key) continue;
-            D[Col] = Rule::Apply(S[Col], D[Col], M);
-        }
-    }
 }
 
 }  // namespace
@@ -211,12 +144,26 @@ void CFastPlane::Blit(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, Mix Ho
         SrcStride = int(C.Width);
     }
     uint32_t* Out = Dst.m_Pixels.data() + C.DstY * Dst.m_Width + C.DstX;
-    const MixArgs M{A, m_HasAlpha, Dst.m_HasAlpha, UseKey && m_HasColorKey, m_ColorKey};
-    switch (How) {
-        case Mix::Copy: Run<CopyMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
-        case Mix::Blend: Run<BlendMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
-        case Mix::Alpha: Run<AlphaMix>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
-        case Mix::Add: Run<SumMix<true>>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
-        case Mix::Sub: Run<SumMix<false>>(Src, SrcStride, Out, Dst.m_Width, C.Width, C.Height, M); break;
+    const uint32_t Key = UseKey && m_HasColorKey ? m_ColorKey : KitPixelRows::kNoKey;
+    // What a copy keeps of the source: a plain target holds no alpha, a plane
+    // with alpha channel takes the source's or, from a plain one, opaque.
+    const uint32_t KeepMask = Dst.m_HasAlpha ? 0xFFFFFFFFu : kRGB;
+    const uint32_t SetMask = Dst.m_HasAlpha && !m_HasAlpha ? 0xFF000000u : 0u;
+    for (int64_t Row = 0; Row < C.Height; ++Row) {
+        const uint32_t* S = Src + Row * SrcStride;
+        uint32_t* D = Out + Row * Dst.m_Width;
+        switch (How) {
+            case Mix::Copy: KitPixelRows::Copy(S, D, C.Width, KeepMask, SetMask, Key); break;
+            case Mix::Blend: KitPixelRows::Blend(S, D, C.Width, A, Key); break;
+            case Mix::Alpha:
+                // A plain source counts as opaque: weighted by A alone.
+                if (m_HasAlpha)
+                    KitPixelRows::Alpha(S, D, C.Width, A);
+                else
+                    KitPixelRows::Blend(S, D, C.Width, A, KitPixelRows::kNoKey);
+                break;
+            case Mix::Add: KitPixelRows::Add(S, D, C.Width, A, m_HasAlpha, Key); break;
+            case Mix::Sub: KitPixelRows::Sub(S, D, C.Width, A, m_HasAlpha, Key); break;
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CFastPlane.h"
+#include "KitTextPlaneCache.h"
 
 class CTextFastPlane : public CFastPlane {
 public:
@@ -25,13 +26,30 @@ public:
     // Renders the text with the font into the plane, which takes the size of
     // the line (its width, and the cell height); a text that draws nothing
     // leaves the plane empty. Always 0.
+    //
+    // The plane keeps what it rendered: a text shown before in the same font
+    // and colour comes back without being rendered again. Its pixels then are
+    // the kept rendering, to be drawn from and not drawn on.
     int UpdateText();
+    // Frees the pixels and every kept rendering. Always 0.
+    int Release();
+
+    const KitTextPlaneCache& GetKept() const { return m_Kept; }
 
 private:
+    std::string RenderingKey() const;
+    void Render(CFastPlane& Into) const;
+    void PutBackShown();
+    void TradePixels(CFastPlane& Other);
+
     std::string m_FaceName;
     int m_Height = 0;
     int m_Weight = 400;
     bool m_Italic = false;
     std::string m_Text;
     DWORD m_TextColor = 0;
+
+    KitTextPlaneCache m_Kept;
+    std::string m_ShownKey;  // the kept rendering the pixels are; empty for none
+    const BYTE* m_ShownPixels = nullptr;
 };

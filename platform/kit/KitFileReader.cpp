@@ -5,13 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "win32/CodePage.h"
+#include "win32/NativeFileName.h"
 
 namespace {
 
 KitFileReadFunc g_Reader = nullptr;
-
-bool IsLeadByte(unsigned char C) { return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC); }
 
 }  // namespace
 
@@ -27,16 +25,7 @@ int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes) {
 int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes) {
     Bytes.clear();
     if (Name.empty()) return -1;
-    // The trail byte of a double-byte character may be 0x5C; it is no separator.
-    std::string Path = Name;
-    for (size_t i = 0; i < Path.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(Path[i]))) {
-            ++i;
-            continue;
-        }
-        if (Path[i] == '\\') Path[i] = '/';
-    }
-    Path = Cp932ToUtf8(Path);
+    const std::string Path = NativeFileName(Name);
     int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) return 1;
     struct stat St;

@@ -19,8 +19,7 @@ void SetKitFileReader(KitFileReadFunc Reader);
 // Reads through the reader that is set.
 int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes);
 
-// The plain reader: the name's separators made "/", converted to UTF-8 and
-// opened as it stands; only a regular file of at most kMaxKitFileSize bytes
-// is read.
+// The plain reader: the name is found on disk as win32/NativeFileName.h
+// says; only a regular file of at most kMaxKitFileSize bytes is read.
 int KitReadPlainFile(const std::string& Name, std::vector<BYTE>& Bytes);
 inline constexpr size_t kMaxKitFileSize = size_t(512) << 20;

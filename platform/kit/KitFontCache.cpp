@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "fonts/EmCell.h"
 #include "win32/CodePage.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct FontFile {
     std::string Path;
     int Index = 0;
     std::string Family;
+    bool StandIn = false;  // answers a Windows face: its em fills the cell
 };
 
 // Asks fontconfig for Family (UTF-8) with Japanese coverage. With Exact, the
@@ -71,22 +73,34 @@ bool Match(const std::string& Family, bool Exact, FontFile& Out) {
     return Ok;
 }
 
-struct GlyphKey {
+// How a glyph is drawn: the face at a size, the style, and for a stand-in
+// the em box laid onto the cell (unhinted, shifted by Shift).
+struct GlyphStyle {
     FT_Face Face;
     FT_F26Dot6 Ppem;
     bool Bold;
     bool Italic;
+    bool EmCell;
+    FT_Pos Shift;
+};
+
+struct GlyphKey {
+    GlyphStyle Style;
     char32_t Code;
     bool operator==(const GlyphKey& O) const {
-        return Face == O.Face && Ppem == O.Ppem && Bold == O.Bold && Italic == O.Italic && Code == O.Code;
+        return Style.Face == O.Style.Face && Style.Ppem == O.Style.Ppem && Style.Bold == O.Style.Bold &&
+               Style.Italic == O.Style.Italic && Style.EmCell == O.Style.EmCell && Style.Shift == O.Style.Shift &&
+               Code == O.Code;
     }
 };
 
 struct GlyphKeyHash {
     size_t operator()(const GlyphKey& K) const {
-        size_t H = std::hash<const void*>()(K.Face);
-        H = H * 1000003u ^ std::hash<long>()(long(K.Ppem));
-        H = H * 1000003u ^ (size_t(K.Code) << 2 | size_t(K.Bold) << 1 | size_t(K.Italic));
+        size_t H = std::hash<const void*>()(K.Style.Face);
+        H = H * 1000003u ^ std::hash<long>()(long(K.Style.Ppem));
+        H = H * 1000003u ^ std::hash<long>()(long(K.Style.Shift));
+        H = H * 1000003u ^
+            (size_t(K.Code) << 3 | size_t(K.Style.EmCell) << 2 | size_t(K.Style.Bold) << 1 | size_t(K.Style.Italic));
         return H;
     }
 };
@@ -134,10 +148,13 @@ struct KitFontCache::Impl {
         std::string Family;
         for (const Alias& A : kAliases)
             if (FaceCp932 == A.Windows) Family = A.Family;
+        // A Windows face, named or answered by the fallback, is drawn as one.
+        File.StandIn = !Family.empty();
         if (Family.empty()) Family = Cp932ToUtf8(FaceCp932);
-        if (FontconfigReady && !(Match(Family, true, File) || Match(kFallbackFamily, true, File) ||
-                                 Match(std::string(), false, File)))
-            File = FontFile();
+        if (FontconfigReady && !Match(Family, true, File)) {
+            File.StandIn = true;
+            if (!(Match(kFallbackFamily, true, File) || Match(std::string(), false, File))) File = FontFile();
+        }
         return &(Resolved[FaceCp932] = File);
     }
 
@@ -155,22 +172,27 @@ struct KitFontCache::Impl {
         return Face;
     }
 
-    const Glyph* Load(FT_Face Face, FT_F26Dot6 Ppem, bool Bold, bool Italic, char32_t Code) {
-        GlyphKey Key{Face, Ppem, Bold, Italic, Code};
+    const Glyph* Load(const GlyphStyle& Style, char32_t Code) {
+        GlyphKey Key{Style, Code};
         auto It = Glyphs.find(Key);
         if (It != Glyphs.end()) return &It->second;
 
         Glyph G;
-        FT_Set_Char_Size(Face, 0, Ppem, 72, 72);
-        FT_Matrix Shear{0x10000, Italic ? 0x3333 : 0, 0, 0x10000};
+        FT_Face Face = Style.Face;
+        FT_Set_Char_Size(Face, 0, Style.Ppem, 72, 72);
+        FT_Matrix Shear{0x10000, Style.Italic ? 0x3333 : 0, 0, 0x10000};
         FT_Set_Transform(Face, &Shear, nullptr);
         FT_UInt Index = FT_Get_Char_Index(Face, Code);
-        if (FT_Load_Glyph(Face, Index, FT_LOAD_NO_BITMAP) == 0) {
+        if (FT_Load_Glyph(Face, Index, Style.EmCell ? kEmCellLoadFlags : FT_LOAD_NO_BITMAP) == 0) {
             FT_GlyphSlot Slot = Face->glyph;
             FT_Pos Extra = 0;
-            if (Bold && Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                Extra = std::max<FT_Pos>(Ppem / 24, 32);
-                FT_Outline_EmboldenXY(&Slot->outline, Extra, Extra);
+            if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                if (Style.EmCell) FT_Outline_Translate(&Slot->outline, 0, Style.Shift);
+                if (Style.Bold) {
+                    // A cell without room above or below grows bold sideways only.
+                    Extra = std::max<FT_Pos>(Style.Ppem / 24, 32);
+                    FT_Outline_EmboldenXY(&Slot->outline, Extra, Style.EmCell ? 0 : Extra);
+                }
             }
             if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& B = Slot->bitmap;
@@ -227,24 +249,34 @@ KitTextCoverage KitFontCache::Render(const KitFontRequest& Request, const std::u
     const FontFile* FallbackFile = m_Impl->Resolve(kFallbackFamily);
     FT_Face Fallback = FallbackFile ? m_Impl->Open(*FallbackFile) : nullptr;
 
-    double Ascent, Descent;
-    CellMetrics(Face, Ascent, Descent);
-    const double Upem = Face->units_per_EM > 0 ? Face->units_per_EM : 1000.0;
     const int Size = std::min(std::abs(Request.Height), kMaxHeight);
-    double PpemPx;
-    int CellHeight, Baseline;
-    if (Request.Height > 0) {
-        // The height is the cell's; the em is what of it the font's cell leaves.
-        PpemPx = Size * Upem / (Ascent + Descent);
-        CellHeight = Size;
-        Baseline = int(std::lround(Size * Ascent / (Ascent + Descent)));
-    } else {
-        PpemPx = Size;
-        CellHeight = std::max(1, int(std::lround(Size * (Ascent + Descent) / Upem)));
-        Baseline = int(std::lround(Size * Ascent / Upem));
-    }
-    const FT_F26Dot6 Ppem = std::max<FT_F26Dot6>(FT_F26Dot6(std::lround(PpemPx * 64)), 64);
     const bool Bold = Request.Weight >= 600;
+    GlyphStyle Style{Face, 0, Bold, Request.Italic, File->StandIn, 0};
+    int CellHeight, Baseline;
+    if (File->StandIn) {
+        // Cell and em are one, whichever of the two the height gives.
+        const EmCell Cell = FitEmToCell(Face, Size);
+        Style.Ppem = Cell.Ppem;
+        Style.Shift = Cell.Shift;
+        CellHeight = Cell.Height;
+        Baseline = Cell.Ascent;
+    } else {
+        double Ascent, Descent;
+        CellMetrics(Face, Ascent, Descent);
+        const double Upem = Face->units_per_EM > 0 ? Face->units_per_EM : 1000.0;
+        double PpemPx;
+        if (Request.Height > 0) {
+            // The height is the cell's; the em is what of it the font's cell leaves.
+            PpemPx = Size * Upem / (Ascent + Descent);
+            CellHeight = Size;
+            Baseline = int(std::lround(Size * Ascent / (Ascent + Descent)));
+        } else {
+            PpemPx = Size;
+            CellHeight = std::max(1, int(std::lround(Size * (Ascent + Descent) / Upem)));
+            Baseline = int(std::lround(Size * Ascent / Upem));
+        }
+        Style.Ppem = std::max<FT_F26Dot6>(FT_F26Dot6(std::lround(PpemPx * 64)), 64);
+    }
     // Bounded: emptied between lines, never under the glyphs of one.
     if (m_Impl->Glyphs.size() + Text.size() > Impl::kMaxGlyphs) m_Impl->Glyphs.clear();
 
@@ -256,10 +288,10 @@ KitTextCoverage KitFontCache::Render(const KitFontRequest& Request, const std::u
     int Pen = 0, Right = 0;
     for (char32_t Code : Text) {
         if (Code < 0x20 || Code == 0x7F) continue;
-        FT_Face Use = Face;
+        GlyphStyle Use = Style;
         if (Fallback && Fallback != Face && FT_Get_Char_Index(Face, Code) == 0 && FT_Get_Char_Index(Fallback, Code) != 0)
-            Use = Fallback;
-        const Glyph* G = m_Impl->Load(Use, Ppem, Bold, Request.Italic, Code);
+            Use.Face = Fallback;
+        const Glyph* G = m_Impl->Load(Use, Code);
         if (Pen + std::max(G->Left, 0) >= kMaxWidth) break;
         Line.push_back({G, Pen});
         Right = std::max(Right, Pen + G->Left + G->Width);

@@ -11,7 +11,7 @@
 //   4     return        (none)                                back to the return point
 //   5     set           i32 Scope, string Name, Expression     Name = value; Scope 2 global, else local; next
 //   6     if            Expression Condition, string Label    Condition not 0: go to Label, else next
-//   7     wait          i32 Frames                            next command after Frames frames
+//   7     wait          i32 Milliseconds                      next command once Milliseconds have passed
 //   8     end           (none)                                ask the program to close (scene id 7)
 #pragma once
 

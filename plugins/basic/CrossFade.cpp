@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "MediaFormat.h"
+#include "foundation/INovelEngine.h"
 #include "managers/ITMAccessor.h"
+#include "managers/ITaskManager.h"
+#include "managers/UpdateData.h"
+#include "win32/WinTime.h"
 
 namespace nsBasicPlugin {
 namespace {
@@ -70,22 +74,38 @@ void CrossFade::Flip(nsTovrelLib::INovelEngine* Engine) {
     TM->SyncBackPage();
 }
 
+void CrossFade::Start(nsTovrelLib::INovelEngine* Engine, uint32_t Milliseconds) {
+    nsTovrelLib::nsTaskManager::UpdateData Fade;
+    Fade.Type = kCrossFadeUpdate;
+    Fade.Time = Milliseconds;
+    Engine->GetTaskManager()->SetUpdateData(Fade);
+    SetTMAccessor(Engine);
+    *GetTMAccessor()->GetUpdateI(0) = 1;
+    *GetTMAccessor()->GetUpdateDw(0) = timeGetTime();
+}
+
 void CrossFade::Run(nsTovrelLib::INovelEngine* Engine) {
     SetTMAccessor(Engine);
     ITMAccessor* TM = GetTMAccessor();
-    int* Shown = TM->GetUpdateI(0);
-    const unsigned int Frames = TM->GetUpdateData()->Time;
+    int* Begun = TM->GetUpdateI(0);
+    uint32_t* Begin = TM->GetUpdateDw(0);
+    const uint32_t Now = timeGetTime();
+    if (*Begun != 1) {
+        *Begun = 1;
+        *Begin = Now;
+    }
+    const uint64_t Length = TM->GetUpdateData()->Time;
+    const uint64_t Elapsed = static_cast<uint32_t>(Now - *Begin);
 
     TM->ClearTaskList();
     TM->LayoutCharacters();
-    ++*Shown;
-    if (*Shown <= 0 || static_cast<unsigned int>(*Shown) >= Frames) {
+    if (Elapsed >= Length) {
         Flip(Engine);
-        *Shown = 0;
+        *Begun = 0;
         TM->GetUpdateData()->Type = 0;
         PushPage(TM, TM->GetPage());
     } else {
-        PushFade(TM, 255u * static_cast<unsigned int>(*Shown) / Frames);
+        PushFade(TM, static_cast<unsigned int>(255u * Elapsed / Length));
     }
     TM->SortTaskList();
 }

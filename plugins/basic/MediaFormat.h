@@ -9,7 +9,7 @@
 //   9     bg           string File, i32 X, i32 Y, i32 A, rect Src
 //   10    chara        i32 Position (0 left, 1 centre, 2 right), string File, i32 A, rect Src
 //   11    sprite       string Name, string File, i32 BltType, i32 X, i32 Y, i32 Z, i32 A, rect Src
-//   12    show         i32 Frames
+//   12    show         i32 Milliseconds
 //   13    button       string Name, string File, i32 X, i32 Y, i32 Z, string Label,
 //                      string OnCursorSE, string OnClickSE, rect Normal, OnCursor, OnHold, Disable
 //   14    buttonwait   (none)
@@ -20,9 +20,10 @@
 //   19    window       rect Position, i32 Color, i32 A, i32 FrameWidth, i32 FrameColor
 //
 // The picture and button commands write the page being edited; show makes it
-// the page on the screen, at once or by a cross-fade over Frames frames. An
-// empty File takes the picture away. Message text (and the name) may carry
-// ruby as {base|ruby}, and a line feed breaks the line.
+// the page on the screen, at once or by a cross-fade of Milliseconds of the
+// clock. An empty File takes the picture away. Message text (and the name)
+// may carry ruby as {base|ruby}, and a line feed breaks the line; it appears
+// at the draw manager's text speed (milliseconds a character, 0 at once).
 #pragma once
 
 namespace nsBasicPlugin {

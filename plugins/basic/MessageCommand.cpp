@@ -1,8 +1,12 @@
 #include "MessageCommand.h"
 
+#include <cstdint>
+
 #include "Payload.h"
 #include "TextLayout.h"
+#include "TextReveal.h"
 #include "managers/Record.h"
+#include "win32/WinTime.h"
 
 namespace nsBasicPlugin {
 namespace {
@@ -17,14 +21,17 @@ unsigned NonNegative(int Value) { return Value > 0 ? static_cast<unsigned>(Value
 
 int MessageCommand::Init() {
     m_Shown = false;
-    m_Frames = 0;
     m_Index = -1;
+    m_Page.clear();
     return 0;
 }
 
-int32_t MessageCommand::AutoFrames(int AutoSpeed) { return AutoSpeed > 0 ? AutoSpeed * 60 / 1000 : 0; }
+uint32_t MessageCommand::CharInterval(int TextSpeed) {
+    const int64_t Speed = TextSpeed;
+    return static_cast<uint32_t>(Speed < 0 ? -Speed : Speed);
+}
 
-void MessageCommand::Show() {
+void MessageCommand::Show(uint32_t Now) {
     nsTovrelLib::nsDrawManager::IDrawManager* D = Drawing();
     TextStyle Style;
     Style.RubyFontName = D->GetRubyFont();
@@ -42,29 +49,69 @@ void MessageCommand::Show() {
     Page.Text = TextLayout::Layout(m_Text.c_str(), Style, NonNegative(D->GetTextWidth()), NonNegative(D->GetTextHeight()));
 
     D->SetName(Page.Name);
-    D->SetText(Page.Text);
-    D->SetTextCursorMode(kClickCursor);
     Text()->AddRecord(Page);
+    m_Page = Page.Text;
+    m_Chars = TextReveal::CountChars(m_Page);
+    m_Revealed = 0;
+    m_Interval = CharInterval(D->GetTextSpeed());
+    m_Whole = false;
     m_Shown = true;
-    m_Frames = 0;
+    m_Begin = Now;
     m_Index = Commands()->GetIterator();
 }
 
+// The first character shows when the page begins, each further one an
+// interval later.
+void MessageCommand::Reveal(uint32_t Now) {
+    const uint64_t Steps = m_Chars > 0 ? m_Chars - 1 : 0;
+    const uint64_t Elapsed = static_cast<uint32_t>(Now - m_Begin);
+    if (Elapsed >= Steps * m_Interval) {
+        ShowWhole(static_cast<uint32_t>(m_Begin + Steps * m_Interval));
+        return;
+    }
+    const unsigned Revealed = static_cast<unsigned>(Elapsed / m_Interval + 1);
+    if (Revealed == m_Revealed) return;
+    m_Revealed = Revealed;
+    Drawing()->SetText(TextReveal::Prefix(m_Page, Revealed));
+    Drawing()->SetTextCursorMode(kNoCursor);
+}
+
+void MessageCommand::ShowWhole(uint32_t Since) {
+    m_Whole = true;
+    m_WholeSince = Since;
+    m_Revealed = m_Chars;
+    Drawing()->SetText(m_Page);
+    Drawing()->SetTextCursorMode(kClickCursor);
+}
+
 // A press that a button took is no click on the text.
-bool MessageCommand::IsDone() {
+bool MessageCommand::IsClick() {
     nsTovrelLib::IInputManager* In = Input();
-    if (In->IsClickText() && !In->IsWait()) return true;
+    return In->IsClickText() && !In->IsWait();
+}
+
+// Auto mode counts from the moment the page shows whole.
+bool MessageCommand::IsDone(uint32_t Now) {
     nsTovrelLib::nsTextManager::ITextManager* T = Text();
     if (T->GetSkipMode() && (T->GetForceSkip() || T->IsKidoku(m_Index))) return true;
-    return T->GetAutoMode() && ++m_Frames >= AutoFrames(T->GetAutoSpeed());
+    if (!m_Whole) {
+        if (IsClick()) ShowWhole(Now);
+        return false;
+    }
+    if (IsClick()) return true;
+    return T->GetAutoMode() && int64_t(static_cast<uint32_t>(Now - m_WholeSince)) >= int64_t(T->GetAutoSpeed());
 }
 
 int MessageCommand::Execute() {
-    if (!m_Shown) Show();
-    if (IsDone()) {
+    const uint32_t Now = timeGetTime();
+    if (!m_Shown) Show(Now);
+    if (!m_Whole) Reveal(Now);
+    if (IsDone(Now)) {
+        if (!m_Whole) Drawing()->SetText(m_Page);
         Text()->AddKidoku(m_Index);
         Drawing()->SetTextCursorMode(kNoCursor);
         m_Shown = false;
+        m_Page.clear();
         Next();
     }
     return 0;

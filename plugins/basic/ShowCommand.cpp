@@ -2,8 +2,6 @@
 
 #include "CrossFade.h"
 #include "Payload.h"
-#include "managers/ITMAccessor.h"
-#include "managers/UpdateData.h"
 
 namespace nsBasicPlugin {
 
@@ -21,33 +19,28 @@ int ShowCommand::Execute() {
         }
         return 0;
     }
-    if (m_Frames <= 0 || Text()->GetSkipMode()) {
+    if (m_Milliseconds <= 0 || Text()->GetSkipMode()) {
         CrossFade::Flip(m_Engine);
         Next();
         return 0;
     }
-    nsTovrelLib::nsTaskManager::UpdateData Fade;
-    Fade.Type = kCrossFadeUpdate;
-    Fade.Time = static_cast<uint32_t>(m_Frames);
-    Tasks()->SetUpdateData(Fade);
-    SetTMAccessor(m_Engine);
-    *GetTMAccessor()->GetUpdateI(0) = 0;
+    CrossFade::Start(m_Engine, static_cast<uint32_t>(m_Milliseconds));
     m_Fading = true;
     return 0;
 }
 
 int ShowCommand::Print(nsTovrelLib::ITextStream* Stream) {
-    Stream->Print("show %d\n", m_Frames);
+    Stream->Print("show %d\n", m_Milliseconds);
     return 0;
 }
 
 int ShowCommand::Save(nsTovrelLib::IIOStream* Stream) {
-    Payload::Write(Stream, m_Frames);
+    Payload::Write(Stream, m_Milliseconds);
     return 0;
 }
 
 int ShowCommand::Load(nsTovrelLib::IIOStream* Stream) {
-    Payload::Read(Stream, m_Frames);
+    Payload::Read(Stream, m_Milliseconds);
     return 0;
 }
 

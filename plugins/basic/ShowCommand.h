@@ -1,6 +1,6 @@
 // Puts the page that the picture and button commands edited on the screen:
-// at once, or by a cross-fade over a number of frames that the script waits
-// for. In skip mode the page comes at once.
+// at once, or by a cross-fade over a number of milliseconds that the script
+// waits for. In skip mode the page comes at once.
 #pragma once
 #include "MediaCommand.h"
 
@@ -15,7 +15,7 @@ public:
     int Save(nsTovrelLib::IIOStream* Stream) override;
     int Load(nsTovrelLib::IIOStream* Stream) override;
 
-    int32_t m_Frames = 0;
+    int32_t m_Milliseconds = 0;
     // The cross-fade has been started; not stored.
     bool m_Fading = false;
 };

@@ -1,5 +1,8 @@
-// Holds the script for a number of frames.
+// Holds the script for a number of milliseconds of the clock, counted from
+// the frame the wait began.
 #pragma once
+#include <cstdint>
+
 #include "BasicCommand.h"
 
 namespace nsBasicPlugin {
@@ -13,9 +16,10 @@ public:
     int Save(nsTovrelLib::IIOStream* Stream) override;
     int Load(nsTovrelLib::IIOStream* Stream) override;
 
-    int32_t m_Frames = 0;
-    // Frames waited so far; not stored.
-    int32_t m_Waited = 0;
+    int32_t m_Milliseconds = 0;
+    // The wait is under way, since when; not stored.
+    bool m_Waiting = false;
+    uint32_t m_Begin = 0;
 };
 
 }  // namespace nsBasicPlugin

@@ -77,9 +77,14 @@ public:
         });
     }
 
-    // The pixels as 24-bit RGB; where the canvas is mostly empty, Key.
-    SDL_Surface* Surface(Colour key) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_W, m_H, 24, SDL_PIXELFORMAT_RGB24);
+    // The pixels, opaque; where the canvas is mostly empty, Key. With Keyed
+    // the picture is RGBA and the key has alpha 0: the desktop player keys
+    // its colour and drops the alpha, the Direct3D 9 player keys only the
+    // whole ARGB value 0x0000FF00. Without, it is 24-bit RGB.
+    SDL_Surface* Surface(Colour key, bool keyed) const {
+        const int bytes = keyed ? 4 : 3;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_W, m_H, bytes * 8,
+                                                        keyed ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
         if (!s) return nullptr;
         for (int y = 0; y < m_H; ++y) {
             auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
@@ -87,10 +92,13 @@ public:
                 const Px& p = m_Px[size_t(y) * m_W + x];
                 // Keyed pictures get hard edges: a blend with the key colour
                 // would leave a green fringe around them.
-                const Colour c = p.a >= 0.5 ? p.c : key;
-                row[x * 3 + 0] = uint8_t(std::lround(Clamp01(c.r) * 255));
-                row[x * 3 + 1] = uint8_t(std::lround(Clamp01(c.g) * 255));
-                row[x * 3 + 2] = uint8_t(std::lround(Clamp01(c.b) * 255));
+                const bool inside = p.a >= 0.5;
+                const Colour c = inside ? p.c : key;
+                uint8_t* out = row + x * bytes;
+                out[0] = uint8_t(std::lround(Clamp01(c.r) * 255));
+                out[1] = uint8_t(std::lround(Clamp01(c.g) * 255));
+                out[2] = uint8_t(std::lround(Clamp01(c.b) * 255));
+                if (keyed) out[3] = inside ? 255 : 0;
             }
         }
         return s;
@@ -350,8 +358,8 @@ void LetterButtons(Canvas& c, int w) {
     }
 }
 
-bool SavePicture(const Canvas& c, const std::string& file) {
-    SDL_Surface* s = c.Surface(Rgb(0, 255, 0));
+bool SavePicture(const Canvas& c, const std::string& file, bool keyed) {
+    SDL_Surface* s = c.Surface(Rgb(0, 255, 0), keyed);
     const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     if (!ok) std::fprintf(stderr, "sample_assets: cannot write %s: %s\n", file.c_str(), SDL_GetError());
@@ -485,23 +493,23 @@ int main(int argc, char** argv) {
     {
         Canvas c(800, 600);
         Room(c);
-        ok &= SavePicture(c, dir + "room.png");
+        ok &= SavePicture(c, dir + "room.png", false);
     }
     {
         Canvas c(800, 600);
         Park(c);
-        ok &= SavePicture(c, dir + "park.png");
+        ok &= SavePicture(c, dir + "park.png", false);
     }
     {
         Canvas c(320, 560);
         Girl(c);
-        ok &= SavePicture(c, dir + "mina.png");
+        ok &= SavePicture(c, dir + "mina.png", true);
     }
     {
         const int w = 96;
         Canvas c(w * 4, 72);
         LetterButtons(c, w);
-        ok &= SavePicture(c, dir + "letter.png");
+        ok &= SavePicture(c, dir + "letter.png", true);
     }
     ok &= SaveWav(Music(), dir + "bgm.wav");
     ok &= SaveWav(Click(), dir + "click.wav");

@@ -12,6 +12,7 @@
 #include "support/RecordingDrawManager.h"
 #include "support/RecordingTextStream.h"
 #include "support/ReportRecorder.h"
+#include "support/TestClock.h"
 
 using tovrel_test::FakeNovelEngine;
 
@@ -34,17 +35,20 @@ protected:
             << Error;
     }
 
-    // Runs the current command Steps times and gives the index after each.
-    std::vector<int> Steps(FakeNovelEngine& E, int Steps) {
+    // Runs the current command Steps times, a frame of FrameTime
+    // milliseconds each, and gives the index after each.
+    std::vector<int> Steps(FakeNovelEngine& E, int Steps, DWORD FrameTime = 10) {
         std::vector<int> Indices;
         for (int i = 0; i < Steps; ++i) {
             E.Commands().Run();
+            Clock.Advance(FrameTime);
             Indices.push_back(E.Commands().GetIterator());
         }
         return Indices;
     }
 
     tovrel_test::ReportRecorder Quiet;
+    tovrel_test::TestClock Clock;
 };
 
 }  // namespace
@@ -60,7 +64,7 @@ TEST_F(BasicCommands, EachCommandMovesTheIndexStackItself) {
           "if @yes x 3 ==\n"      // 2
           "text \"no\"\n"         // 3
           "@yes:\n"
-          "wait 2\n"              // 4
+          "wait 10\n"             // 4
           "text \"A\" \"yes\"\n"  // 5
           "jump @start\n"         // 6
           "@sub:\n"
@@ -78,7 +82,7 @@ TEST_F(BasicCommands, EachCommandMovesTheIndexStackItself) {
     EXPECT_EQ(E.Commands().PrintIterators(&Stack), 1);
 
     // The second pass sets x to 2 again and goes the same way; the wait
-    // counts its frames afresh.
+    // counts its time afresh.
     EXPECT_EQ(Steps(E, 10), (std::vector<int>{1, 7, 8, 9, 2, 4, 4, 5, 6, 0}));
 }
 
@@ -131,15 +135,35 @@ TEST_F(BasicCommands, ConditionThatHoldsJumpsAndOneThatFailsGoesOn) {
     EXPECT_EQ(E.Commands().GetIterator(), 2);
 }
 
-TEST_F(BasicCommands, WaitOfZeroFramesGoesOnAtOnceAndInitForgetsFramesWaited) {
+TEST_F(BasicCommands, WaitOfZeroGoesOnAtOnceAndInitForgetsTheTimeWaited) {
     FakeNovelEngine E;
-    Build(E, "wait 0\nwait 3\nend\n");
+    Build(E, "wait 0\nwait 20\nend\n");
     E.Commands().SetIterator(0);
     EXPECT_EQ(Steps(E, 1), (std::vector<int>{1}));
     EXPECT_EQ(Steps(E, 2), (std::vector<int>{1, 1}));
     E.Commands().Init();  // as when the engine resets
     E.Commands().SetIterator(1);
     EXPECT_EQ(Steps(E, 3), (std::vector<int>{1, 1, 2}));
+}
+
+// A wait counts the clock's milliseconds from its first frame: it goes on in
+// the first frame 100 ms or more after that, whatever the frame rate; the
+// clock may wrap meanwhile.
+TEST_F(BasicCommands, WaitTakesItsMillisecondsAtAnyFrameRate) {
+    const struct {
+        DWORD Start, FrameTime;
+        int Frames;  // frames the script stays on the wait
+    } Cases[] = {{0, 33, 4}, {0, 3, 34}, {0, 100, 1}, {0xFFFFFFF0u, 5, 20}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.FrameTime << " ms a frame from " << C.Start);
+        Clock.Set(C.Start);
+        FakeNovelEngine E;
+        Build(E, "wait 100\nend\n");
+        E.Commands().SetIterator(0);
+        std::vector<int> Expected(size_t(C.Frames), 0);
+        Expected.push_back(1);
+        EXPECT_EQ(Steps(E, C.Frames + 1, C.FrameTime), Expected);
+    }
 }
 
 TEST_F(BasicCommands, EndAsksTheProgramToCloseAndStaysWhereItIs) {

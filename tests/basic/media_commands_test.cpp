@@ -18,6 +18,7 @@
 #include "support/RecordingTextStream.h"
 #include "support/ReportRecorder.h"
 #include "support/ScriptedInputManager.h"
+#include "support/TestClock.h"
 #include "support/TempFolder.h"
 
 using nsTovrelLib::TextTokenSection;
@@ -60,9 +61,11 @@ protected:
             << Error;
     }
 
-    // One frame of the command list as the normal scene runs it: a new mouse
-    // snapshot, then the current command.
-    static void Frame(Managers& M, const MouseSnapshot& Mouse = {}) {
+    // One frame of the command list as the normal scene runs it, FrameTime
+    // milliseconds after the last: a new mouse snapshot, then the current
+    // command.
+    void Frame(Managers& M, const MouseSnapshot& Mouse = {}) {
+        Clock.Advance(FrameTime);
         M.Input.Queue(Mouse);
         M.Input.Update();
         M.Input.CountDownWait();
@@ -76,6 +79,8 @@ protected:
     }
 
     tovrel_test::ReportRecorder Quiet;
+    tovrel_test::TestClock Clock;
+    DWORD FrameTime = 10;
 };
 
 // The texts of a section's tokens, line by line, with each ruby in braces and
@@ -170,6 +175,7 @@ TEST_F(MediaCommands, MessageLaysOutRubyLinesAndDoubleByteText) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         Managers M;
+        M.Draw.SetTextSpeed(0);  // the whole page at once
         M.Draw.SetTextFontSize(20);
         M.Draw.SetRubyFontSize(10);
         M.Draw.SetTextWidth(Case.Width);
@@ -196,10 +202,10 @@ TEST_F(MediaCommands, MessageLaysOutRubyLinesAndDoubleByteText) {
 
 // A page waits for a click on the text; a press that a button took does not
 // count. The page goes into the backlog once and is marked read when it is
-// left, so that skip mode passes it the next time at once. Auto mode turns
-// the page after the auto speed's frames.
+// left, so that skip mode passes it the next time at once.
 TEST_F(MediaCommands, MessageWaitsForAClickAndPassesReadTextInSkipMode) {
     Managers M;
+    M.Draw.SetTextSpeed(0);
     Build(M.E, "message \"A\" \"one\"\nmessage \"two\"\nend\n");
     M.E.Commands().SetIterator(0);
     Frame(M);
@@ -225,16 +231,6 @@ TEST_F(MediaCommands, MessageWaitsForAClickAndPassesReadTextInSkipMode) {
     M.E.Commands().SetIterator(0);
     Frame(M);
     EXPECT_EQ(M.E.Commands().GetIterator(), 1);
-    M.Text.SetSkipMode(false);
-
-    M.Text.SetAutoSpeed(50);  // three frames
-    M.Text.SetAutoMode(true);
-    std::vector<int> Indices;
-    for (int i = 0; i < 3; ++i) {
-        Frame(M);
-        Indices.push_back(M.E.Commands().GetIterator());
-    }
-    EXPECT_EQ(Indices, (std::vector<int>{1, 1, 2}));
 
     // The backlog holds each page as often as it was shown: one, two, one.
     M.Text.SetRecordCursor(100);
@@ -244,8 +240,8 @@ TEST_F(MediaCommands, MessageWaitsForAClickAndPassesReadTextInSkipMode) {
 }
 
 // The picture commands write the page being edited; show puts it on the
-// screen at once, or fades it in over its frames while the old page fades
-// out, and the script waits for the fade.
+// screen at once, or fades it in over its milliseconds while the old page
+// fades out, and the script waits for the fade.
 TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
     Managers M;
     Build(M.E,
@@ -253,7 +249,7 @@ TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
           "sprite star star.png 0 10 20 5 255 0 0 16 16\n"
           "show\n"
           "bg night.png 0 0 255 0 0 800 600\n"
-          "show 4\n"
+          "show 40\n"
           "end\n");
     auto Listed = [&M] {
         M.Tasks.RunUpdatePattern();
@@ -273,19 +269,118 @@ TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
     Frame(M);
     std::vector<std::string> Fade;
     std::vector<int> Indices;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Frame(M);
         Indices.push_back(M.E.Commands().GetIterator());
         Fade.push_back(Listed());
     }
     EXPECT_EQ(Fade, (std::vector<std::string>{
+                        "bg.png:255 star.png:255",
                         "bg.png:255 night.png:63 star.png:255",
                         "bg.png:255 night.png:127 star.png:255",
                         "bg.png:255 night.png:191 star.png:255",
                         "night.png:255 star.png:255",
                         "night.png:255 star.png:255",
                     }));
-    EXPECT_EQ(Indices, (std::vector<int>{4, 4, 4, 4, 5}));
+    EXPECT_EQ(Indices, (std::vector<int>{4, 4, 4, 4, 4, 5}));
+}
+
+// The characters of a page appear one after another, the first at once and
+// each further one the text speed's milliseconds later (the player's setting
+// unless the script set its own); each stands where the whole page has it,
+// so the tokens keep their widths, and a ruby comes whole with the first
+// character of its base. Only the whole page shows the click cursor.
+TEST_F(MediaCommands, MessageShowsItsCharactersOneAfterAnotherAtTheTextSpeed) {
+    const struct {
+        int Script, Default;  // the draw manager's text speeds
+        DWORD FrameTime;
+        std::vector<const char*> Shapes;  // frame by frame; "" when the page is whole
+    } Cases[] = {
+        {-1, 60, 30,
+         {"漢{かんじ}3040", "漢{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040 a20",
+          "漢字{かんじ}3040 a20", "漢字{かんじ}3040 ab20", "漢字{かんじ}3040 ab20", ""}},
+        {20, 60, 25, {"漢{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040 a20", "漢字{かんじ}3040 ab20", ""}},
+        {-1, 0, 10, {""}},
+        {0, 60, 10, {""}},
+    };
+    const char* Whole = "漢字{かんじ}3040 ab20 | c10";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Script << " " << C.Default);
+        Managers M;
+        M.Draw.SetDefaultTextSpeed(C.Default);
+        M.Draw.SetTextSpeed(C.Script);
+        M.Draw.SetTextFontSize(20);
+        M.Draw.SetRubyFontSize(10);
+        Build(M.E, "message \"名\" \"{漢字|かんじ}ab\\nc\"\nend\n");
+        M.E.Commands().SetIterator(0);
+        FrameTime = 0;
+        for (const char* Shape : C.Shapes) {
+            Frame(M);
+            FrameTime = C.FrameTime;
+            EXPECT_EQ(::Shape(M.Draw.GetName()), "名25") << "the name shows whole from the first frame";
+            EXPECT_EQ(::Shape(M.Draw.GetText()), *Shape ? Shape : Whole);
+            EXPECT_EQ(M.Draw.m_TextCursorMode, *Shape ? 0 : 1);
+        }
+        Frame(M);
+        EXPECT_EQ(::Shape(M.Draw.GetText()), Whole);
+        EXPECT_EQ(M.E.Commands().GetIterator(), 0) << "the page waits for its click";
+        // The backlog has the whole page.
+        EXPECT_EQ(::Shape(M.Text.GetRecordData().Text), Whole);
+    }
+}
+
+// A click while the characters appear shows the whole page and keeps it;
+// the next click turns it. In skip mode the page shows whole as it is left.
+TEST_F(MediaCommands, ClickDuringTheRevealShowsTheWholePageFirst) {
+    Managers M;
+    M.Draw.SetTextSpeed(100);
+    Build(M.E, "message \"abcdef\"\nmessage \"ghijkl\"\nend\n");
+    M.E.Commands().SetIterator(0);
+    Frame(M);
+    EXPECT_EQ(Shape(M.Draw.GetText()), "a72");
+    Frame(M, {.L = true});
+    EXPECT_EQ(Shape(M.Draw.GetText()), "abcdef72");
+    EXPECT_EQ(M.Draw.m_TextCursorMode, 1);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 0);
+    Frame(M);
+    Frame(M, {.L = true});
+    EXPECT_EQ(M.E.Commands().GetIterator(), 1);
+
+    M.Text.SetForceSkip(true);
+    M.Text.SetSkipMode(true);
+    Frame(M);
+    EXPECT_EQ(M.E.Commands().GetIterator(), 2);
+    EXPECT_EQ(Shape(M.Draw.GetText()), "ghijkl72");
+    EXPECT_EQ(M.Draw.m_TextCursorMode, 0);
+}
+
+// Auto mode turns a page the auto speed's milliseconds after the page shows
+// whole, in the first frame at or past that time, at any frame rate: here
+// "abc" is whole 40 ms after it began and turns at 140 ms.
+TEST_F(MediaCommands, AutoModeTurnsThePageItsMillisecondsAfterItShowsWhole) {
+    const struct {
+        DWORD FrameTime;
+        int Frames;  // frames the page stays
+    } Cases[] = {{10, 14}, {25, 6}, {3, 47}, {200, 1}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.FrameTime);
+        Managers M;
+        M.Draw.SetTextSpeed(20);
+        M.Text.SetAutoSpeed(100);
+        M.Text.SetAutoMode(true);
+        Build(M.E, "message \"abc\"\nend\n");
+        M.E.Commands().SetIterator(0);
+        FrameTime = 0;
+        std::vector<int> Indices;
+        for (int i = 0; i <= C.Frames; ++i) {
+            Frame(M);
+            FrameTime = C.FrameTime;
+            Indices.push_back(M.E.Commands().GetIterator());
+        }
+        std::vector<int> Expected(size_t(C.Frames), 0);
+        Expected.push_back(1);
+        EXPECT_EQ(Indices, Expected);
+    }
 }
 
 // Sounds are played and stopped through the sound manager, which loads each

@@ -6,6 +6,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "support/ObjectFixture.h"
+#include "support/TestClock.h"
 
 namespace tovrel_test {
 namespace {
@@ -17,7 +18,7 @@ constexpr const char* kScenario = R"(
 set global seen 7
 text "Alice" "Hello"
 call @sub
-wait 2
+wait 20
 end
 @sub:
 set local here 3
@@ -37,14 +38,18 @@ protected:
         ASSERT_TRUE(ObjectFixture::Write(Description, Name, Script, Error)) << Error;
     }
 
-    // Frames until the script asks to close; -1 when it does not within Limit.
-    static int FramesToClose(TestNovelPlayer& Player, int Limit = 50) {
+    // Frames of 10 ms until the script asks to close; -1 when it does not
+    // within Limit.
+    int FramesToClose(TestNovelPlayer& Player, int Limit = 50) {
         for (int Frame = 1; Frame <= Limit; ++Frame) {
+            Clock.Advance(10);
             Player.Update();
             if (Player.CloseCalls > 0) return Frame;
         }
         return -1;
     }
+
+    TestClock Clock;
 };
 
 TEST_F(PlayerWithPlugin, ScenarioRunsFromStartToItsEndAndAgainAfterReset) {

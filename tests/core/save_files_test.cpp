@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,6 +31,13 @@ std::string ReadBytes(const std::string& Name) {
 
 void WriteBytes(const std::string& Name, const std::string& Bytes) {
     std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
+}
+
+// How many entries the current folder holds.
+size_t FilesHere() {
+    size_t Count = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(".")) ++Count;
+    return Count;
 }
 
 std::string Int32(int32_t Value) {
@@ -155,8 +163,8 @@ TEST_F(SaveFilesWithPlugin, SlotRoundTripRestoresTheGameItsKindsAndThePluginSect
     ClearJournal();
     ASSERT_TRUE(Player.LoadLocalData("Save00.dat", &Stream));
 
-    // The game in force is kept aside first, for a section that fails.
-    EXPECT_EQ(std::string(Journal()), "save test.a\nsave test.b\nload test.a\nload test.b\n");
+    // A load calls no save hook.
+    EXPECT_EQ(std::string(Journal()), "load test.a\nload test.b\n");
     EXPECT_EQ(Get(kA), 11);
     EXPECT_EQ(Get(kB), 22);
     // Every command starts again; the return index of the call is back.
@@ -196,6 +204,9 @@ TEST_F(SaveFilesWithPlugin, DamagedSlotIsRefusedAndTheGameStaysAsItWas) {
     Set(kA, 99);
     Set(kB, 98);
     const std::string Before = SlotBytes(Player);
+    // The engine's own part of the slot; the plug-in's part is its own affair.
+    const size_t OwnEnd = Before.size() - 2 * kSlotSectionSize;
+    const auto OwnPart = [&] { return SlotBytes(Player).substr(0, OwnEnd); };
     const SingleHeap::Map KindsBefore = Player.KindMap();
     const std::vector<std::string> PicturesBefore = Player.Draw().m_GraphicList;
 
@@ -222,23 +233,37 @@ TEST_F(SaveFilesWithPlugin, DamagedSlotIsRefusedAndTheGameStaysAsItWas) {
         WriteBytes("Damaged.dat", Bytes);
         const size_t DrawCalls = Player.Draw().Calls().size();
         const size_t SoundCalls = Player.Sound().Actions().size();
+        const size_t Files = FilesHere();
         ProbeCommand::Journal().clear();
+        Set(kA, 99);
+        Set(kB, 98);
+        ClearJournal();
         ASSERT_FALSE(Player.LoadLocalData("Damaged.dat", &Stream));
+        const std::string Calls = Journal();
         if (Bytes.size() < EngineEnd || What.rfind("cut", 0) != 0) {
             // Refused before anything was touched.
             EXPECT_EQ(Player.Draw().Calls().size(), DrawCalls);
             EXPECT_EQ(Player.Sound().Actions().size(), SoundCalls);
             EXPECT_TRUE(ProbeCommand::Journal().empty());
+            EXPECT_EQ(Calls, "");
+            EXPECT_EQ(Get(kA), 99);
+            EXPECT_EQ(Get(kB), 98);
+        } else {
+            // A cut section: the loaders whose names were read whole ran
+            // once each, and no saver ran at all.
+            const size_t NameSize = 7;
+            const std::string Expected =
+                std::string(Bytes.size() >= EngineEnd + NameSize ? "load test.a\n" : "") +
+                (Bytes.size() >= EngineEnd + kSlotSectionSize + NameSize ? "load test.b\n" : "");
+            EXPECT_EQ(Calls, Expected);
         }
+        EXPECT_EQ(FilesHere(), Files) << "a load writes no file";
         EXPECT_EQ(Player.KindMap(), KindsBefore);
         EXPECT_EQ(Player.Draw().m_GraphicList, PicturesBefore);
-        EXPECT_EQ(Get(kA), 99);
-        EXPECT_EQ(Get(kB), 98);
-        EXPECT_EQ(SlotBytes(Player), Before);
-        EXPECT_FALSE(std::ifstream("Damaged.dat.undo").good());
+        EXPECT_EQ(OwnPart(), Before.substr(0, OwnEnd));
     }
     EXPECT_FALSE(Player.LoadLocalData("Missing.dat", &Stream));
-    EXPECT_EQ(SlotBytes(Player), Before);
+    EXPECT_EQ(OwnPart(), Before.substr(0, OwnEnd));
 
     // Written before the plug-in came, and with one section of two.
     for (size_t Size : {EngineEnd, EngineEnd + kSlotSectionSize}) {
@@ -372,11 +397,21 @@ TEST_F(SaveFilesWithPlugin, DamagedEnvironmentFileIsRefusedAndChangesNothing) {
         if (Size == kSettings.size()) continue;  // no plug-in section: loads
         SCOPED_TRACE(Size);
         WriteBytes("cut.dat", Whole.substr(0, Size));
+        Set(kEnv, 44);
+        ClearJournal();
+        const size_t Files = FilesHere();
         ASSERT_FALSE(Other.LoadEnvironmentData("cut.dat", true, &Stream));
+        // No saver runs; the loader runs once, when its name was read whole.
+        const size_t NameSize = 9;
+        EXPECT_EQ(std::string(Journal()), Size >= kSettings.size() + NameSize ? "load test.env\n" : "");
+        if (Size < kSettings.size()) {
+            EXPECT_EQ(Get(kEnv), 44);
+        }
+        EXPECT_EQ(FilesHere(), Files) << "a load writes no file";
         EXPECT_FALSE(Other.Draw().IsFullScreen());
-        EXPECT_EQ(Get(kEnv), 44);
-        EXPECT_EQ(EnvironmentBytes(Other), Before);
+        EXPECT_EQ(EnvironmentBytes(Other).substr(0, kSettings.size()), Before.substr(0, kSettings.size()));
     }
+    Set(kEnv, 44);
     WriteBytes("foreign.dat", ".gsv" + Whole.substr(4));
     EXPECT_FALSE(Other.LoadEnvironmentData("foreign.dat", true, &Stream));
     EXPECT_EQ(EnvironmentBytes(Other), Before);

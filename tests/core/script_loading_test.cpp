@@ -266,5 +266,25 @@ TEST_F(ScriptLoadingTest, SecondScenarioEndsTheProgramBeforeAnyFileIsOpened) {
         testing::ExitedWithCode(EXIT_FAILURE), U8("既にスクリプトファイルが読み込まれています！"));
 }
 
+// The names a plug-in passes are a script's names: code page 932, "\\"
+// between folders, any case; the files lie under UTF-8 names.
+TEST_F(ScriptLoadingTest, NamesFromPluginsFollowTheFileNameRule) {
+    TestNovelPlayer Player;
+    Load(Player, TenCommands());
+    std::filesystem::create_directory("Data");
+    Object({{"more", 0}}, {100}).Write(U8("Data/追加.obj"));
+
+    ASSERT_TRUE(Link(Player, "data\\追加.OBJ"));
+    EXPECT_EQ(Player.LabelMap().at("more"), 10);
+
+    BaseIOStream Stream;
+    ASSERT_TRUE(Player.SaveLocalData("data\\セーブ.dat", &Stream));
+    EXPECT_TRUE(std::filesystem::exists(U8("Data/セーブ.dat")));
+    ASSERT_TRUE(Player.LoadLocalData("DATA\\セーブ.DAT", &Stream));
+    IIOStream* Spare = Player.GetIOStream();
+    ASSERT_TRUE(Spare->Open("Data/セーブ.dat", "rb"));
+    EXPECT_TRUE(Spare->Close());
+}
+
 }  // namespace
 }  // namespace tovrel_test

@@ -95,6 +95,43 @@ TEST_F(D3D9Device, SpriteDrawsWithTheDevicesBlendStatesIntoAReadableBackBuffer) 
     tex->Release();
 }
 
+// The rasteriser prepares a texture's texels once; a write through a lock or
+// through the pixel pointer shows in the next draw.
+TEST_F(D3D9Device, ATextureRewrittenAfterADrawDrawsItsNewTexels) {
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(device, 2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    auto drawn = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        sprite->Draw(tex, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
+        return std::vector<uint32_t>{BackPixel(0, 0), BackPixel(1, 0)};
+    };
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[0] = 0xFFFF0000u;  // opaque red, then transparent
+    tex->UnlockRect(0);
+    EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF0000u, 0u}));
+
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[1] = 0x800000FFu;  // half-transparent blue beside it
+    tex->UnlockRect(0);
+    EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF0000u, 0x000080u}));
+
+    // A read-only lock keeps what was prepared; the pixel pointer does not.
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    tex->UnlockRect(0);
+    tex->GetPixels()[0] = 0xFF00FF00u;
+    EXPECT_EQ(drawn(), (std::vector<uint32_t>{0x00FF00u, 0x000080u}));
+    sprite->End();
+    sprite->Release();
+    tex->Release();
+}
+
 TEST_F(D3D9Device, ScriptedLossAnswersLostUntilResetAndDrawsNothingMeanwhile) {
     D3D9Hooks().CooperativeScript = {D3DERR_DEVICELOST};
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);

@@ -1,6 +1,5 @@
 #include "CFilePackReader.h"
 #include "CFileReader.h"
-#include "NativeFileName.h"
 #include "TraceLog.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 
-using nsDX9T::nsFile::NativeFileName;
 using nsDX9T::nsFile::nsFileReader::CFileReader;
 using nsDX9T::nsFile::nsFileReader::IFileReader;
 using nsDX9T::nsFramework::nsFilePack::CFilePackReader;
@@ -61,35 +59,6 @@ int OpenDescriptors() {
 }
 
 }  // namespace
-
-TEST(FileNameMapping, SeparatorsCodePageAndCase) {
-    TempFolder Folder;
-    ::mkdir((Folder / "Data").c_str(), 0755);
-    ::mkdir((Folder / "Data/BGM").c_str(), 0755);
-    ::mkdir((Folder / U8("Data/音声")).c_str(), 0755);
-    Folder.Write("Data/BGM/Title.ogg", "x");
-    Folder.Write(U8("Data/音声/表.wav"), "x");
-    Folder.Write("Data/Same.txt", "upper");
-    Folder.Write("Data/same.txt", "lower");
-    const std::string Root = Folder.Path();
-    struct Case {
-        std::string Name;      // as a script writes it (code page 932)
-        std::string Expected;  // relative to the folder
-    } Cases[] = {
-        {"\\Data\\BGM\\Title.ogg", "/Data/BGM/Title.ogg"},
-        {"/data/bgm/TITLE.OGG", "/Data/BGM/Title.ogg"},
-        {"\\DATA/bgm\\title.Ogg", "/Data/BGM/Title.ogg"},
-        // 0x955C ("表") has "\" as its second byte; it must not split.
-        {"\\data\\\x89\xb9\x90\xba\\\x95\x5c.WAV", U8("/Data/音声/表.wav")},
-        {"\\Data\\same.txt", "/Data/same.txt"},
-        {"\\Data\\SAME.txt", "/Data/Same.txt"},
-        {"\\Data\\missing\\none.wav", "/Data/missing/none.wav"},
-    };
-    for (const Case& c : Cases)
-        EXPECT_EQ(NativeFileName(Root + c.Name), Root + c.Expected) << c.Name;
-    EXPECT_EQ(NativeFileName("a\\b.txt"), "a/b.txt");
-    EXPECT_EQ(NativeFileName(""), "");
-}
 
 TEST(FileReader, ReadsSeeksAndLinesOfALooseFile) {
     TempFolder Folder;

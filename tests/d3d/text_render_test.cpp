@@ -138,6 +138,57 @@ TEST_F(TextRenderTest, FailedTexturesLeaveAnEmptyEntryThatIsNotRetried) {
                                                        "Failed : DX9TGraphic::DrawFreeText() D3DXCreateTexture\n"}));
 }
 
+// Columns from the first to the last with any ink, inside the extent.
+int InkWidth(const TextTexture& Entry) {
+    UINT W = 0, H = 0;
+    const std::vector<uint32_t> Pixels = d3d_test::ReadTexture(Entry.texture, &W, &H);
+    int First = -1, Last = -1;
+    for (int X = 0; X < Entry.width; ++X)
+        for (int Y = 0; Y < Entry.height; ++Y)
+            if (Pixels[size_t(Y) * W + size_t(X)] >> 24) {
+                if (First < 0) First = X;
+                Last = X;
+                break;
+            }
+    return First < 0 ? 0 : Last - First + 1;
+}
+
+TEST_F(TextRenderTest, AFullWidthCharacterAdvancesByTheFontSize) {
+    // Twenty full-width characters at the size the layout counts them by.
+    const std::string Line = "吾輩は猫である。名前はまだ無い。どこで生";
+    for (const std::string Face : {"ＭＳ ゴシック", "ＭＳ 明朝"}) {
+        SCOPED_TRACE(Face);
+        TextTexture* Entry = Cache.Prepare(Graphic.GetDevice(), Line, Face, 25, false, false);
+        ASSERT_TRUE(Entry && Entry->texture);
+        EXPECT_EQ(Entry->width, 500);
+        EXPECT_EQ(Entry->height, 25);
+        EXPECT_NEAR(InkWidth(*Entry), 500, 2);
+    }
+}
+
+TEST_F(TextRenderTest, EachCharacterIsRenderedOnceAndFontFilesAreOpenedOnce) {
+    Render("あ");  // the font's file is open from here on
+    w32gui_test::ForgetGlyphs();
+    const w32gui_test::GlyphWork Before = w32gui_test::CountGlyphWork();
+    ASSERT_NE(Render("あいあいう"), nullptr);
+    w32gui_test::GlyphWork After = w32gui_test::CountGlyphWork();
+    EXPECT_EQ(After.OutlinesLoaded - Before.OutlinesLoaded, 3u) << "measured without rendering, then drawn";
+    EXPECT_EQ(After.BitmapsRendered - Before.BitmapsRendered, 3u);
+
+    // New texts of known characters, in any colour: nothing is loaded or
+    // rendered again, and no font file is opened for the fonts they make.
+    ASSERT_NE(Render("うあい"), nullptr);
+    ASSERT_NE(Render("いいい"), nullptr);
+    const w32gui_test::GlyphWork Again = w32gui_test::CountGlyphWork();
+    EXPECT_EQ(Again.OutlinesLoaded, After.OutlinesLoaded);
+    EXPECT_EQ(Again.BitmapsRendered, After.BitmapsRendered);
+    EXPECT_EQ(Again.FontFilesOpened, Before.FontFilesOpened);
+
+    // Another size is another glyph.
+    ASSERT_NE(Render("あ", 30), nullptr);
+    EXPECT_EQ(w32gui_test::CountGlyphWork().BitmapsRendered, Again.BitmapsRendered + 1);
+}
+
 }  // namespace
 
 namespace {

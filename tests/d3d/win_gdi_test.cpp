@@ -1,5 +1,6 @@
 // Fonts, text metrics and glyph bitmaps of the second player's GDI stand-in.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,14 +128,76 @@ TEST_F(WinGdiTest, BoldAndItalicWidenTheInkAndUnknownFacesFallBackToJapanese) {
 }
 
 TEST_F(WinGdiTest, WindowsFaceNamesPickTheirInstalledCounterparts) {
-    // Gothic and Mincho draw the same kana differently; an alias draws as its target.
+    // Gothic and Mincho draw the same kana differently; an unknown face is
+    // answered by the Gothic, as a Windows face.
     auto Bits = [&](const char* Face) {
         Use(PlayerFont(32, Face));
         return Render(Hiragana_A).Bits;
     };
-    EXPECT_EQ(Bits("ＭＳ ゴシック"), Bits("IPAGothic"));
-    EXPECT_EQ(Bits("ＭＳ 明朝"), Bits("IPAMincho"));
+    EXPECT_EQ(Bits("ＭＳ ゴシック"), Bits("MS Gothic"));
+    EXPECT_EQ(Bits("ＭＳ ゴシック"), Bits("No Such Face"));
+    EXPECT_EQ(Bits("ＭＳ 明朝"), Bits("MS Mincho"));
     EXPECT_NE(Bits("ＭＳ ゴシック"), Bits("ＭＳ 明朝"));
+    EXPECT_NE(Bits("ＭＳ ゴシック"), Bits("IPAGothic")) << "the installed font by its own name is its own size";
+}
+
+TEST_F(WinGdiTest, StandInsAdvanceAFullWidthCharacterByTheCellHeight) {
+    const UINT Kanji = 0x8ABF;  // 漢
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "No Such Face", ""}) {
+        for (int Size : {10, 16, 20, 25, 33, 48, -25}) {
+            SCOPED_TRACE(testing::Message() << Face << " " << Size);
+            Use(PlayerFont(Size, Face));
+            TEXTMETRICA Tm{};
+            ASSERT_TRUE(GetTextMetricsA(Screen, &Tm));
+            const int Cell = std::abs(Size);
+            EXPECT_EQ(Tm.tmHeight, Cell) << "the em is the cell, whichever height is given";
+            EXPECT_EQ(Tm.tmAscent + Tm.tmDescent, Cell);
+            EXPECT_EQ(Tm.tmInternalLeading, 0);
+            EXPECT_EQ(Render(Kanji).Metrics.gmCellIncX, Cell);
+        }
+    }
+    // The IPA font by its own name keeps its own cell, which holds less than an em.
+    Use(PlayerFont(25, "IPAGothic"));
+    TEXTMETRICA Tm{};
+    ASSERT_TRUE(GetTextMetricsA(Screen, &Tm));
+    EXPECT_EQ(Tm.tmHeight, 25);
+    EXPECT_EQ(Render(Kanji).Metrics.gmCellIncX, 23);
+}
+
+TEST_F(WinGdiTest, StandInGlyphsStayInsideTheCellWhoseEdgesTheEmBoxMeets) {
+    const UINT Cross = 0x84AB;  // ┼, drawn from edge to edge of the em
+    // Characters that reach the em's edges, in every style the renderer adds.
+    const std::vector<UINT> Edgy = {Cross, 0x849F, 0x84A0, 0x8151, 0x8150, 0x8175, 0x8176, 0x8169, 0x816A,
+                                    0x8179, 0x817A, 0x81A1, 0x82A0, 0x8ABF, 'g', 'j', '|', '_'};
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ 明朝"}) {
+        for (int Style = 0; Style < 4; ++Style) {
+            for (int Size = 8; Size <= 48; ++Size) {
+                SCOPED_TRACE(testing::Message() << Face << " style " << Style << " size " << Size);
+                Use(PlayerFont(Size, Face, Style & 1, Style & 2));
+                TEXTMETRICA Tm{};
+                ASSERT_TRUE(GetTextMetricsA(Screen, &Tm));
+                for (UINT Code : Edgy) {
+                    const GLYPHMETRICS M = Render(Code).Metrics;
+                    ASSERT_LE(M.gmptGlyphOrigin.y, Tm.tmAscent) << Code;
+                    ASSERT_GE(M.gmptGlyphOrigin.y - LONG(M.gmBlackBoxY), -Tm.tmDescent) << Code;
+                }
+                // The cross's upright fills the top and bottom rows as fully as
+                // one in the middle: the em lies on the cell's rows exactly.
+                const Glyph G = Render(Cross);
+                ASSERT_EQ(G.Metrics.gmptGlyphOrigin.y, Tm.tmAscent);
+                ASSERT_EQ(LONG(G.Metrics.gmBlackBoxY), Tm.tmHeight);
+                const DWORD Pitch = (G.Metrics.gmBlackBoxX + 3) & ~3u;
+                auto RowInk = [&](DWORD Row) {
+                    int Sum = 0;
+                    for (DWORD c = 0; c < Pitch; ++c) Sum += G.Bits[Row * Pitch + c];
+                    return Sum;
+                };
+                const DWORD Last = G.Metrics.gmBlackBoxY - 1;
+                EXPECT_NEAR(RowInk(0), RowInk(1), 2);
+                EXPECT_NEAR(RowInk(Last), RowInk(Last - 1), 2);
+            }
+        }
+    }
 }
 
 TEST_F(WinGdiTest, ObjectRulesAndOnlyTheIdentityTransform) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -186,6 +187,27 @@ TEST_F(DrawManagerfKTest, FreeTextLightsPixelsInsideItsBoxEvenInTheKeyColour) {
     Draw.DrawFreeText("テキスト", 400, 300, 128, "ＭＳ ゴシック", 20, RGB(0, 255, 0), true, true, 0.0f);
     for (int Y = 300; Y < 320; ++Y)
         for (int X = 400; X < 490; ++X) ASSERT_LE((Back.GetPixel(X, Y) >> 8) & 0xFF, 128u);
+}
+
+TEST_F(DrawManagerfKTest, ALineOfFullWidthCharactersInksAsWideAsTheLayoutCountsIt) {
+    // Twenty full-width characters at 25: 500 pixels, as the layout counts them.
+    Draw.Clear();
+    Draw.DrawFreeText("吾輩は猫である。名前はまだ無い。どこで生", 100, 300, 255, "ＭＳ ゴシック", 25, RGB(255, 255, 255),
+                      false, false, 0.0f);
+    const CFastPlane& Back = *App.GetDraw().GetSecondary();
+    int First = -1, Last = -1, Top = 600, Bottom = -1;
+    for (int Y = 0; Y < Back.GetHeight(); ++Y)
+        for (int X = 0; X < Back.GetWidth(); ++X)
+            if (Back.GetPixel(X, Y) != kBlue) {
+                if (First < 0 || X < First) First = X;
+                Last = std::max(Last, X);
+                Top = std::min(Top, Y);
+                Bottom = std::max(Bottom, Y);
+            }
+    EXPECT_GE(First, 100);
+    EXPECT_NEAR(Last - First + 1, 500, 2);
+    EXPECT_GE(Top, 300);
+    EXPECT_LT(Bottom, 325);
 }
 
 TEST_F(DrawManagerfKTest, DisplayModeComesFromTheDrawObject) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,59 @@ TEST(FastPlaneTest, ColourKeySkipsExactlyTheKeyColourWhereHonoured) {
     Fill(Dst, 3, 1, Blue);
     Src.BltCopy(Dst, 0, 0, nullptr, true);
     EXPECT_EQ(Dst.GetPixel(0, 0), KitRGB(0, 255, 0));
+}
+
+// The blits mix whole rows at once; each pixel must still come out as the
+// channel formula of its kind gives it, in every lane, for any colours.
+uint32_t Ch(uint32_t P, int Shift) { return (P >> Shift) & 0xFFu; }
+
+uint32_t Expected(int Mode, uint32_t S, uint32_t D, uint32_t A, bool SrcAlpha) {
+    const uint32_t W = (SrcAlpha ? Ch(S, 24) : 255u) * A;
+    uint32_t Out = D & 0xFF000000u;
+    for (int Shift = 0; Shift < 24; Shift += 8) {
+        const int32_t Part = int32_t((Ch(S, Shift) * W + 32512) / 65025);
+        int32_t C = 0;
+        switch (Mode) {
+            case 1: C = int32_t((Ch(S, Shift) * A + Ch(D, Shift) * (255 - A) + 127) / 255); break;
+            case 2: C = int32_t((Ch(S, Shift) * W + Ch(D, Shift) * (65025 - W) + 32512) / 65025); break;
+            case 3: C = std::min(int32_t(Ch(D, Shift)) + Part, 255); break;
+            case 4: C = std::max(int32_t(Ch(D, Shift)) - Part, 0); break;
+        }
+        Out |= uint32_t(C) << Shift;
+    }
+    return Out;
+}
+
+TEST(FastPlaneTest, EveryKindMatchesItsChannelFormulaOnRandomRows) {
+    std::mt19937 Random(12345);
+    constexpr int W = 37;  // not a multiple of any vector width
+    for (int Mode = 1; Mode <= 4; ++Mode)
+        for (bool SrcAlpha : {false, true})
+            for (uint32_t A : {1u, 77u, 128u, 254u, 255u}) {
+                SCOPED_TRACE(testing::Message() << "mode " << Mode << " alpha " << SrcAlpha << " A " << A);
+                CFastPlane Src, Dst;
+                Fill(Src, W, 2, 0, SrcAlpha);
+                Fill(Dst, W, 2, 0);
+                std::vector<uint32_t> Before;
+                for (int Y = 0; Y < 2; ++Y)
+                    for (int X = 0; X < W; ++X) {
+                        Src.SetPixel(X, Y, Random());
+                        Dst.SetPixel(X, Y, Random());
+                        Before.push_back(Dst.GetPixel(X, Y));
+                    }
+                switch (Mode) {
+                    case 1: Src.BltBlend(Dst, 0, 0, nullptr, BYTE(A), false); break;
+                    case 2: Src.BltAlpha(Dst, 0, 0, nullptr, BYTE(A)); break;
+                    case 3: Src.BltAdd(Dst, 0, 0, nullptr, BYTE(A), false); break;
+                    case 4: Src.BltSub(Dst, 0, 0, nullptr, BYTE(A), false); break;
+                }
+                for (int Y = 0; Y < 2; ++Y)
+                    for (int X = 0; X < W; ++X) {
+                        const uint32_t S = Src.GetPixel(X, Y), D = Before[size_t(Y * W + X)];
+                        const uint32_t Want = Mode == 1 && A == 255 ? (S & 0xFFFFFFu) : Expected(Mode, S, D, A, SrcAlpha);
+                        ASSERT_EQ(Dst.GetPixel(X, Y), Want) << "at " << X << "," << Y;
+                    }
+            }
 }
 
 // Source pixels name their own coordinates, so that every destination pixel

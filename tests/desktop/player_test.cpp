@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "KitFixtures.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "support/ObjectFixture.h"
@@ -107,7 +110,10 @@ protected:
 
 TEST_F(PlayerTest, PlaysToTheEndOfTheScriptAndLeavesTheSystemFilesAndLogs) {
     WriteScenario(kGame);
+    // At ten frames a second the page is whole (five characters, 60 ms
+    // apart) by the time of the click.
     ASSERT_EQ(Play("max-frames 500\n"
+                   "frame-rate 10\n"
                    "at 3 shot three.bmp\n"
                    "at 5 mouse 400 300 L\n"
                    "at 7 mouse 400 300 -\n"),
@@ -231,6 +237,46 @@ TEST_F(PlayerTest, TerminationSignalClosesWithoutAQuestionAndSaves) {
     EXPECT_TRUE(Has(Run, U8("way-out saved\n"))) << Run;
     EXPECT_TRUE(Has(Run, U8("\nexit 0\n"))) << Run;
     EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
+}
+
+// A cross-fade of 1000 ms from the empty screen to a white picture: the
+// clock, not the frame count, sets how far it is. The fade begins in frame 2
+// (the second command); at 30 and at 300 frames a second it is half-way at
+// 500 ms, not quite there a frame before 1000 ms and over at 1000 ms.
+TEST_F(PlayerTest, CrossFadeTakesItsMillisecondsAtAnyFrameRate) {
+    WriteScenario("@start:\n"
+                  "bg white.bmp 0 0 255 0 0 8 8\n"
+                  "show 1000\n"
+                  "wait 100000\n");
+    Game.Write("white.bmp", tovrel_test::MakeBMP24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF)));
+    const struct {
+        int Rate;
+        int Half, Before, End;  // frames: 500 ms in, the frame before 1000 ms, 1000 ms in
+    } Cases[] = {{30, 17, 31, 32}, {300, 152, 301, 302}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Rate);
+        const std::string Driver = "max-frames " + std::to_string(C.End + 2) + "\nframe-rate " +
+                                   std::to_string(C.Rate) + "\nat 2 shot start.bmp\nat " + std::to_string(C.Half) +
+                                   " shot half.bmp\nat " + std::to_string(C.Before) + " shot before.bmp\nat " +
+                                   std::to_string(C.End) + " shot end.bmp\n";
+        ASSERT_EQ(Play(Driver.c_str()), 0);
+        // The white of the picture's middle, as far as the fade has come.
+        auto WhiteIn = [&](const char* Shot) {
+            SDL_Surface* Read = SDL_LoadBMP((Game / Shot).c_str());
+            if (!Read) return -1;
+            SDL_Surface* Rgb = SDL_ConvertSurfaceFormat(Read, SDL_PIXELFORMAT_RGB24, 0);
+            SDL_FreeSurface(Read);
+            if (!Rgb) return -1;
+            const int Level = static_cast<const uint8_t*>(Rgb->pixels)[4 * Rgb->pitch + 4 * 3];
+            SDL_FreeSurface(Rgb);
+            return Level;
+        };
+        EXPECT_EQ(WhiteIn("start.bmp"), 0);
+        EXPECT_NEAR(WhiteIn("half.bmp"), 127, 2);
+        EXPECT_GT(WhiteIn("before.bmp"), 200);
+        EXPECT_LT(WhiteIn("before.bmp"), 255);
+        EXPECT_EQ(WhiteIn("end.bmp"), 255);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "PathHelpers.h"
 #include "ResourcePath.h"
 #include "support/ReportRecorder.h"
+#include "support/TempFolder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using tovrel_test::TempFolder;
 
 // Names are code page 932 bytes: 表 is 95 5C (a "\" as its second byte),
 // ア is 83 41 (an "A"), ｱ is the single byte B1.
@@ -132,12 +137,11 @@ TEST(ResourcePaths, ArchiveLevelsRunFromTheInnermostFolderToBelowTheRoot) {
     ASSERT_TRUE(Path.Make("img\\" + kHyo + ".bmp", "/x/game/"));
     const auto Levels = Path.ArchiveLevels();
     ASSERT_EQ(Levels.size(), 3u);
-    using Pieces = std::vector<std::string>;
-    EXPECT_EQ(Levels[0].Archive, (Pieces{"x", "game", "img.dat"}));
+    EXPECT_EQ(Levels[0].Folders, 3u);  // /x/game/img.dat
     EXPECT_EQ(Levels[0].Entry, kHyo + ".bmp");
-    EXPECT_EQ(Levels[1].Archive, (Pieces{"x", "game.dat"}));
+    EXPECT_EQ(Levels[1].Folders, 2u);  // /x/game.dat
     EXPECT_EQ(Levels[1].Entry, "img\\" + kHyo + ".bmp");
-    EXPECT_EQ(Levels[2].Archive, (Pieces{"x.dat"}));
+    EXPECT_EQ(Levels[2].Folders, 1u);  // /x.dat
     EXPECT_EQ(Levels[2].Entry, "game\\img\\" + kHyo + ".bmp");
 
     // A file just below the root has no archive to look in.
@@ -152,8 +156,28 @@ TEST(ResourcePaths, ArchiveLevelsRunFromTheInnermostFolderToBelowTheRoot) {
     ASSERT_EQ(Some.size(), 2u);
     EXPECT_EQ(Some[0].Entry, "a.bmp");
     EXPECT_EQ(Some[1].Entry, "img\\a.bmp");
-    const std::string ArchiveName = U8("ā.dat");
-    EXPECT_EQ(Some[1].Archive, (Pieces{"x", ArchiveName}));
+    EXPECT_EQ(Some[1].Folders, 2u);
+}
+
+TEST(ResourcePaths, PiecesAreFoundOnDiskByTheFileNameRule) {
+    TempFolder Disk;
+    const std::string Base = U8("ā");
+    fs::create_directories(Disk / (Base + "/Img"));
+    Disk.Write(Base + "/Img/A.bmp", "a");
+    Disk.Write(Base + "/Img/" + U8("表.bmp"), "hyo");
+    Disk.Write(Base + ".DAT", "archive");
+
+    ResourcePath Path;
+    ASSERT_TRUE(Path.Make("img\\a.BMP", Disk / Base));
+    EXPECT_EQ(Path.Find(), Disk / (Base + "/Img/A.bmp"));
+    // The archive that stands in for the base folder, beside it.
+    const size_t BaseFolders = Path.Pieces().size() - 2;
+    EXPECT_EQ(Path.Find(BaseFolders, ".dat"), Disk / (Base + ".DAT"));
+    ASSERT_TRUE(Path.Make("IMG\\" + kHyo + ".bmp", Disk / Base));
+    EXPECT_EQ(Path.Find(), Disk / (Base + "/Img/" + U8("表.bmp")));
+    ASSERT_TRUE(Path.Make("img\\b.bmp", Disk / Base));
+    EXPECT_EQ(Path.Find(), std::nullopt);
+    EXPECT_EQ(Path.Find(0), std::nullopt);
 }
 
 }  // namespace

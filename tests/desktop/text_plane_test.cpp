@@ -89,4 +89,102 @@ TEST(TextPlaneTest, OddHeightsAndBrokenTextStayBounded) {
     EXPECT_LE(Long.GetWidth(), KitFontCache::kMaxWidth);
 }
 
+int RowInk(const CFastPlane& Plane, int Y) {
+    int Sum = 0;
+    for (int X = 0; X < Plane.GetWidth(); ++X) Sum += int(Plane.GetPixel(X, Y) >> 24);
+    return Sum;
+}
+
+// Columns from the first to the last with any ink.
+int InkWidth(const CFastPlane& Plane) {
+    int First = -1, Last = -1;
+    for (int X = 0; X < Plane.GetWidth(); ++X)
+        for (int Y = 0; Y < Plane.GetHeight(); ++Y)
+            if (Plane.GetPixel(X, Y) >> 24) {
+                if (First < 0) First = X;
+                Last = X;
+                break;
+            }
+    return First < 0 ? 0 : Last - First + 1;
+}
+
+TEST(TextPlaneTest, StandInsAdvanceAFullWidthCharacterByTheCellHeight) {
+    // Twenty full-width characters at the size the layout counts them by.
+    const std::string Line = "吾輩は猫である。名前はまだ無い。どこで生";
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ 明朝", "No Such Face 12345"}) {
+        SCOPED_TRACE(Face);
+        CTextFastPlane Plane = Render(Line, Face, 25);
+        EXPECT_EQ(Plane.GetWidth(), 500);
+        EXPECT_EQ(Plane.GetHeight(), 25);
+        EXPECT_NEAR(InkWidth(Plane), 500, 2);
+        // An em height is the cell height too.
+        EXPECT_EQ(Render(Line, Face, -25).GetWidth(), 500);
+    }
+    // The IPA font by its own name keeps its own cell, which holds less than an em.
+    EXPECT_EQ(Render(Line, "IPAGothic", 25).GetWidth(), 20 * 23);
+}
+
+TEST(TextPlaneTest, TheEmBoxOfAStandInLiesOnTheCellsRows) {
+    // The cross's upright runs from edge to edge of the em: the top and
+    // bottom rows hold as much of it as the rows next to them, so nothing of
+    // it lies past the cell.
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ 明朝"}) {
+        for (int Weight : {400, 700}) {
+            for (int Size = 8; Size <= 48; ++Size) {
+                SCOPED_TRACE(testing::Message() << Face << " weight " << Weight << " size " << Size);
+                CTextFastPlane Plane = Render("┼", Face, Size, Weight);
+                ASSERT_EQ(Plane.GetHeight(), Size);
+                const int Top = RowInk(Plane, 0), Bottom = RowInk(Plane, Size - 1);
+                EXPECT_GT(Top, 50);
+                EXPECT_NEAR(Top, RowInk(Plane, 1), 2 * 255 / 64);
+                EXPECT_NEAR(Bottom, RowInk(Plane, Size - 2), 2 * 255 / 64);
+            }
+        }
+    }
+}
+
+TEST(TextPlaneTest, RenderingsAreKeptAndComeBackWithoutBeingRenderedAgain) {
+    CTextFastPlane Plane;
+    Plane.SetFont("ＭＳ ゴシック", 20);
+    Plane.SetTextColor(KitRGB(255, 0, 0));
+    auto Show = [&](const std::string& Text) {
+        Plane.SetText(Text);
+        EXPECT_EQ(Plane.UpdateText(), 0);
+        return Plane.GetPixels();
+    };
+    const BYTE* First = Show("ひとつ");
+    const DWORD Pixel = Plane.GetPixel(10, 10);
+    const int Width = Plane.GetWidth();
+    EXPECT_EQ(Show("ひとつ"), First) << "the same text again keeps the plane as it is";
+    const BYTE* Second = Show("ふたつめ");
+    EXPECT_NE(Second, First);
+    EXPECT_EQ(Plane.GetWidth(), 80);
+    EXPECT_EQ(Show("ひとつ"), First) << "the first rendering comes back";
+    EXPECT_EQ(Plane.GetWidth(), Width);
+    EXPECT_EQ(Plane.GetPixel(10, 10), Pixel);
+    EXPECT_EQ(Plane.GetKept().GetCount(), 2u);
+
+    // Another colour is another rendering; the text's own stays kept.
+    Plane.SetTextColor(KitRGB(0, 0, 255));
+    EXPECT_NE(Show("ひとつ"), First);
+    EXPECT_EQ(Plane.GetPixel(10, 10) & 0xFFFFFFu, KitRGB(0, 0, 255));
+    Plane.SetTextColor(KitRGB(255, 0, 0));
+    EXPECT_EQ(Show("ひとつ"), First);
+
+    // A plane made anew by hand drops the rendering it showed.
+    Plane.Create(4, 4, true);
+    Show("ひとつ");
+    EXPECT_EQ(Plane.GetWidth(), Width);
+    EXPECT_EQ(Plane.GetPixel(10, 10), Pixel);
+
+    // Release forgets everything; many texts stay within the budget.
+    Plane.Release();
+    EXPECT_TRUE(Plane.IsEmpty());
+    EXPECT_EQ(Plane.GetKept().GetCount(), 0u);
+    for (int i = 0; i < 600; ++i) Show("行番号" + std::to_string(i) + std::string(40, 'x'));
+    EXPECT_LE(Plane.GetKept().GetBytes(), Plane.GetKept().GetBudget());
+    EXPECT_LT(Plane.GetKept().GetCount(), 600u);
+    EXPECT_EQ(Plane.GetWidth(), 3 * 20 + 43 * 10) << "the last text is the one shown";
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 # Smoke test of Lumbrel_d on a virtual X display: the sample game is linked
 # into a fresh folder and played there; the window must come up with an
 # 800 x 600 client area, show more than one colour, answer a click, and close
-# on SIGTERM with exit code 0 after saving its files. Exit code 77 (skipped)
+# on SIGTERM with exit code 0 after saving its files. Clicked on, it shows
+# Mina without the key's green around her. Exit code 77 (skipped)
 # when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
+source "$(dirname "$0")/../support/sample_screen.sh"
 
 # The debug build reports the plug-in it loads in message boxes: each is
 # answered with its default button whenever one shows.
@@ -47,6 +49,9 @@ xdotool mousemove --window "$window" 400 300 click 1
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
 wait_for 300 changed || fail "the picture did not change after a click"
 
+click_text() { xdotool mousemove --window "$window" 400 300 click 1; }
+click_to_mina click_text shot
+
 kill -TERM "$PLAYER_PID"
 wait "$PLAYER_PID"
 status=$?
@@ -55,4 +60,4 @@ PLAYER_PID=
 for file in global.dat kidoku.dat env.dat CmdList.log; do
   [[ -f $WORK/$file ]] || fail "$file was not written"
 done
-echo "ok: window 800x600, $(colours now.png) colours, click answered, closed and saved"
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, closed and saved"

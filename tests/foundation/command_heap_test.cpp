@@ -30,6 +30,7 @@ public:
     int Init() override { return Note("Init"); }
     void Release() override {
         Note("Release");
+        if (OnRelease) OnRelease();
         delete this;
     }
     int Execute() override {
@@ -53,6 +54,7 @@ public:
     int Load(IIOStream*) override { return 0; }
 
     std::function<int()> Action;
+    std::function<void()> OnRelease;
     INovelEngine* Engine = nullptr;
 
 private:
@@ -190,8 +192,14 @@ TEST_F(CommandList, ClearReleasesInOrderAndKeepsTheIndexStack) {
     Append("c");
     Heap.SetIterator(2);
     Heap.PushIterator(1);
+    // Each command, as it goes, still finds the whole list.
+    for (ICmd_Base* Command : Heap.GetList())
+        static_cast<RecordingCommand*>(Command)->OnRelease = [this] {
+            Calls.push_back("list of " + std::to_string(Heap.GetList().size()));
+        };
     Heap.Clear();
-    EXPECT_EQ(Calls, (std::vector<std::string>{"a Release", "b Release", "c Release"}));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"a Release", "list of 3", "b Release", "list of 3", "c Release",
+                                               "list of 3"}));
     EXPECT_TRUE(Heap.GetList().empty());
     EXPECT_EQ(Heap.GetIterator(), 1);
     Heap.PopIterator();

@@ -15,6 +15,7 @@
 #include "foundation/BaseIOStream.h"
 #include "foundation/Expression.h"
 #include "foundation/IOStreamFunctions.h"
+#include "foundation/MemoryIOStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/TextTokenSection.h"
 #include "foundation/vector_mystr.h"
@@ -519,6 +520,32 @@ TEST_F(IOStreamTest, LongStringsKeep65534BytesAndTheNextValueLinesUp) {
     EXPECT_EQ(Encode([&](IIOStream* S) { S->WriteCString(Text.c_str()); }), Bytes(65534, '\x9E') + '\0');
 }
 
+// The readers reuse their buffers: a shorter string after a longer one, an
+// empty one and one cut by the end of the file keep nothing of the one
+// before.
+TEST_F(IOStreamTest, EachStringReadKeepsNothingOfTheOneBefore) {
+    const Bytes Strings = Bytes(300, '\x9E') + '\0' + "\x9D\x9C" + '\0' + '\0' + "\x9B";  // a x 300, "bc", "", "d..."
+    for (const bool Std : {false, true}) {
+        BaseIOStream In;
+        OpenOn(In, Strings + Strings);
+        std::vector<std::string> Read;
+        for (int i = 0; i < 8; ++i) {
+            std::string Text;
+            if (Std) {
+                ReadStdString(&In, Text);
+            } else {
+                mystr Str;
+                In.ReadString(Str);
+                Text = Str.c_str();
+            }
+            Read.push_back(Text);
+        }
+        const std::string A300(300, 'a');
+        EXPECT_EQ(Read, (std::vector<std::string>{A300, "bc", "", "d" + A300, "bc", "", "d", ""})) << Std;
+        EXPECT_TRUE(In.ReadFailed());
+    }
+}
+
 TEST_F(IOStreamTest, AFailedWriteIsNoGoodClose) {
     for (int Size : {4, 100000}) {  // caught by the flush at close, or by the write itself
         BaseIOStream Stream;
@@ -572,6 +599,34 @@ TEST_F(IOStreamTest, SafeWriteReplacesTheFileOnlyWhenAllOfItWasWritten) {
     EXPECT_EQ(ReadAll(Target), std::string(1000, 'n'));
     EXPECT_FALSE(Stream.IsOpen());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator()), 1);
+}
+
+TEST(MemoryStream, ReadsBackWhatWasWrittenLastAndNoticesItsEnd) {
+    MemoryIOStream Stream;
+    ASSERT_TRUE(Stream.Open(nullptr, "rb"));  // nothing written yet: nothing to read
+    int Value = 5;
+    Stream.ReadInt(&Value);
+    EXPECT_TRUE(Stream.ReadFailed());
+    EXPECT_EQ(Value, 5);
+    EXPECT_TRUE(Stream.Close());
+
+    for (int Round : {1, 2}) {
+        ASSERT_TRUE(Stream.Open(nullptr, "wb"));
+        Stream.WriteInt(Round);
+        Stream.WriteCString("abc");
+        EXPECT_TRUE(Stream.Close());
+        EXPECT_EQ(Stream.Bytes(), I32(Round) + "\x9E\x9D\x9C" + std::string(1, '\0'));
+    }
+    ASSERT_TRUE(Stream.Open(nullptr, "rb"));
+    Stream.ReadInt(&Value);
+    char Text[kStringBufferSize];
+    Stream.ReadCString(Text);
+    EXPECT_FALSE(Stream.ReadFailed());
+    EXPECT_EQ(Value, 2);
+    EXPECT_STREQ(Text, "abc");
+    Stream.ReadInt(&Value);
+    EXPECT_TRUE(Stream.ReadFailed());
+    EXPECT_TRUE(Stream.Close());
 }
 
 TEST(IOStreamDeathTest, EveryOperationOnAClosedStreamStops) {

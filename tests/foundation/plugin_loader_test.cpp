@@ -76,6 +76,19 @@ TEST_F(PluginLoader, PluginFillsEveryRegistryAndUnloadEmptiesThem) {
     EXPECT_EQ(TotalRegistrations(), 0u);
 }
 
+TEST_F(PluginLoader, ARelativeFolderIsTakenFromTheCurrentFolder) {
+    const std::string Before = Cwd();
+    ASSERT_EQ(chdir(TOVREL_TEST_PLUGIN_ROOT), 0);
+    nsTovrelLib::LoadPluginsFrom("all");
+    EXPECT_TRUE(std::filesystem::equivalent(Cwd(), TOVREL_TEST_PLUGIN_ROOT));
+    EXPECT_EQ(Registries().PluginModuleList.size(), 1u);
+    EXPECT_EQ(TotalRegistrations(), 15u);
+    nsTovrelLib::UnloadPlugins();
+    nsTovrelLib::LoadPluginsFrom("./all/../all");
+    EXPECT_EQ(Registries().PluginModuleList.size(), 1u);
+    ASSERT_EQ(chdir(Before.c_str()), 0);
+}
+
 TEST_F(PluginLoader, FirstRegistrationOfAKeyWinsInNameOrder) {
     nsTovrelLib::LoadPluginsFrom(CaseFolder("dupes"));
     const nsTovrelLib::PluginRegistries& R = Registries();

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Smoke test of Lumbrel2 on a virtual X display: the sample game is linked
 # into a fresh folder and played there; the window must come up with an
-# 800 x 600 client area, show more than one colour and answer a click; Alt+F4
+# 800 x 600 client area, show more than one colour, answer a click and show
+# Mina without the key's green around her; Alt+F4
 # asks before it closes: No keeps it running, Yes ends it with exit code 0
 # after saving its files. Exit code 77 (skipped) when the X tools are not
 # installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
+source "$(dirname "$0")/../support/sample_screen.sh"
 xvfb_game_start "$@"
 
 window= size=
@@ -32,6 +34,13 @@ xdotool mouseup 1
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
 wait_for 100 changed || fail "the picture did not change after a click"
 
+click_text() {
+  xdotool mousemove --window "$window" 400 300 mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+click_to_mina click_text shot
+
 # Alt+F4 asks "終了しますか？": No keeps the game, Yes closes it and saves.
 question() { xwininfo -root -tree 2>/dev/null | awk '/"確認"/ {print $1; exit}'; }
 ask_and_answer() {
@@ -53,4 +62,4 @@ PLAYER_PID=
 for file in global.dat kidoku.dat env.dat; do
   [[ -f $WORK/$file ]] || fail "$file was not written"
 done
-echo "ok: window 800x600, $(colours now.png) colours, click answered, No kept it, Yes closed and saved"
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes closed and saved"

@@ -162,6 +162,13 @@ TEST_F(ButtonUpdate, ReleaseAfterLeavingMakesNoCallEvenBackInside) {
     Frame(300, 300, true);  // a press that starts elsewhere
     Frame(110, 210, false);
     EXPECT_EQ(Current(), kReturnIndex);
+
+    // Released in the very frame the pointer leaves: no call either.
+    Frame(110, 210, true);
+    Frame(300, 300, false);
+    EXPECT_EQ(Current(), kReturnIndex);
+    EXPECT_EQ(Shows("go"), kNormal);
+    EXPECT_FALSE(TM.m_Buttons.at("go").IsHold);
 }
 
 TEST_F(ButtonUpdate, OverlappingButtonsBothCallTheLaterNameLast) {

@@ -153,6 +153,31 @@ TEST_F(ChoiceWindowTest, HoverPressAndReleaseChooseTheBoxOnce) {
     EXPECT_EQ(Played(), Lines{"_PlaySE(cur.wav)"});
 }
 
+// In picture mode each box is drawn from the part of the picture for its
+// look: the box under the mouse on-cursor, pressed on-hold, the others
+// normal, all placed by the normal part's size.
+TEST_F(ChoiceWindowTest, PictureModeDrawsEachBoxFromThePartOfItsLook) {
+    Draw.SetSelectWindow("sel.png", 200, RECT{0, 0, 520, 45}, RECT{0, 45, 520, 90}, RECT{600, 0, 1120, 45});
+    Start(3);
+    const auto Boxes = [this] {
+        Draw.ClearCalls();
+        Draw.DrawSelectWindow();
+        return Draw.CallsOf("_Blt");
+    };
+    Frame(400, kBox1);
+    EXPECT_EQ(Boxes(), (Lines{
+                           "_Blt(sel.png, 140, 72, 200, {0, 0, 520, 45}, 1, 1, 0)",
+                           "_Blt(sel.png, 140, 189, 200, {0, 45, 520, 90}, 1, 1, 0)",
+                           "_Blt(sel.png, 140, 306, 200, {0, 0, 520, 45}, 1, 1, 0)",
+                       }));
+    Frame(400, kBox2, true);
+    EXPECT_EQ(Boxes(), (Lines{
+                           "_Blt(sel.png, 140, 72, 200, {0, 0, 520, 45}, 1, 1, 0)",
+                           "_Blt(sel.png, 140, 189, 200, {0, 0, 520, 45}, 1, 1, 0)",
+                           "_Blt(sel.png, 140, 306, 200, {600, 0, 1120, 45}, 1, 1, 0)",
+                       }));
+}
+
 TEST_F(ChoiceWindowTest, NoChoiceOnceThePressLeftItsBox) {
     struct Path {
         const char* Name;

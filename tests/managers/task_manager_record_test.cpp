@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,59 @@ uint32_t U32At(const Bytes& Data, size_t Offset) {
 }
 
 void PutU32(Bytes& Data, size_t Offset, uint32_t Value) { std::memcpy(Data.data() + Offset, &Value, 4); }
+
+// The record encodings, written out byte by byte.
+struct Encoded {
+    Bytes Data;
+
+    Encoded& Raw(const void* Value, size_t Size) {
+        Data.append(static_cast<const char*>(Value), Size);
+        return *this;
+    }
+    Encoded& I32(int32_t Value) { return Raw(&Value, 4); }
+    Encoded& U32(uint32_t Value) { return Raw(&Value, 4); }
+    Encoded& F32(float Value) { return Raw(&Value, 4); }
+    Encoded& U8(uint8_t Value) { return Raw(&Value, 1); }
+    Encoded& Bool(bool Value) { return U8(Value ? 1 : 0); }
+    Encoded& Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+        return I32(Left).I32(Top).I32(Right).I32(Bottom);
+    }
+    // Each byte complemented, then a zero.
+    Encoded& Str(const std::string& Text) {
+        for (unsigned char Byte : Text) U8(uint8_t(255 - Byte));
+        return U8(0);
+    }
+
+    // A draw task without text, with nArg[2] and strArg[2] as the only
+    // arguments that may be set.
+    struct TaskFields {
+        uint8_t A = 255;
+        int32_t X = 0, Y = 0, Z = 0;
+        bool IsShow = false;
+        uint32_t BltType = 0;
+        float Degree = 0;
+        RECT SrcRect{0, 0, 0, 0};
+        std::string FileName;
+        float ScalingX = 1, ScalingY = 1;
+        uint32_t Type = 0;
+        int32_t Arg2 = 0;
+        std::string StrArg2;
+    };
+    Encoded& Task(const TaskFields& T) {
+        U8(T.A).I32(T.X).I32(T.Y).I32(T.Z).Bool(T.IsShow).U32(T.BltType).F32(T.Degree);
+        Rect(0, 0, 0, 0).U32(0);  // RectPos, RectColor
+        I32(0);                   // no lines of text
+        Rect(T.SrcRect.left, T.SrcRect.top, T.SrcRect.right, T.SrcRect.bottom).Str(T.FileName);
+        F32(T.ScalingX).F32(T.ScalingY).U32(0).U32(T.Type);  // ZZ before Type
+        for (int k = 0; k < 10; ++k) I32(k == 2 ? T.Arg2 : 0).Str(k == 2 ? T.StrArg2 : "");
+        return *this;
+    }
+    Encoded& DefaultPatternData() {
+        I32(0).U32(0).U32(0);
+        for (int k = 0; k < 10; ++k) I32(0).Str("");
+        return *this;
+    }
+};
 
 class TaskManagerRecordTest : public TaskManagerTest {
 protected:
@@ -167,6 +221,49 @@ TEST_F(TaskManagerRecordTest, FieldsSitWhereTheRecordPutsThem) {
     EXPECT_EQ(U32At(Data, Layout + 12), 1u);
     EXPECT_EQ(U32At(Data, Layout + 16), 9u);
     EXPECT_EQ(U32At(Data, Layout + 16 + kDefaultPatternData), 8u);
+}
+
+// One sprite and one button, saved while input is off as every save is,
+// against the record written out field by field.
+TEST_F(TaskManagerRecordTest, ARecordWithOneSpriteAndOneButtonIsExactToTheByte) {
+    Tasks.AddSprite("sp");
+    Tasks.SetSpriteGraphic("sp", "sp.png", 1, 2, 3, 12, 13, 2.0f, 0.5f, 90.0f);
+    Tasks.SetSpritePosition("sp", -7, 8, 9, 128);
+    Tasks.SetSpriteShow("sp", true);
+    Tasks.m_Sprites["sp"][0].nArg[2] = 5;
+    Tasks.m_Sprites["sp"][0].strArg[2] = "x";
+    Tasks.LeaveBRCS();
+    Tasks.AddButton("bt");
+    Tasks.SetButtonGraphic("bt", "bt.png", 0, 0, 0, 8, 4, 0, 4, 8, 8, 0, 8, 8, 12, 0, 12, 8, 16, 1, 1, 0);
+    Tasks.SetButtonSE("bt", "cur.wav", "clk.wav");
+    Engine.LabelHeap().Set("@go", 0);
+    Tasks.SetButtonDestLabel("bt", "@go");
+    Tasks.SetButtonEnable("bt", true);
+    Tasks.EnterBRCS();
+
+    Encoded E;
+    E.I32(32000).I32(-32000).I32(0).I32(100).I32(200).I32(300);
+    E.I32(0);  // no tasks in the list
+    for (int Page = 0; Page < 8; ++Page) E.Task({});  // BG, LCh, CCh, RCh
+    E.I32(1).Str("sp");
+    E.Task({.Arg2 = 5, .StrArg2 = "x"});
+    E.Task({.A = 128, .X = -7, .Y = 8, .Z = 9, .IsShow = true, .BltType = 1, .Degree = 90,
+                .SrcRect = {2, 3, 12, 13}, .FileName = "sp.png", .ScalingX = 2, .ScalingY = 0.5f, .Type = 3});
+    E.I32(1).Str("bt");
+    E.Bool(false).Bool(false).Bool(true);  // held, on cursor, enabled as it will be again
+    E.Rect(0, 0, 8, 4);
+    for (int State = 0; State < 4; ++State) E.Rect(0, 0, 0, 0);
+    E.Rect(0, 0, 8, 4).Rect(0, 4, 8, 8).Rect(0, 8, 8, 12).Rect(0, 12, 8, 16);
+    E.Str("@go").Str("clk.wav").Str("cur.wav");
+    E.Task({});
+    E.Task({.SrcRect = {0, 0, 8, 4}, .FileName = "bt.png", .Type = 3});
+    E.U32(30).U32(1).U32(1).U32(0);
+    E.DefaultPatternData().DefaultPatternData();
+
+    const Bytes Data = SaveBytes(Tasks);
+    ASSERT_EQ(Data.size(), E.Data.size());
+    const auto Differ = std::mismatch(Data.begin(), Data.end(), E.Data.begin());
+    EXPECT_EQ(Differ.first, Data.end()) << "first difference at byte " << (Differ.first - Data.begin());
 }
 
 TEST_F(TaskManagerRecordTest, RoundTripKeepsEverySavedPart) {

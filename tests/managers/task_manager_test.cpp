@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/TextTokenSection.h"
+#include "managers/ITMAccessor.h"
 #include "managers/ITaskManager.h"
 #include "managers/TaskManagerFixture.h"
 #include "support/ReportRecorder.h"
@@ -259,6 +260,60 @@ TEST_F(TaskManagerTest, IsGraphicUsedLooksAtEveryPicture) {
     EXPECT_FALSE(Tasks.IsGraphicUsed("gone.png"));
 }
 
+// Plug-ins may pass a null name anywhere; it stands for the empty name.
+TEST_F(TaskManagerTest, ANullNameIsTheEmptyName) {
+    Tasks.LeaveBRCS();
+    EXPECT_TRUE(Tasks.IsGraphicUsed(nullptr));  // the standard pictures have none
+    EXPECT_FALSE(Tasks.SpriteExists(nullptr));
+    Tasks.AddSprite(nullptr);
+    EXPECT_TRUE(Tasks.SpriteExists(""));
+    EXPECT_TRUE(Tasks.SpriteExists(nullptr));
+    Tasks.SetSpriteDrawTask(nullptr, Picture("s.png"));
+    Tasks.SetSpritePosition(nullptr, 1, 2, 3, 4);
+    Tasks.MoveSprite(nullptr, 1, 1, 1, 1);
+    Tasks.SetAllSpritesShow(false);
+    Tasks.SetSpriteShow(nullptr, true);
+    const DrawTask& Back = Tasks.m_Sprites.at("")[1];
+    EXPECT_TRUE(Back.FileName == "s.png");
+    EXPECT_EQ(Back.X, 2);
+    EXPECT_EQ(Back.A, 5);
+    EXPECT_TRUE(Back.IsShow);
+    Tasks.SetSpriteGraphic(nullptr, nullptr, 0, 0, 0, 4, 4, 1, 1, 0);
+    EXPECT_TRUE(Back.FileName == "");
+    Tasks.SetSpriteText(nullptr, OneWord("w"));
+    EXPECT_EQ(Back.Type, TYPE_TEXT);
+
+    EXPECT_FALSE(Tasks.IsSEUsed(nullptr));
+    EXPECT_FALSE(Tasks.ButtonExists(nullptr));
+    Tasks.AddButton(nullptr);
+    EXPECT_TRUE(Tasks.ButtonExists(""));
+    const Button& B = Tasks.m_Buttons.at("");
+    Tasks.SetButtonGraphic(nullptr, nullptr, 0, 0, 0, 8, 4, 0, 0, 8, 4, 0, 0, 8, 4, 0, 0, 8, 4, 1, 1, 0);
+    Tasks.SetButtonDrawTask(nullptr, Picture("b.png"));
+    Tasks.SetButtonPosition(nullptr, 5, 6, 0, 255);
+    Tasks.MoveButton(nullptr, 1, 0, 0, 0);
+    Tasks.SetButtonShow(nullptr, true);
+    Tasks.SetButtonEnable(nullptr, true);
+    Tasks.SetButtonClickRect(nullptr, 0, 0, 2, 2);
+    Tasks.SetButtonSE(nullptr, nullptr, nullptr);
+    Engine.LabelHeap().Set("", 7);
+    Tasks.SetButtonDestLabel(nullptr, nullptr);
+    EXPECT_TRUE(B.Sprite[1].FileName == "b.png");
+    EXPECT_EQ(B.Sprite[1].X, 6);
+    EXPECT_TRUE(B.Sprite[1].IsShow);
+    EXPECT_TRUE(B.IsEnable);
+    ExpectRect(B.ClickRect, 0, 0, 2, 2);
+    EXPECT_TRUE(B.OnCursorSE == "" && B.OnClickSE == "" && B.DestLabel == "");
+    EXPECT_TRUE(Tasks.IsSEUsed(nullptr));
+    EXPECT_TRUE(Tasks.IsGraphicUsed(nullptr));
+
+    // The accessor finds them under the same name.
+    SetTMAccessor(&Engine);
+    EXPECT_EQ(GetTMAccessor()->GetSprite(nullptr), &Tasks.m_Sprites.at(""));
+    EXPECT_EQ(GetTMAccessor()->GetButton(nullptr), &Tasks.m_Buttons.at(""));
+    SetTMAccessor(nullptr);
+}
+
 TEST_F(TaskManagerTest, BRCSKeepsEachButtonsEnableState) {
     // With no buttons nothing is recorded or given back.
     Tasks.LeaveBRCS();
@@ -382,6 +437,13 @@ TEST_F(TaskManagerDeathTest, EveryFailedCheckStopsWithItsText) {
         {[&] { Tasks.LeaveBRCS(); }, U8("既に排他制御外です！（BRCS）")},
         {[&] { Tasks.EnterBVCS(), Tasks.EnterBVCS(); }, U8("既に排他制御中です！（BVCS）")},
         {[&] { Tasks.LeaveBVCS(); }, U8("既に排他制御外です！（BVCS）")},
+        // A null name is reported as the empty name it stands for.
+        {[&] { Tasks.SetSpriteShow(nullptr, true); }, U8("は存在しないスプライトです！")},
+        {[&] { Tasks.SetSpriteDrawTask(nullptr, BadLeft); },
+         U8("転送元矩形の指定が間違っています！\n（.SrcRect = {-1, 0, 10, 10}）")},
+        {[&] { Tasks.SetButtonSE(nullptr, "", ""); }, U8("は存在しないボタンです！")},
+        {[&] { Tasks.SetButtonDestLabel("b", nullptr); }, U8("は存在しないラベルです！")},
+        {[&] { Tasks.AddSprite(nullptr), Tasks.AddSprite(nullptr); }, U8("は既に存在するスプライトです！")},
     };
     // Each error is shown with the engine's main window as owner.
     const auto ShowBoxes = [] {

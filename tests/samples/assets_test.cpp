@@ -30,18 +30,22 @@ bool Generate(const TempFolder& Dir) {
     return R.Exited && R.ExitCode == 0;
 }
 
-struct Rgb {
-    int R, G, B;
+struct Rgba {
+    int R, G, B, A;
+    bool operator==(const Rgba&) const = default;
 };
 
-Rgb PixelAt(SDL_Surface* S, int X, int Y) {
-    SDL_Surface* C = SDL_ConvertSurfaceFormat(S, SDL_PIXELFORMAT_RGB24, 0);
-    const auto* P = static_cast<const uint8_t*>(C->pixels) + Y * C->pitch + X * 3;
-    const Rgb Out{P[0], P[1], P[2]};
+Rgba PixelAt(SDL_Surface* S, int X, int Y) {
+    SDL_Surface* C = SDL_ConvertSurfaceFormat(S, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* P = static_cast<const uint8_t*>(C->pixels) + Y * C->pitch + X * 4;
+    const Rgba Out{P[0], P[1], P[2], P[3]};
     SDL_FreeSurface(C);
     return Out;
 }
 
+// The keyed pictures are RGBA: the key is pure green at alpha 0, which both
+// players key, and every other pixel is opaque; the backgrounds are opaque
+// RGB.
 TEST(SampleAssets, PicturesLoadWithTheirSizesAndKey) {
     TempFolder Dir;
     ASSERT_TRUE(Generate(Dir));
@@ -62,10 +66,23 @@ TEST(SampleAssets, PicturesLoadWithTheirSizesAndKey) {
         ASSERT_NE(S, nullptr) << IMG_GetError();
         EXPECT_EQ(S->w, C.W);
         EXPECT_EQ(S->h, C.H);
-        const Rgb Corner = PixelAt(S, 0, 0), Middle = PixelAt(S, C.X, C.Y);
-        const bool CornerKey = Corner.R == 0 && Corner.G == 255 && Corner.B == 0;
-        EXPECT_EQ(CornerKey, C.Keyed);
+        EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(S->format->format), C.Keyed);
+        const Rgba Corner = PixelAt(S, 0, 0), Middle = PixelAt(S, C.X, C.Y);
+        EXPECT_EQ(Corner == (Rgba{0, 255, 0, 0}), C.Keyed);
+        EXPECT_EQ(Corner.A, C.Keyed ? 0 : 255);
+        EXPECT_EQ(Middle.A, 255);
         EXPECT_FALSE(Middle.R == 0 && Middle.G == 255 && Middle.B == 0);
+        // Every pixel is either the key at alpha 0 or opaque.
+        SDL_Surface* All = SDL_ConvertSurfaceFormat(S, SDL_PIXELFORMAT_RGBA32, 0);
+        int Other = 0;
+        for (int Y = 0; Y < All->h; ++Y)
+            for (int X = 0; X < All->w; ++X) {
+                const uint8_t* P = static_cast<const uint8_t*>(All->pixels) + Y * All->pitch + X * 4;
+                const bool Key = P[0] == 0 && P[1] == 255 && P[2] == 0 && P[3] == 0;
+                if (!Key && P[3] != 255) ++Other;
+            }
+        EXPECT_EQ(Other, 0);
+        SDL_FreeSurface(All);
         SDL_FreeSurface(S);
     }
 }

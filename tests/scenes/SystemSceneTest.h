@@ -17,6 +17,7 @@
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 #include "support/TestNovelPlayer.h"
 
 namespace tovrel_test {
@@ -52,6 +53,8 @@ protected:
         m_Player = std::make_unique<ScenePlayer>();
         nsTovrelLib::BaseIOStream Stream;
         EXPECT_TRUE(m_Player->LoadScript("scenario.dat", &Stream));
+        // Pages show whole at once: the reveal has tests of its own.
+        m_Player->GetDrawManager()->SetTextSpeed(0);
         return *m_Player;
     }
 
@@ -65,6 +68,7 @@ protected:
     // One engine frame with this mouse; the drawing primitives it called and
     // the present, in order.
     std::vector<std::string> Frame(const MouseSnapshot& Mouse = {}) {
+        m_Clock.Advance(kFrameTime);
         m_Player->Input().Queue(Mouse);
         m_Player->Draw().ClearCalls();
         m_Player->Update();
@@ -89,6 +93,9 @@ protected:
     nsTovrelLib::CurrentDirectoryGuard m_Here;
     std::optional<ReportRecorder> m_Boxes;
     std::unique_ptr<ScenePlayer> m_Player;
+    // Each frame takes this long on the clock, which stands still otherwise.
+    static constexpr DWORD kFrameTime = 10;
+    TestClock m_Clock;
 };
 
 // The texts drawn with _DrawFreeText among Drawn, each as

@@ -116,6 +116,14 @@ TEST_F(ConfigScene, BarsWriteSpeedsAndVolumesToTheManagers) {
     EXPECT_EQ(Player.Sound().BGMVolume, 4000);
     Frame({.X = 440, .Y = BarY(2)});
 
+    // So does the voice that is sounding.
+    ASSERT_TRUE(Sound.PlayVoice("v.wav"));
+    Frame({.L = true, .X = 390, .Y = BarY(4)});
+    Frame({.X = 390, .Y = BarY(4)});
+    EXPECT_EQ(Sound.GetDefaultVoiceVolume(), 3000);
+    EXPECT_EQ(Player.Sound().Voice.Volume, 3000);
+    EXPECT_EQ(Player.Sound().Voice.Playing.count("v.wav"), 1u);
+
     Sound.SetBGMVolumeAndApply(3000);
     Player.Sound().ClearLog();
     Frame({.L = true, .X = 590, .Y = BarY(2)});

@@ -19,6 +19,7 @@
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 #include "support/TestNovelPlayer.h"
 
 namespace tovrel_test {
@@ -55,12 +56,15 @@ protected:
         m_Player->SetMenuScene(new nsScene::DefaultMenuScene());
         BaseIOStream Stream;
         EXPECT_TRUE(m_Player->LoadScript("scenario.dat", &Stream));
+        // Pages show whole at once: the reveal has tests of its own.
+        m_Player->GetDrawManager()->SetTextSpeed(0);
         return *m_Player;
     }
 
     // One engine frame with this mouse; the drawing primitives it called and
     // the present, in order.
     Calls Frame(const MouseSnapshot& Mouse = {}) {
+        m_Clock.Advance(kFrameTime);
         m_Player->Input().Queue(Mouse);
         m_Player->Draw().ClearCalls();
         m_Player->Update();
@@ -111,6 +115,9 @@ protected:
     TempFolder m_Folder;
     CurrentDirectoryGuard m_Here;
     std::unique_ptr<TestNovelPlayer> m_Player;
+    // Each frame takes this long on the clock, which stands still otherwise.
+    static constexpr DWORD kFrameTime = 10;
+    TestClock m_Clock;
 };
 
 constexpr const char* kWaitingMessage = R"(

@@ -12,11 +12,13 @@
 #include "foundation/CurrentDirectoryGuard.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "managers/ISoundManager.h"
 #include "managers/ITextManager.h"
 #include "managers/TaskManager.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 #include "support/TestNovelPlayer.h"
 
 namespace tovrel_test {
@@ -38,18 +40,22 @@ protected:
         UnloadPlugins();
     }
 
-    TestNovelPlayer& Start(const char* Description) {
+    // Input, when given, is the player's input back-end.
+    TestNovelPlayer& Start(const char* Description, ScriptedInputManager* Input = nullptr) {
         std::string Error;
         EXPECT_TRUE(ObjectFixture::Write(Description, "scenario.dat", true, Error)) << Error;
-        m_Player = std::make_unique<TestNovelPlayer>();
+        m_Player = Input ? std::make_unique<TestNovelPlayer>(Input) : std::make_unique<TestNovelPlayer>();
         BaseIOStream Stream;
         EXPECT_TRUE(m_Player->LoadScript("scenario.dat", &Stream));
+        // Pages show whole at once: the reveal has tests of its own.
+        m_Player->GetDrawManager()->SetTextSpeed(0);
         return *m_Player;
     }
 
     // One engine frame with this mouse; the drawing primitives it called and
     // the present, in order.
     std::vector<std::string> Frame(const MouseSnapshot& Mouse = {}) {
+        m_Clock.Advance(kFrameTime);
         m_Player->Input().Queue(Mouse);
         m_Player->Draw().ClearCalls();
         m_Player->Update();
@@ -72,7 +78,28 @@ protected:
     TempFolder m_Folder;
     CurrentDirectoryGuard m_Here;
     std::unique_ptr<TestNovelPlayer> m_Player;
+    // Each frame takes this long on the clock, which stands still otherwise.
+    static constexpr DWORD kFrameTime = 10;
+    TestClock m_Clock;
 };
+
+// A mouse with the two system keys that the base input manager never
+// answers: stop and exit, as a back-end of its own could give them.
+class KeyedInput : public ScriptedInputManager {
+public:
+    bool IsStop() override { return Stop; }
+    bool IsExit() override { return Exit; }
+
+    bool Stop = false;
+    bool Exit = false;
+};
+
+// Whether Drawn draws Text with _DrawFreeText.
+bool DrawsText(const std::vector<std::string>& Drawn, const std::string& Text) {
+    const std::string Call = "_DrawFreeText(" + Text + ",";
+    return std::any_of(Drawn.begin(), Drawn.end(),
+                       [&Call](const std::string& Drawn) { return Drawn.rfind(Call, 0) == 0; });
+}
 
 // Screen effects that mark where they ran with a rectangle of their own.
 template <COLORREF Mark>
@@ -170,6 +197,7 @@ end
     Frame();
     EXPECT_EQ(Frame({.R = true}), Bare);
     Player.Reset();
+    Player.GetDrawManager()->SetTextSpeed(0);  // the reset brought back the player's speed
     Frames(4);
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Frame(), Shown);
@@ -179,6 +207,106 @@ end
     EXPECT_FALSE(Tasks().m_IsBVCS);
     Frame({.L = true});
     EXPECT_EQ(Current(), 4);
+}
+
+// The hidden window takes the choice window with it; both come back
+// together.
+TEST_F(NormalScene, HidingTheWindowHidesTheChoicesToo) {
+    Start(R"(
+@start:
+set local pick 0
+message "pick one"
+select pick "はい" "いいえ"
+end
+)");
+    Frames(3);
+    Frame({.L = true});
+    Frames(2);
+    ASSERT_EQ(Current(), 2);
+    ASSERT_TRUE(DrawsText(Frame(), "はい"));
+
+    const std::vector<std::string> Hiding = Frame({.R = true});
+    EXPECT_FALSE(DrawsText(Hiding, "はい"));
+    EXPECT_FALSE(DrawsText(Hiding, "いいえ"));
+    EXPECT_FALSE(DrawsText(Frame(), "はい"));
+    EXPECT_TRUE(DrawsText(Frame({.R = true}), "はい"));
+}
+
+// Input is taken from the start of a frame whose command takes the system
+// keys, but not while the window is hidden: what runs in the frame (here a
+// screen effect) sees it off then, also in the frame that shows the window
+// again.
+std::vector<bool> g_InputSeen;
+void NoteInput(INovelEngine* Engine) { g_InputSeen.push_back(static_cast<NovelPlayer*>(Engine)->IsInputEnabled()); }
+void NoEffect(INovelEngine*) {}
+
+TEST_F(NormalScene, AHiddenWindowTakesNoInputAtTheFramesStart) {
+    Start(R"(
+@start:
+message "hello"
+end
+)");
+    RegisterPEffect1(79, &NoteInput);
+    RegisterPEffect2(79, &NoEffect);
+    RegisterPEffect3(79, &NoEffect);
+    Frames(3);
+    nsTaskManager::EffectData Effect;
+    Effect.Type = 79;
+    Tasks().SetEffectData(Effect);
+
+    g_InputSeen.clear();
+    Frame();
+    Frame({.R = true});  // hides in the update step, after input was taken
+    Frames(2);
+    Frame({.R = true});  // shows again
+    Frame();
+    EXPECT_EQ(g_InputSeen, (std::vector<bool>{true, true, false, false, false, true}));
+    EXPECT_FALSE(m_Player->IsInputEnabled());
+}
+
+// The stop and exit keys silence the music, the sound effects and the
+// voices before their scene opens; a scene opened in a frame leaves the
+// auto and skip modes alone, though the same left press would turn them off.
+TEST_F(NormalScene, StopAndExitSilenceEverySoundAndAnOpenedSceneKeepsTheModes) {
+    for (const bool Exit : {false, true}) {
+        SCOPED_TRACE(Exit ? "exit" : "stop");
+        auto* Keys = new KeyedInput;
+        TestNovelPlayer& Player = Start(R"(
+@start:
+message "one"
+end
+)", Keys);
+        Frames(3);
+        nsSoundManager::ISoundManager& Sound = *Player.GetSoundManager();
+        ASSERT_TRUE(Sound.PlayBGM("m.ogg"));
+        ASSERT_TRUE(Sound.PlaySE("s.wav"));
+        ASSERT_TRUE(Sound.PlayVoice("v.wav"));
+        Player.GetTextManager()->SetAutoMode(true);
+        Player.GetTextManager()->SetSkipMode(true);
+
+        (Exit ? Keys->Exit : Keys->Stop) = true;
+        EXPECT_TRUE(Frame({.L = true}).empty());
+        Keys->Stop = Keys->Exit = false;
+        EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, Exit ? SCENE_EXIT : SCENE_STOP}));
+        EXPECT_FALSE(Player.Sound().BGMPlaying);
+        EXPECT_TRUE(Player.Sound().SE.Playing.empty());
+        EXPECT_TRUE(Player.Sound().Voice.Playing.empty());
+        EXPECT_TRUE(Player.GetTextManager()->GetAutoMode());
+        EXPECT_TRUE(Player.GetTextManager()->GetSkipMode());
+        Frame();
+        EXPECT_EQ(Exit ? Player.CloseCalls : Player.StopCalls, 1);
+    }
+
+    TestNovelPlayer& Player = Start(R"(
+@start:
+message "one"
+end
+)");
+    Frames(3);
+    Player.GetTextManager()->SetAutoMode(true);
+    Frame({.L = true, .M = true});
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_MENU}));
+    EXPECT_TRUE(Player.GetTextManager()->GetAutoMode());
 }
 
 constexpr const char* kButtonScene = R"(

@@ -116,6 +116,50 @@ TEST_F(SlotScene, SaveToASlotAndLoadItBack) {
     EXPECT_EQ(Current(), 3);
 }
 
+// Each slot's frame widens its hit box into its neighbour's rectangle. On
+// the rows the two boxes share, the slot whose own rectangle holds the
+// pointer takes it: the hover look, the question and the file are one
+// slot's, in the save screen and in the load screen.
+TEST_F(SlotScene, AClickOnTheSeamActsOnOneSlot) {
+    ScenePlayer& Player = Begin();
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+
+    struct Case {
+        int Y;
+        int Slot;
+    };
+    for (const Case& C : std::vector<Case>{{79, 0}, {119, 0}, {120, 1}, {121, 1}, {159, 1}, {160, 2}, {481, 9}}) {
+        SCOPED_TRACE(testing::Message() << "y " << C.Y);
+        for (int n = 0; n < 10; ++n) std::remove(("Save0" + std::to_string(n) + ".dat").c_str());
+        const std::vector<std::string> Hovered = TextsOf(Frame({.X = 470, .Y = C.Y}));
+        const std::vector<std::string> Silver = {"0" + std::to_string(C.Slot) + "：----/--/-- --:--@370," +
+                                                 std::to_string(90 + 40 * C.Slot) + " 0xC0C0C0"};
+        std::vector<std::string> Lit;
+        for (const std::string& Text : Hovered)
+            if (Text.find("0xC0C0C0") != std::string::npos) Lit.push_back(Text);
+        EXPECT_EQ(Lit, Silver);
+
+        Answer(IDYES);
+        Click(470, C.Y);
+        EXPECT_EQ(Boxes().size(), 1u);
+        for (int n = 0; n < 10; ++n)
+            EXPECT_EQ(m_Folder.Exists("Save0" + std::to_string(n) + ".dat"), n == C.Slot) << "slot " << n;
+        Frame({.X = 0, .Y = 0});
+    }
+    Frame({.R = true});
+
+    Player.PushSceneID(SCENE_LOAD);
+    Frame();
+    Answer(IDNO);
+    Click(470, 120);
+    EXPECT_EQ(Boxes().size(), 1u);
+    Answer(IDYES);
+    Click(470, 120);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+}
+
 // No to the question writes nothing and reads nothing; the screen stays.
 TEST_F(SlotScene, ANoChangesNothing) {
     ScenePlayer& Player = Begin();

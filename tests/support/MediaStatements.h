@@ -3,7 +3,7 @@
 // one a line:
 //
 //   bg file [x y a l t r b]                    chara left|centre|right file [a l t r b]
-//   sprite name file [blt x y z a l t r b]     show [frames]
+//   sprite name file [blt x y z a l t r b]     show [ms]
 //   button name file x y z @label cursorSE clickSE  then 16 numbers: the
 //          Normal, OnCursor, OnHold and Disable rectangles
 //   buttonwait        buttonclear              select variable choice...
@@ -93,7 +93,7 @@ public:
             return true;
         }
         if (Verb == "show") {
-            if (!Numbers(1, 1, {0})) return Fail("show [frames]");
+            if (!Numbers(1, 1, {0})) return Fail("show [ms]");
             Add(kShow, [=](nsTovrelLib::IIOStream* S) { Ints(S, N); });
             return true;
         }

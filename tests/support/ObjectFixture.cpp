@@ -171,9 +171,9 @@ bool ParseLine(const std::vector<std::string>& W, Description& D, std::string& P
         });
     }
     if (Verb == "wait") {
-        int Frames = 0;
-        if (!Need(Args == 1 && ParseInt(W[1], Frames), "wait frames")) return false;
-        return Add(kWait, [=](IIOStream* S) { S->WriteInt(Frames); });
+        int Milliseconds = 0;
+        if (!Need(Args == 1 && ParseInt(W[1], Milliseconds), "wait ms")) return false;
+        return Add(kWait, [=](IIOStream* S) { S->WriteInt(Milliseconds); });
     }
     if (Verb == "label" || Verb == "symbol") {
         int Value = 0;

@@ -7,7 +7,7 @@
 //   @name:                         defines the label @name at the next command
 //   text "name" "text"             message text; text "text" has no name
 //   jump @label                    call @label        return        end
-//   set local|global name EXPR     if @label EXPR     wait frames
+//   set local|global name EXPR     if @label EXPR     wait ms
 //   label name value               symbol name value  (table entries as given)
 //   and the picture, button, choice, sound and message statements of
 //   MediaStatements.h

@@ -2,9 +2,10 @@
 
 namespace tovrel_test {
 
-TestNovelPlayer::TestNovelPlayer()
-    : NovelPlayer(new RecordingTextStream(), new ScriptedInputManager(), new ModelSoundManager(),
-                  new RecordingDrawManager()) {}
+TestNovelPlayer::TestNovelPlayer() : TestNovelPlayer(new ScriptedInputManager()) {}
+
+TestNovelPlayer::TestNovelPlayer(ScriptedInputManager* Input)
+    : NovelPlayer(new RecordingTextStream(), Input, new ModelSoundManager(), new RecordingDrawManager()) {}
 
 void TestNovelPlayer::OnStop() {
     ++StopCalls;

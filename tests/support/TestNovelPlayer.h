@@ -15,6 +15,8 @@ namespace tovrel_test {
 class TestNovelPlayer : public nsTovrelLib::NovelPlayer {
 public:
     TestNovelPlayer();
+    // With an input back-end of the test's own, taken over.
+    explicit TestNovelPlayer(ScriptedInputManager* Input);
 
     HWND GetWindowHandle() override { return nullptr; }
     void CloseMainWindow() override { ++CloseCalls; }

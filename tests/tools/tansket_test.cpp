@@ -149,6 +149,24 @@ TEST_F(TansketTest, FaultyObjectsAreRefusedWithTheirTextsAndLeaveScenarioAlone) 
          {{"a.obj", "@start:\nend\nsymbol v 1\n"}, {"b.obj", "end\nsymbol v 2\n"}},
          "a.obj\r\nb.obj\r\n",
          {U8("エラー：'v'は重複定義のシンボルです！（b.obj）\n"), U8("エラー：'v'は重複定義のシンボルです！（a.obj）\n")}},
+        // Errors come by object, then by name within the object, then by the
+        // other object they name.
+        {"labels across three objects",
+         {{"a.obj", "@start:\njump @nowhere\njump @m\n@z:\nend\n"},
+          {"b.obj", "@m:\njump @z\n"},
+          {"c.obj", "@z:\njump @nowhere\n"}},
+         "a.obj\r\nb.obj\r\nc.obj\r\n",
+         {U8("エラー：'@nowhere'は未定義のラベルです！（a.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（c.obj）\n"),
+          U8("エラー：'@nowhere'は未定義のラベルです！（c.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（a.obj）\n")}},
+        // A reference is settled by the first object that declares the name,
+        // which alone reports a clash of kinds.
+        {"symbols across three objects",
+         {{"a.obj", "@start:\nend\nsymbol s 3\nsymbol v 1\n"},
+          {"b.obj", "end\nsymbol s -4\nsymbol v -2\n"},
+          {"c.obj", "end\nsymbol s 3\nsymbol u -1\n"}},
+         "a.obj\r\nb.obj\r\nc.obj\r\n",
+         {U8("エラー：'s'の定義が異なります！（a.obj）\n"), U8("エラー：'s'は重複定義のシンボルです！（c.obj）\n"),
+          U8("エラー：'s'は重複定義のシンボルです！（a.obj）\n"), U8("エラー：'u'は未定義のシンボルです！（c.obj）\n")}},
         {"no start", {{"a.obj", "end\n"}}, "a.obj\r\n", {U8("エラー：@startが存在しません！\n")}},
         {"one object missing among three",
          {{"a.obj", "@start:\nend\n"}, {"b.obj", "end\n"}},
@@ -259,6 +277,50 @@ TEST_F(TansketTest, RelativeAndAbsoluteMakefilePathsWorkFromAnyFolder) {
     EXPECT_EQ(Missing.Out, U8("game/missing.makの読み込みに失敗！\n"));
 }
 
+TEST_F(TansketTest, ObjectNamesFollowTheFileNameRuleAndShowAsWritten) {
+    // Stored as a Linux tool stores them: UTF-8 names, "/" between folders.
+    std::filesystem::create_directories(Dir / "data");
+    Object("data/a.obj", kA);
+    Object("b.obj", kB);
+    std::filesystem::rename(Dir / "b.obj", Dir / U8("日本.obj"));
+    const std::string Hyo = U8("日本.obj");
+
+    struct Case {
+        const char* Name;
+        std::string MakeFile;  // as its author saved it
+    } Cases[] = {
+        {"code page 932, Windows separators", "data\\A.OBJ\r\n日本.obj\r\n"},
+        {"UTF-8", std::string("data/a.obj\n") + U8("日本.obj") + "\n"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::filesystem::remove(Dir / "scenario.dat");
+        const ToolResult R = Link(C.MakeFile);
+        EXPECT_TRUE(EndsWith(R.Out, kDone)) << R.Out;
+        EXPECT_NE(R.Out.find(kObjectRule + Hyo + "\n"), std::string::npos) << R.Out;
+        EXPECT_TRUE(Dir.Exists("scenario.dat"));
+    }
+
+    // Names of files that are not there read as written too.
+    const ToolResult Missing = Link("欠番.obj\r\n" + std::string(U8("ā.obj")) + "\r\n");
+    const std::vector<std::string> NotThere = {U8("エラー：'欠番.obj'はオブジェクトファイルでないか存在しません！\n"),
+                                               U8("エラー：'ā.obj'はオブジェクトファイルでないか存在しません！\n")};
+    EXPECT_EQ(LinesStartingWith(Missing.Out, U8("エラー：")), NotThere);
+    // And so does the object a label error names.
+    Object("c.obj", "@start:\njump @nowhere\n");
+    std::filesystem::rename(Dir / "c.obj", Dir / U8("ā.obj"));
+    const ToolResult Undefined = Link(std::string(U8("ā.obj")) + "\n");
+    const std::vector<std::string> Unknown = {U8("エラー：'@nowhere'は未定義のラベルです！（ā.obj）\n")};
+    EXPECT_EQ(LinesStartingWith(Undefined.Out, U8("エラー：")), Unknown);
+}
+
+TEST_F(TansketTest, AMakefilePathBeyondCodePage932IsShownAsItIs) {
+    const std::string Folder = Dir / U8("ā");
+    std::filesystem::create_directory(Folder);
+    const ToolResult R = Run("Tansket_d", {Folder + "/missing.mak"});
+    EXPECT_EQ(R.Out, Folder + U8("/missing.makの読み込みに失敗！\n"));
+}
+
 TEST_F(TansketTest, AScenarioThatCannotBeWrittenIsOneError) {
     Object("a.obj", "@start:\nend\n");
     std::filesystem::create_directory(Dir / "scenario.dat");
@@ -313,9 +375,12 @@ TEST_F(TansketTest, EveryMergedCommandIsReleasedByTheEngineThatHoldsIt) {
     ASSERT_TRUE(R.Exited);
     EXPECT_EQ(R.ExitCode, 0) << R.Err;
     EXPECT_NE(R.Out.find(U8("scenario.datの出力に成功しました！")), std::string::npos) << R.Out;
-    // The two kept objects print to the console, the two trial loads into
-    // the log of the makefile's folder.
+    // Each object is read once: what its commands print while they load goes
+    // to the log of the makefile's folder, everything after to the console.
+    const std::string Log = Dir.Read("error.log");
+    EXPECT_EQ(LinesStartingWith(Log, "loaded").size(), 4u) << Log;
+    EXPECT_TRUE(LinesStartingWith(Log, "released").empty()) << Log;
+    EXPECT_TRUE(LinesStartingWith(R.Out, "loaded").empty()) << R.Out;
     EXPECT_EQ(LinesStartingWith(R.Out, "released by its owner").size(), 4u) << R.Out;
     EXPECT_TRUE(LinesStartingWith(R.Out, "released by another").empty()) << R.Out;
-    EXPECT_EQ(LinesStartingWith(Dir.Read("error.log"), "released by its owner").size(), 4u);
 }

@@ -2,41 +2,27 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <string>
 
-#include "win32/CodePage.h"
+#include "fonts/EmCell.h"
+#include "win32/gui/GdiFaces.h"
+#include "win32/gui/GdiGlyphCache.h"
+#include "win32/gui/WinGuiTestHooks.h"
 
 namespace {
 
-// The faces Windows games ask for, answered by the IPA fonts.
-struct FaceAlias {
-    const char8_t* Windows;  // UTF-8 whatever the execution character set
-    const char* Installed;
-};
-const FaceAlias Aliases[] = {
-    {u8"ＭＳ ゴシック", "IPAGothic"},   {u8"ＭＳゴシック", "IPAGothic"},   {u8"MS Gothic", "IPAGothic"},
-    {u8"ＭＳ Ｐゴシック", "IPAPGothic"}, {u8"ＭＳＰゴシック", "IPAPGothic"}, {u8"MS PGothic", "IPAPGothic"},
-    {u8"MS UI Gothic", "IPAPGothic"},   {u8"メイリオ", "IPAPGothic"},      {u8"Meiryo", "IPAPGothic"},
-    {u8"ＭＳ 明朝", "IPAMincho"},       {u8"ＭＳ明朝", "IPAMincho"},       {u8"MS Mincho", "IPAMincho"},
-    {u8"ＭＳ Ｐ明朝", "IPAPMincho"},     {u8"ＭＳＰ明朝", "IPAPMincho"},     {u8"MS PMincho", "IPAPMincho"},
-};
-const char* const FallbackFamily = "IPAGothic";
-
 struct GdiFont {
     LOGFONTA Log{};
-    FT_Face Face = nullptr;
-    bool SynthBold = false;
-    bool SynthItalic = false;
-    LONG Cell = 0;    // tmHeight
-    LONG Ascent = 0;  // tmAscent
+    GdiGlyphStyle Style;  // face, size and what the renderer adds
+    LONG Cell = 0;        // tmHeight
+    LONG Ascent = 0;      // tmAscent
     double Ppem = 0;
     int SelectedIn = 0;
     bool Stock = false;
@@ -49,8 +35,8 @@ struct GdiContext {
 
 struct GdiState {
     std::mutex Lock;
-    FT_Library Library = nullptr;
-    bool FontconfigReady = false;
+    GdiFaces Faces;
+    GdiGlyphCache* Glyphs = nullptr;  // once FreeType is up
     std::map<uintptr_t, GdiFont> Fonts;
     std::map<uintptr_t, GdiContext> Contexts;
     uintptr_t Next = 0x4000;
@@ -64,61 +50,28 @@ GdiState& State() {
 
 bool Ready() {
     auto& S = State();
-    if (!S.Library && FT_Init_FreeType(&S.Library) != 0) S.Library = nullptr;
-    if (!S.FontconfigReady) S.FontconfigReady = FcInit() == FcTrue;
-    return S.Library && S.FontconfigReady;
+    if (!S.Faces.Ready()) return false;
+    if (!S.Glyphs) S.Glyphs = new GdiGlyphCache(S.Faces.Library());
+    return true;
 }
 
-// File and face index fontconfig picks; empty when it knows no font at all.
-std::pair<std::string, int> Match(const std::string& Family, bool Bold, bool Italic, bool NeedJapanese) {
-    FcPattern* Pattern = FcPatternCreate();
-    if (!Family.empty()) FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
-    FcPatternAddString(Pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(Pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(Pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-    FcDefaultSubstitute(Pattern);
-    FcResult Result;
-    FcPattern* Found = FcFontMatch(nullptr, Pattern, &Result);
-    FcPatternDestroy(Pattern);
-    std::pair<std::string, int> Out{"", 0};
-    if (!Found) return Out;
-    FcChar8* File = nullptr;
-    FcLangSet* Langs = nullptr;
-    bool Japanese = FcPatternGetLangSet(Found, FC_LANG, 0, &Langs) == FcResultMatch &&
-                    FcLangSetHasLang(Langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-    if ((Japanese || !NeedJapanese) && FcPatternGetString(Found, FC_FILE, 0, &File) == FcResultMatch) {
-        Out.first = reinterpret_cast<const char*>(File);
-        FcPatternGetInteger(Found, FC_INDEX, 0, &Out.second);
-    }
-    FcPatternDestroy(Found);
-    return Out;
-}
-
-FT_Face OpenFace(const LOGFONTA& Log, bool Bold, bool Italic) {
-    auto& S = State();
-    char Name[33];
-    std::memcpy(Name, Log.lfFaceName, 32);
-    Name[32] = 0;
-    std::string Family = Cp932ToUtf8(Name);
-    for (const FaceAlias& A : Aliases)
-        if (Family == reinterpret_cast<const char*>(A.Windows)) Family = A.Installed;
-    // A Japanese character set needs a face that has the characters, as
-    // Windows would substitute one.
-    bool NeedJapanese = Log.lfCharSet == SHIFTJIS_CHARSET;
-    for (const std::string& Try : {Family, std::string(FallbackFamily)}) {
-        auto [File, Index] = Match(Try, Bold, Italic, NeedJapanese);
-        FT_Face Face = nullptr;
-        if (!File.empty() && FT_New_Face(S.Library, File.c_str(), Index, &Face) == 0) {
-            if (FT_IS_SCALABLE(Face)) return Face;
-            FT_Done_Face(Face);
-        }
-    }
-    return nullptr;
-}
-
+// The cell of the font and the face's size for it.
 bool SizeFont(GdiFont& F) {
-    FT_Face Face = F.Face;
+    auto& S = State();
+    FT_Face Face = F.Style.Face;
+    LONG Height = F.Log.lfHeight == 0 ? 16 : F.Log.lfHeight;
+    if (F.Style.EmCell) {
+        // Cell and em are one, whichever of the two the height gives.
+        const int Pixels = int(std::min<LONG>(std::abs(Height), 0x7FFF));
+        F.Style.Size = S.Faces.Size(Face, FT_F26Dot6(std::max(Pixels, 1)) * 64);
+        if (!F.Style.Size) return false;
+        const EmCell Cell = FitEmToCell(Face, Pixels);
+        F.Cell = Cell.Height;
+        F.Ascent = Cell.Ascent;
+        F.Ppem = Cell.Height;
+        F.Style.Shift = Cell.Shift;
+        return true;
+    }
     double Units = Face->units_per_EM ? Face->units_per_EM : 1000;
     double WinAscent = Face->ascender;
     double WinDescent = -Face->descender;
@@ -130,7 +83,6 @@ bool SizeFont(GdiFont& F) {
     }
     double CellUnits = WinAscent + WinDescent;
     if (CellUnits <= 0) CellUnits = Units;
-    LONG Height = F.Log.lfHeight == 0 ? 16 : F.Log.lfHeight;
     if (Height > 0) {
         F.Cell = Height;
         F.Ppem = Height * Units / CellUnits;
@@ -141,7 +93,8 @@ bool SizeFont(GdiFont& F) {
     F.Ascent = LONG(std::lround(WinAscent * F.Cell / CellUnits));
     FT_F26Dot6 Size = FT_F26Dot6(std::lround(F.Ppem * 64));
     if (Size < 64) Size = 64;
-    return FT_Set_Char_Size(Face, 0, Size, 72, 72) == 0;
+    F.Style.Size = S.Faces.Size(Face, Size);
+    return F.Style.Size != nullptr;
 }
 
 uintptr_t Key(const void* Handle) { return reinterpret_cast<uintptr_t>(Handle); }
@@ -155,14 +108,13 @@ uintptr_t MakeFont(const LOGFONTA& Log, bool Stock) {
     F.Log = Log;
     F.Log.lfFaceName[31] = 0;
     F.Stock = Stock;
-    F.Face = OpenFace(F.Log, Bold, Italic);
-    if (!F.Face) return 0;
-    F.SynthBold = Bold && !(F.Face->style_flags & FT_STYLE_FLAG_BOLD);
-    F.SynthItalic = Italic && !(F.Face->style_flags & FT_STYLE_FLAG_ITALIC);
-    if (!SizeFont(F)) {
-        FT_Done_Face(F.Face);
-        return 0;
-    }
+    const GdiFaceChoice Choice = S.Faces.Choose(F.Log.lfFaceName, Bold, Italic, Log.lfCharSet == SHIFTJIS_CHARSET);
+    if (!Choice.Face) return 0;
+    F.Style.Face = Choice.Face;
+    F.Style.EmCell = Choice.StandIn;
+    F.Style.Bold = Bold && !(Choice.Face->style_flags & FT_STYLE_FLAG_BOLD);
+    F.Style.Italic = Italic && !(Choice.Face->style_flags & FT_STYLE_FLAG_ITALIC);
+    if (!SizeFont(F)) return 0;
     uintptr_t K = S.Next;
     S.Next += 4;
     S.Fonts[K] = F;
@@ -191,23 +143,6 @@ GdiFont* SelectedFont(HDC Context) {
 bool IsIdentity(const MAT2& M) {
     return M.eM11.value == 1 && M.eM11.fract == 0 && M.eM12.value == 0 && M.eM12.fract == 0 &&
            M.eM21.value == 0 && M.eM21.fract == 0 && M.eM22.value == 1 && M.eM22.fract == 0;
-}
-
-// The Unicode scalar of a CP932 code; 0 when it has none.
-uint32_t ToUnicode(UINT Code) {
-    std::string Bytes;
-    if (Code > 0xFF) Bytes += char((Code >> 8) & 0xFF);
-    Bytes += char(Code & 0xFF);
-    std::string Utf8 = Cp932ToUtf8(Bytes);
-    const auto* P = reinterpret_cast<const unsigned char*>(Utf8.data());
-    size_t N = Utf8.size();
-    uint32_t C = 0;
-    if (N >= 1 && P[0] < 0x80) C = P[0];
-    else if (N >= 2 && (P[0] & 0xE0) == 0xC0) C = ((P[0] & 0x1Fu) << 6) | (P[1] & 0x3Fu);
-    else if (N >= 3 && (P[0] & 0xF0) == 0xE0) C = ((P[0] & 0x0Fu) << 12) | ((P[1] & 0x3Fu) << 6) | (P[2] & 0x3Fu);
-    else if (N >= 4 && (P[0] & 0xF8) == 0xF0)
-        C = ((P[0] & 0x07u) << 18) | ((P[1] & 0x3Fu) << 12) | ((P[2] & 0x3Fu) << 6) | (P[3] & 0x3Fu);
-    return C == 0xFFFD ? 0 : C;
 }
 
 }  // namespace
@@ -300,7 +235,6 @@ BOOL DeleteObject(HGDIOBJ Object) {
     if (F == S.Fonts.end()) return FALSE;
     if (F->second.Stock) return TRUE;  // stock objects stay
     if (F->second.SelectedIn > 0) return FALSE;
-    FT_Done_Face(F->second.Face);
     S.Fonts.erase(F);
     return TRUE;
 }
@@ -310,7 +244,7 @@ BOOL GetTextMetricsA(HDC Context, TEXTMETRICA* Metrics) {
     std::lock_guard Guard(State().Lock);
     GdiFont* F = SelectedFont(Context);
     if (!F) return FALSE;
-    FT_Face Face = F->Face;
+    FT_Face Face = F->Style.Face;
     double Scale = F->Ppem / (Face->units_per_EM ? Face->units_per_EM : 1000);
     TEXTMETRICA M{};
     M.tmHeight = F->Cell;
@@ -345,45 +279,45 @@ DWORD GetGlyphOutlineA(HDC Context, UINT Code, UINT Format, GLYPHMETRICS* Metric
     bool ByIndex = (Format & GGO_GLYPH_INDEX) != 0;
     UINT Kind = Format & ~UINT(GGO_GLYPH_INDEX);
     if (Kind != GGO_METRICS && Kind != GGO_GRAY8_BITMAP) return GDI_ERROR;
-    std::lock_guard Guard(State().Lock);
+    auto& S = State();
+    std::lock_guard Guard(S.Lock);
     GdiFont* F = SelectedFont(Context);
     if (!F) return GDI_ERROR;
-    FT_Face Face = F->Face;
-    FT_UInt Index = ByIndex ? FT_UInt(Code) : 0;
-    if (!ByIndex) {
-        uint32_t Unicode = ToUnicode(Code);
-        Index = Unicode >= 0x20 ? FT_Get_Char_Index(Face, Unicode) : 0;
-    }
-    if (FT_Load_Glyph(Face, Index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return GDI_ERROR;
-    FT_GlyphSlot Slot = Face->glyph;
-    if (F->SynthItalic) FT_GlyphSlot_Oblique(Slot);
-    if (F->SynthBold) FT_GlyphSlot_Embolden(Slot);
-    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return GDI_ERROR;
-    const FT_Bitmap& Bitmap = Slot->bitmap;
-    bool Empty = Bitmap.width == 0 || Bitmap.rows == 0;
-    GLYPHMETRICS M{};
-    M.gmBlackBoxX = Empty ? 1 : Bitmap.width;
-    M.gmBlackBoxY = Empty ? 1 : Bitmap.rows;
-    M.gmptGlyphOrigin = POINT{Empty ? 0 : Slot->bitmap_left, Empty ? 0 : Slot->bitmap_top};
-    M.gmCellIncX = SHORT((Slot->advance.x + 32) >> 6);
-    M.gmCellIncY = 0;
-    *Metrics = M;
+    const GdiGlyph* Glyph = S.Glyphs->Find(F->Style, Code, ByIndex, Kind == GGO_GRAY8_BITMAP);
+    if (!Glyph) return GDI_ERROR;
+    *Metrics = Glyph->Metrics;
     if (Kind == GGO_METRICS) return 1;
 
-    if (Empty) {
+    if (Glyph->Empty) {
         // Nothing to draw; a caller that copies the 1 × 1 box anyway finds no ink.
         if (Buffer && BufferSize >= 4) std::memset(Buffer, 0, 4);
         return 0;
     }
-    DWORD Pitch = (Bitmap.width + 3) & ~3u;
-    DWORD Needed = Pitch * Bitmap.rows;
+    DWORD Needed = DWORD(Glyph->Coverage.size());
     if (!Buffer || BufferSize == 0) return Needed;
     if (BufferSize < Needed) return GDI_ERROR;
-    auto* Out = static_cast<unsigned char*>(Buffer);
-    std::memset(Out, 0, Needed);
-    for (unsigned r = 0; r < Bitmap.rows; ++r) {
-        const unsigned char* Row = Bitmap.buffer + ptrdiff_t(r) * Bitmap.pitch;
-        for (unsigned c = 0; c < Bitmap.width; ++c) Out[r * Pitch + c] = (unsigned char)((Row[c] * 64 + 127) / 255);
-    }
+    std::memcpy(Buffer, Glyph->Coverage.data(), Needed);
     return Needed;
 }
+
+namespace w32gui_test {
+
+void ForgetGlyphs() {
+    auto& S = State();
+    std::lock_guard Guard(S.Lock);
+    if (S.Glyphs) S.Glyphs->Clear();
+}
+
+GlyphWork CountGlyphWork() {
+    auto& S = State();
+    std::lock_guard Guard(S.Lock);
+    GlyphWork Work;
+    Work.FontFilesOpened = S.Faces.FilesOpened();
+    if (S.Glyphs) {
+        Work.OutlinesLoaded = S.Glyphs->Loads();
+        Work.BitmapsRendered = S.Glyphs->Renders();
+    }
+    return Work;
+}
+
+}  // namespace w32gui_test

@@ -4,6 +4,6 @@
 #include "win32/gui/WinGdi.h"
 #include "win32/gui/WinGuiTypes.h"
 #include "win32/gui/WinSync.h"
-#include "win32/gui/WinTime.h"
+#include "win32/WinTime.h"
 #include "win32/gui/WinWindow.h"
 #include "win32/MessageBox.h"

@@ -2,9 +2,11 @@
 // system would send them, the message queue read without taking it, a clock
 // the test sets, the lock folder of named mutexes. The product never calls these.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <SDL.h>
+#include "win32/WinTimeTestHooks.h"
 #include "win32/gui/WinGuiTypes.h"
 
 namespace w32gui_test {
@@ -25,12 +27,22 @@ std::vector<MSG> QueuedMessages();
 void ResetWindows();
 
 // timeGetTime answers the set time until UseRealTime.
-void SetFakeTime(DWORD Now);
-void AdvanceFakeTime(DWORD Milliseconds);
-void UseRealTime();
+using win32_test::AdvanceFakeTime;
+using win32_test::SetFakeTime;
+using win32_test::UseRealTime;
 
 // Lock files of named mutexes go here; empty gives the usual place again.
 void SetMutexLockFolder(const std::string& Folder);
+
+// The glyphs of the GDI fonts: forgotten (the next use loads and renders
+// them again), and the work done for them so far.
+struct GlyphWork {
+    int FontFilesOpened = 0;
+    uint64_t OutlinesLoaded = 0;
+    uint64_t BitmapsRendered = 0;
+};
+void ForgetGlyphs();
+GlyphWork CountGlyphWork();
 
 // Threads blocked right now in WaitForSingleObject/WaitForMultipleObjects.
 int BlockedWaiters();

@@ -10,7 +10,7 @@
 #include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"
-#include "win32/gui/WinTime.h"
+#include "win32/WinTime.h"
 
 namespace {
 

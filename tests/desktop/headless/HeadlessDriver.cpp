@@ -10,6 +10,7 @@
 #include "kit/CDbg.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"
+#include "win32/WinTimeTestHooks.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ bool HeadlessDriver::Load(const std::string& ScriptPath, std::string& Error) {
             if (!(Words >> m_MaxFrames)) return Bad();
         } else if (Verb == "video") {
             if (!(Words >> m_VideoDriver)) return Bad();
+        } else if (Verb == "frame-rate") {
+            if (!(Words >> m_FrameRate) || m_FrameRate <= 0) return Bad();
         } else if (Verb == "hold") {
             m_MaxFrames = 0;
         } else if (Verb == "on-raise") {
@@ -153,6 +156,7 @@ int HeadlessDriver::AnswerBox(HWND Owner, const char* Text, const char* Caption,
 
 void HeadlessDriver::BeforePass(LumbrelApp& App, int64_t Pass) {
     if (Pass == 1) Line("loop");
+    if (m_FrameRate > 0) win32_test::SetFakeTime(DWORD(Pass * 1000 / m_FrameRate));
     if (m_MaxFrames > 0 && Pass > m_MaxFrames) {
         Line("max-frames " + std::to_string(m_MaxFrames));
         CloseNow();

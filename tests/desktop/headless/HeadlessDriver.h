@@ -6,6 +6,9 @@
 // Script lines (UTF-8; "#" starts a comment):
 //   max-frames N            close without a question after N frames (default 10000)
 //   hold                    no frame limit: the player runs until it is closed
+//   frame-rate N            the clock (timeGetTime) stands at P * 1000 / N ms
+//                           through pass P, as if N frames ran each second;
+//                           without it the clock is the real one
 //   on-raise close          close without a question when a later start asks for the window
 //   at N mouse X Y BUTTONS  pointer and buttons from frame N on; BUTTONS is any of L, M, R, or -
 //   at N wheel NOTCHES      the wheel turned in frame N (positive away from the user)
@@ -56,6 +59,7 @@ private:
     std::map<std::string, std::deque<int>> m_Answers;  // by CP932 caption
     std::string m_VideoDriver = "dummy";
     int64_t m_MaxFrames = 10000;
+    int64_t m_FrameRate = 0;  // 0: the real clock
     bool m_CloseOnRaise = false;
     int m_Buttons = 0;  // as the events have it
     int64_t m_Frames = 0;

@@ -1,5 +1,6 @@
-// A command that tells, when it is released, whether the engine it was last
-// handed is the one that loaded it (and so holds it in its list).
+// A command that says when it is loaded, and tells, when it is released,
+// whether the engine it was last handed is the one that loaded it (and so
+// holds it in its list).
 #include "TovrelPlugin.h"
 #include "foundation/ICmd_Base.h"
 #include "foundation/INovelEngine.h"
@@ -29,6 +30,7 @@ public:
     int Save(nsTovrelLib::IIOStream*) override { return 0; }
     int Load(nsTovrelLib::IIOStream*) override {
         m_LoadedBy = m_Engine;
+        m_Engine->GetTextStream()->Print("loaded\n");
         return 0;
     }
 

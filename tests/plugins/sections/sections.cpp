@@ -1,7 +1,7 @@
 // Three sections, each an int32 value and then the marker 0x54455354. A
 // loader stores the value before it reads the marker, as a careless plug-in
-// would, so that a section cut short leaves a changed value behind unless the
-// host undoes it.
+// would, so that a section cut short leaves a changed value behind: the host
+// refuses the file and leaves the plug-in's state to the plug-in.
 //
 // Values: 0 "test.a", 1 "test.b", 2 "test.env". The journal holds one line per
 // call, "save test.a" or "load test.env".

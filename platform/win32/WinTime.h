@@ -1,7 +1,8 @@
 // The multimedia timer and Sleep. timeGetTime counts milliseconds from the
-// first call of the process and wraps at 2^32, as on Windows.
+// first call of the process and wraps at 2^32, as on Windows. Every program
+// exports it, so plug-ins read the same clock as their host.
 #pragma once
-#include "win32/gui/WinGuiTypes.h"
+#include "win32/windows_types.h"
 
 enum : UINT { TIMERR_NOERROR = 0, TIMERR_NOCANDO = 97 };
 

@@ -1,10 +1,10 @@
-#include "win32/gui/WinTime.h"
+#include "win32/WinTime.h"
 
 #include <atomic>
 // <chrono> itself holds a literal that has no CP932 form; <thread> brings the clocks.
 #include <thread>
 
-#include "win32/gui/WinGuiTestHooks.h"
+#include "win32/WinTimeTestHooks.h"
 
 namespace {
 std::atomic<bool> FakeClock{false};
@@ -27,11 +27,11 @@ void Sleep(DWORD Milliseconds) {
     else std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
 }
 
-namespace w32gui_test {
+namespace win32_test {
 void SetFakeTime(DWORD Now) {
     FakeNow = Now;
     FakeClock = true;
 }
 void AdvanceFakeTime(DWORD Milliseconds) { FakeNow += Milliseconds; }
 void UseRealTime() { FakeClock = false; }
-}  // namespace w32gui_test
+}  // namespace win32_test

@@ -1,0 +1,146 @@
+// Work that must grow in step with its input, measured against a reference
+// of the same size in the same run: a link of 1,000 objects of 1,000
+// commands against one of 100 objects of 10,000 (the same million
+// commands), and the player engine's load of a 100,000-command scenario
+// against a plain read of the same file. Each ratio is of the fastest
+// iteration of either side.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LinkedScript.h"
+#include "core/NovelEditor.h"
+#include "foundation/BaseIOStream.h"
+#include "support/ObjectFixture.h"
+#include "support/RunTool.h"
+#include "support/TempFolder.h"
+#include "support/TestNovelPlayer.h"
+
+namespace {
+
+// A monotonic clock in seconds (<chrono> holds a text the engine's code page
+// cannot take).
+double Now() {
+    timespec T;
+    clock_gettime(CLOCK_MONOTONIC, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+// The million commands split into Objects object files, with their makefile.
+struct LinkFolder {
+    LinkFolder(int Objects, int PerObject, std::string& Error) {
+        std::string MakeFile;
+        for (int k = 0; k < Objects && Error.empty(); ++k) {
+            const std::string Name = "part" + std::to_string(k) + ".obj";
+            tovrel_test::ObjectFixture::Write(tovrel_bench::LinkedScript(k * PerObject, PerObject, Objects * PerObject),
+                                              Folder / Name, false, Error);
+            MakeFile += Name + "\r\n";
+        }
+        Folder.Write("link.mak", MakeFile);
+    }
+
+    // The linker as the user runs it; the wall time of the whole process.
+    double Link(std::string& Error) const {
+        tovrel_test::ToolRun Run;
+        Run.Program = std::string(TOVREL_PROGRAM_DIR) + "/Tansket_d";
+        Run.Args = {Folder / "link.mak"};
+        Run.TimeoutMs = 600000;
+        const double Start = Now();
+        const tovrel_test::ToolResult R = tovrel_test::RunTool(Run);
+        const double Seconds = Now() - Start;
+        const std::string Done = reinterpret_cast<const char*>(u8"scenario.datの出力に成功しました！");
+        if (R.ExitCode != 0 || R.Out.find(Done) == std::string::npos) Error = "the link failed";
+        return Seconds;
+    }
+
+    tovrel_test::TempFolder Folder;
+};
+
+void BM_Link1000ObjectsAgainst100(benchmark::State& State) {
+    tovrel_bench::LoadPluginsOnce();
+    std::string Error;
+    const LinkFolder Many(1000, 1000, Error);
+    const LinkFolder Few(100, 10000, Error);
+    if (!Error.empty()) {
+        State.SkipWithError(Error.c_str());
+        return;
+    }
+    double BestMany = std::numeric_limits<double>::max(), BestFew = BestMany;
+    for (auto _ : State) {
+        const double Reference = Few.Link(Error);
+        const double Subject = Many.Link(Error);
+        if (!Error.empty()) {
+            State.SkipWithError(Error.c_str());
+            return;
+        }
+        BestFew = std::min(BestFew, Reference);
+        BestMany = std::min(BestMany, Subject);
+        State.SetIterationTime(Subject);
+    }
+    State.counters["objects_1000_s"] = BestMany;
+    State.counters["objects_100_s"] = BestFew;
+    State.counters["ratio"] = BestMany / BestFew;
+}
+BENCHMARK(BM_Link1000ObjectsAgainst100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The whole file in one read into a buffer of its size.
+double PlainRead(const std::string& Path, std::vector<char>& Buffer) {
+    const double Start = Now();
+    std::FILE* File = std::fopen(Path.c_str(), "rb");
+    size_t Total = 0;
+    if (File) {
+        while (size_t Got = std::fread(Buffer.data() + Total, 1, Buffer.size() - Total, File)) Total += Got;
+        std::fclose(File);
+    }
+    benchmark::DoNotOptimize(Total);
+    return Now() - Start;
+}
+
+// The load alone: the engine is made before and destroyed after the timed
+// part, so that neither its making nor the release of the commands counts.
+void BM_PlayerLoad100kAgainstPlainRead(benchmark::State& State) {
+    tovrel_bench::LoadPluginsOnce();
+    tovrel_test::TempFolder Folder;
+    const std::string Path = Folder / "scenario.dat";
+    {
+        nsTovrelLib::NovelEditor Scenario(nullptr);
+        nsTovrelLib::BaseIOStream Stream;
+        std::string Error;
+        if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error) ||
+            !Scenario.SaveScript(Path, &Stream)) {
+            State.SkipWithError(("the scenario was not written: " + Error).c_str());
+            return;
+        }
+    }
+    std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
+
+    double BestLoad = std::numeric_limits<double>::max(), BestRead = BestLoad;
+    for (auto _ : State) {
+        for (int i = 0; i < 5; ++i) BestRead = std::min(BestRead, PlainRead(Path, Buffer));
+        auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
+        nsTovrelLib::BaseIOStream Stream;
+        const double Start = Now();
+        const bool Loaded = Player->LoadScript(Path, &Stream);
+        const double Seconds = Now() - Start;
+        if (!Loaded) {
+            State.SkipWithError("the scenario did not load");
+            return;
+        }
+        BestLoad = std::min(BestLoad, Seconds);
+        State.SetIterationTime(Seconds);
+    }
+    State.counters["file_MB"] = double(Buffer.size() - 1) / 1e6;
+    State.counters["load_ms"] = BestLoad * 1e3;
+    State.counters["plain_read_ms"] = BestRead * 1e3;
+    State.counters["ratio"] = BestLoad / BestRead;
+}
+BENCHMARK(BM_PlayerLoad100kAgainstPlainRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Script file names on this system's disks. A script names a file in code
+// page 932 with "\" between folders, for a file system that ignores case;
+// here the files lie under UTF-8 names, or, when a Linux tool wrote them
+// from a UTF-8 makefile, under the name's own bytes.
+//
+// Each level of a name stands for up to two native names, tried in order:
+// its UTF-8 form when it is valid code page 932, then its own bytes. An
+// entry that bears one of them exactly wins; else the one entry whose name
+// matches one of them without regard to ASCII case (several such entries
+// are no match). A native UTF-8 folder that also reads as code page 932 is
+// therefore found by its own bytes, unless its folder holds an entry named
+// by that misreading.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The levels of Name, split at "\" and "/" outside double-byte characters;
+// empty levels are dropped. Rooted tells whether Name begins with a
+// separator, EndsWithSeparator whether it ends with one.
+std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted = nullptr,
+                                       bool* EndsWithSeparator = nullptr);
+
+// The native names one level may stand for, in the order they are tried.
+std::vector<std::string> NativeNamesOfLevel(const std::string& Level);
+
+// The entry of the native folder Folder ("" for the current folder) that
+// bears one of Names, by the rule above; none when nothing matches.
+std::optional<std::string> FindFolderEntry(const std::string& Folder, const std::vector<std::string>& Names);
+
+// The native path to open for Name: a rooted name from the root, any other
+// from the current folder, each level found by the rule above ("." and ".."
+// stay as they are). From the first level that names nothing on, each level
+// takes its first native name, so that a file to be made gets its UTF-8 name.
+std::string NativeFileName(std::string_view Name);
+
+// Name as the user should read it, in UTF-8: its own bytes when they are
+// UTF-8 with a character beyond ASCII (code page 932 text almost never is,
+// while UTF-8 text often reads as code page 932), else its code page 932
+// reading.
+std::string FileNameForDisplay(std::string_view Name);
