@@ -39,6 +39,7 @@ protected:
         D3D9Hooks().UseModes = true;
         D3D9Hooks().Modes = {{1000, 600, 60, D3DFMT_X8R8G8B8}};
         dinput_test::Reset();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         graphic = std::make_unique<DX9TGraphic>();
         g_Graphic = graphic.get();
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktopMode), 0);
@@ -50,6 +51,7 @@ protected:
         g_Graphic = nullptr;
         D3D9Hooks() = {};
         dinput_test::Reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Init(bool FullScreen) {
