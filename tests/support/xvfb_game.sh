@@ -6,12 +6,15 @@
 #   expect_within SECONDS WHAT COMMAND...   polls COMMAND; fails on time out
 #   player_exit_within SECONDS   waits for the player's end: PLAYER_STATUS
 #   no_player_left               nothing of the player's session runs on
+#   wait_for TENTHS COMMAND...   polls COMMAND; false on time out
 # Every wait is bounded, answers the boxes whose caption matches
-# ANSWER_BOXES (an extended regex; empty: none) with their default button,
-# and on failure prints what it waited for, the window tree, what is left of
-# the player's session and the player's standard error.
+# ANSWER_BOXES (an extended regex; empty: none) with their default button
+# (a test may define answer_boxes itself), and on failure prints what it
+# waited for, the window tree, what is left of the player's session and the
+# player's standard error. XVFB_SCREEN sets another screen than 1024x768x24,
+# BEFORE_PLAYER a function run once the display is up.
 
-WORK= XVFB_PID= PLAYER_PID= PLAYER_STATUS= WAITING= ANSWER_BOXES=
+WORK= XVFB_PID= PLAYER_PID= PLAYER_STATUS= WAITING= ANSWER_BOXES= BEFORE_PLAYER=:
 
 cleanup() {
   # The player's session leads its own group; its box helpers end with it.
@@ -78,6 +81,23 @@ expect_within() {
   fail "time out"
 }
 
+# Polls a command every tenth of a second, $1 times at most; the caller
+# fails on time out, and fail then names what was waited for.
+wait_for() {
+  local tries=$1
+  shift
+  WAITING="$* (at most $tries tenths of a second)"
+  for ((i = 0; i < tries; i++)); do
+    if "$@"; then
+      WAITING=
+      return 0
+    fi
+    answer_boxes
+    sleep 0.1
+  done
+  return 1
+}
+
 player_runs() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 
 # Waits at most $1 seconds for the player's end and takes its exit code.
@@ -110,7 +130,7 @@ xvfb_game_start() {
   [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
   # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
   expect_within 30 "Xvfb's display number" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"
@@ -121,6 +141,7 @@ xvfb_game_start() {
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   # The single-instance lock of this run, apart from any other player.
   export XDG_RUNTIME_DIR=$WORK
+  $BEFORE_PLAYER
 }
 
 # Starts the player in the game folder, in a session of its own.
