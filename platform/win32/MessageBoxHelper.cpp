@@ -19,10 +19,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_Ended = 0;
+// Set from a signal handler in any thread, read by the boxes' threads.
+std::atomic<bool> g_Ended{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "written from a signal handler");
 // The wake pipe: a signal handler writes to it, a waiting box polls it.
 std::atomic<int> g_WakeWrite{-1};
-static_assert(std::atomic<int>::is_always_lock_free, "written from a signal handler");
+static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
 int g_WakeRead = -1;
 std::once_flag g_WakeOnce;
 
@@ -81,7 +83,7 @@ pid_t StartHelper(std::vector<std::string>& Args, int AnswerEnd) {
 }  // namespace
 
 void EndMessageBoxes() {
-    g_Ended = 1;
+    g_Ended = true;
     const int Fd = g_WakeWrite.load();
     if (Fd >= 0) {
         const char Byte = 1;
@@ -90,14 +92,14 @@ void EndMessageBoxes() {
 }
 
 void ResumeMessageBoxes() {
-    g_Ended = 0;
+    g_Ended = false;
     const int Fd = WakeReadEnd();
     char Drain[64];
     while (Fd >= 0 && read(Fd, Drain, sizeof Drain) > 0) {
     }
 }
 
-bool AreMessageBoxesEnded() { return g_Ended != 0; }
+bool AreMessageBoxesEnded() { return g_Ended; }
 
 std::string DefaultMessageBoxHelper() {
     const std::string Folder = GetProgramFolder();

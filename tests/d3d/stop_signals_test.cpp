@@ -19,10 +19,8 @@ TEST(StopSignalsTest, ASignalIsNotedAndTakesDownTheBoxThatIsUp) {
         StopSignals Signals;
         std::thread Asking([&] { Answer = MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO); });
         const pid_t Shown = Helper.WaitForPid("helper.pid");
-        testing::internal::CaptureStderr();
         std::raise(SIGHUP);
         Asking.join();
-        testing::internal::GetCapturedStderr();
         EXPECT_TRUE(StopSignals::Requested());
         ASSERT_GT(Shown, 0);
         EXPECT_TRUE(tovrel_test::IsProcessGone(Shown));

@@ -101,10 +101,8 @@ TEST(KitThreadTest, AStopSignalTakesDownABoxThatIsUpAndTheRestAreNotAsked) {
             Second = MessageBoxA(nullptr, "二つ目", "確認", MB_YESNO);
         });
         const pid_t Shown = Helper.WaitForPid("helper.pid");
-        testing::internal::CaptureStderr();
         std::raise(SIGTERM);
         Asking.join();
-        testing::internal::GetCapturedStderr();
         ASSERT_GT(Shown, 0);
         EXPECT_TRUE(tovrel_test::IsProcessGone(Shown));
     }
