@@ -24,8 +24,8 @@ start_wm() {
   mkdir -p "$WORK/home"
   HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home XDG_CACHE_HOME=$WORK/home openbox >"$WORK/wm.err" 2>&1 &
   WM_PID=$!
-  wait_for 100 eval '[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]' ||
-    fail "openbox did not start"
+  wait_for 300 eval '[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]' ||
+    fail "openbox did not start: $(tail -n 5 "$WORK/wm.err")"
 }
 
 # The debug build reports the plug-in it loads in message boxes: each is
