@@ -66,6 +66,8 @@ private:
     bool m_WriteFailed = false;
     // What ReadString reads into, made at its first use.
     std::unique_ptr<char[]> m_StringBuffer;
+    // The buffer of every file Open opens, made at its first use.
+    std::unique_ptr<char[]> m_FileBuffer;
 };
 
 }  // namespace nsTovrelLib
