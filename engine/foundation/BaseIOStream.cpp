@@ -86,9 +86,7 @@ void WritePatternData(IIOStream* Stream, const T& Data) {
 
 BaseIOStream::~BaseIOStream() { Close(); }
 
-void BaseIOStream::RequireOpen() {
-    if (!IsOpen()) RuntimeError(nullptr, "ファイルがオープンされていません！");
-}
+void BaseIOStream::StopNotOpen() { RuntimeError(nullptr, "ファイルがオープンされていません！"); }
 
 bool BaseIOStream::Open(const char* FileName, const char* Mode) {
     if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
@@ -151,7 +149,15 @@ void BaseIOStream::Write(const void* Data, int Size) {
 
 void BaseIOStream::ReadInt(int* Value) {
     RequireOpen();
-    ReadValue(this, *Value);
+    size_t Count;
+    const unsigned char* Ahead = BufferedAhead(m_File, Count);
+    if (Count < 4 || m_ReadFailed) {
+        ReadValue(this, *Value);
+        return;
+    }
+    // Command types and payload numbers: one of the commonest reads.
+    *Value = LoadInt32(Ahead);
+    TakeBuffered(m_File, 4);
 }
 
 void BaseIOStream::ReadCString(char* Buffer) {

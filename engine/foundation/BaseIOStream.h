@@ -60,7 +60,10 @@ protected:
     std::FILE* m_File = nullptr;
 
 private:
-    void RequireOpen();
+    void RequireOpen() {
+        if (!IsOpen()) StopNotOpen();
+    }
+    [[noreturn]] static void StopNotOpen();
 
     bool m_ReadFailed = false;
     bool m_WriteFailed = false;
