@@ -3,9 +3,11 @@
 # folder. Exits 77 (skipped) when the X tools are not installed.
 #   xvfb_game_start PLAYER LINKER SAMPLE_FOLDER
 # leaves WORK (the game folder), DISPLAY and PLAYER_PID set. A test may set
-# POLL_HOOK to a function that wait_for runs between its tries.
+# POLL_HOOK to a function that wait_for runs between its tries, XVFB_SCREEN
+# to another screen than 1024x768x24, and BEFORE_PLAYER to a function run
+# once the display is up, before the player starts.
 
-WORK= XVFB_PID= PLAYER_PID= POLL_HOOK=:
+WORK= XVFB_PID= PLAYER_PID= POLL_HOOK=: BEFORE_PLAYER=:
 
 cleanup() {
   [[ -n $PLAYER_PID ]] && kill -KILL "$PLAYER_PID" 2>/dev/null
@@ -51,7 +53,7 @@ xvfb_game_start() {
   [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
   # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
   wait_for 300 test -s "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
@@ -59,6 +61,7 @@ xvfb_game_start() {
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   # The single-instance lock of this run, apart from any other player.
   export XDG_RUNTIME_DIR=$WORK
+  $BEFORE_PLAYER
 
   (cd "$WORK" && exec "$player") 2>"$WORK/player.err" &
   PLAYER_PID=$!
