@@ -19,11 +19,12 @@ nsTovrelLib::BaseIOStream g_ShellStream;
 nsTovrelLib::BaseIOStream& ShellStream() { return g_ShellStream; }
 
 int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
+    // Up first: a stop signal ends even the box below as a close does.
+    auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);
     if (!nsTovrelLib::IsScriptFile(&g_ShellStream, "scenario.dat")) {
         KitMessageBoxBeforeStart("scenario.datの読み込みに失敗しました！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);
     // The base folder of every resource is the working folder; pictures and
     // sounds come through the resource reader from here on.
     InstallResourceHooks();

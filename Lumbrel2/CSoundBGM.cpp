@@ -169,9 +169,10 @@ bool CSoundBGM::Play(bool Loop) {
     }
     SoundLock lock;
     m_Buffer->Stop();
-    // A notification of the music before the restart must not count.
+    // A notification of the music before the restart that the feeder has
+    // not taken yet must not count (one it has taken is found out by the
+    // feeder itself).
     ResetEvent(m_NotifyEvent);
-    ++m_PlaySerial;
     m_Reader->Seek(0);
     m_Buffer->SetCurrentPosition(0);
     m_WriteCursor = 0;
@@ -249,15 +250,29 @@ void CSoundBGM::FeederThread() {
         const DWORD result = WaitForMultipleObjects(2, events, FALSE, INFINITE);
         if (result == WAIT_FAILED || result == WAIT_OBJECT_0 + 1) return;
         if (result != WAIT_OBJECT_0) continue;
-        const uint32_t serial = m_PlaySerial;
         SoundLock lock;
         if (!m_Buffer) return;
         ++m_Wakes;
-        if (serial != m_PlaySerial) continue;  // signalled before a restart
+        if (!PlayCursorHasLeftOldestBlock()) continue;  // signalled before a restart
         if (m_Queued > 0) --m_Queued;
         if (m_Queued == 0 && m_LoopsLeft == 0 && (m_ReadPos == m_End || m_Exhausted)) m_Buffer->Stop();
         if (m_Queued < int32_t(BlockCount - 1)) FillBlock();
     }
+}
+
+// Which play a wake belongs to can only be told under the lock, and the
+// event cannot tell it: a wake the feeder took just before a restart looks
+// like any other. The cursor can: a boundary of this play has been crossed
+// only once the play cursor has left the oldest block still queued (the one
+// after the write cursor). Right after a restart it stands at that block's
+// start. The last notification lies on the block's last byte, so that byte
+// counts as left.
+bool CSoundBGM::PlayCursorHasLeftOldestBlock() {
+    DWORD play = 0;
+    if (FAILED(m_Buffer->GetCurrentPosition(&play, nullptr))) return true;
+    uint32_t oldest = m_WriteCursor + m_BlockSize;
+    if (oldest >= m_BufferSize) oldest -= m_BufferSize;
+    return play < oldest || play >= oldest + m_BlockSize - 1;
 }
 
 unsigned CSoundBGM::WakeCount() {

@@ -2,7 +2,6 @@
 // own refills as the play cursor leaves each block. Whether the music loops
 // or ends is the feeder's decision, from the reader's loop description.
 #pragma once
-#include <atomic>
 #include <thread>
 
 #include "DX9TSound.h"
@@ -36,6 +35,7 @@ public:
 private:
     void Teardown();
     bool FillBlock();
+    bool PlayCursorHasLeftOldestBlock();
     void FeederThread();
     static void FeederThreadEntry(void* Argument);
 
@@ -57,9 +57,6 @@ private:
     int32_t m_Queued = 0;
     // The reader delivered its last byte before the length it claimed.
     bool m_Exhausted = false;
-    // Counts the plays, so that a notification from before a restart is
-    // not taken for one of the new music.
-    std::atomic<uint32_t> m_PlaySerial{0};
     unsigned m_Wakes = 0;
 };
 

@@ -497,7 +497,10 @@ void DX9TGraphic::Present() {
     if (m_SceneBegun && m_Device) m_Device->EndScene();
     m_SpriteBegun = false;
     m_SceneBegun = false;
-    if (m_Device) m_Device->Present(nullptr, nullptr, nullptr, nullptr);
+    // The picture is the requested size at the top left; a full-screen back
+    // buffer of a bigger mode would otherwise show it small in a corner.
+    const RECT Picture{0, 0, m_Width, m_Height};
+    if (m_Device) m_Device->Present(&Picture, nullptr, nullptr, nullptr);
 }
 
 bool DX9TGraphic::ReleaseD3D() {

@@ -1,14 +1,23 @@
 #include "StopSignals.h"
 
+#include <atomic>
 #include <csignal>
+
+#include "win32/MessageBox.h"
 
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction g_Previous[3];
-volatile std::sig_atomic_t g_Requested = 0;
+// Set from a signal handler in whichever thread takes the signal.
+std::atomic<bool> g_Requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "written from a signal handler");
 
-extern "C" void NoteStop(int) { g_Requested = 1; }
+extern "C" void NoteStop(int) {
+    g_Requested = true;
+    // A box up now would hold the run loop until it is answered.
+    EndMessageBoxes();
+}
 
 }  // namespace
 
@@ -24,4 +33,4 @@ StopSignals::~StopSignals() {
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_Previous[i], nullptr);
 }
 
-bool StopSignals::Requested() { return g_Requested != 0; }
+bool StopSignals::Requested() { return g_Requested; }

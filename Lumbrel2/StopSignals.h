@@ -1,6 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP end the player as a confirmed close does: the
-// handler only notes the request, and the run loop destroys the window, so
-// the persistent files are saved on the ordinary way out.
+// handler notes the request and takes down any message box, and the run
+// loop destroys the window, so the persistent files are saved on the
+// ordinary way out.
 #pragma once
 
 class StopSignals {

@@ -23,6 +23,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/Reporting.h"
 #include "win32/MessageBox.h"
+#include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinSdlBridge.h"
 #include "win32/gui/WinWindow.h"
 
@@ -99,6 +100,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
         return 0;
     }
     const bool FullScreen = nsTovrelLib::ReadFullScreenFlag(&g_ScenarioStream, "env.dat");
+    // SDL whole before the sound starts its thread.
+    SdlStartup Sdl;
 
     if (!g_Graphic.Init(hInstance, "Lumbrel2", WndProc, 800, 600, kTextCacheLimit, FullScreen, false, false,
                         nullptr, nullptr, nullptr)) {

@@ -5,6 +5,8 @@
 function(tovrel_add_host target)
   target_link_libraries(${target} PRIVATE tovrel_engine tovrel_win32)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  # Its message boxes are shown by the helper beside it.
+  add_dependencies(${target} tovrel_msgbox)
 endfunction()
 
 # A plug-in library: a MODULE that resolves the engine from its host at load
@@ -31,4 +33,9 @@ function(tovrel_add_test_suite name dir)
   tovrel_add_host(${name})
   target_link_libraries(${name} PRIVATE tovrel_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each case above runs in a process of its own; here all run in one, in
+  # three new orders each time (each seed is printed), so that state one case
+  # leaves behind for another shows.
+  add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
+  set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 900)
 endfunction()

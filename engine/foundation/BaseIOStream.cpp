@@ -1,12 +1,17 @@
 #include "BaseIOStream.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "Expression.h"
 #include "IOStreamFunctions.h"
+#include "ReadAhead.h"
 #include "Reporting.h"
 #include "TextTokenSection.h"
+#include "Token.h"
 #include "mystr.h"
 #include "vector_mystr.h"
 #include "win32/NativeFileName.h"
@@ -20,9 +25,24 @@
 namespace nsTovrelLib {
 namespace {
 
-constexpr unsigned kNoLimit = 4294967295u;
 // Longest text a string may hold, so that every reader's buffer takes it.
 constexpr size_t kMaxStringBytes = kStringBufferSize - 1;
+constexpr size_t kFileBufferSize = 64 * 1024;
+
+int32_t LoadInt32(const uint8_t* Bytes) {
+    return int32_t(uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 | uint32_t(Bytes[3]) << 24);
+}
+
+// Type, SubType and Value in one read. A short one changes none of them; the
+// token is dropped then anyway.
+void ReadTokenHead(IIOStream* Stream, Token& T) {
+    uint8_t Bytes[12];
+    Stream->Read(Bytes, sizeof Bytes);
+    if (Stream->ReadFailed()) return;
+    T.Type = LoadInt32(Bytes);
+    T.SubType = LoadInt32(Bytes + 4);
+    T.Value = LoadInt32(Bytes + 8);
+}
 
 void ReadRect(IIOStream* Stream, RECT& Rect) {
     ReadValue(Stream, Rect.left);
@@ -66,14 +86,19 @@ void WritePatternData(IIOStream* Stream, const T& Data) {
 
 BaseIOStream::~BaseIOStream() { Close(); }
 
-void BaseIOStream::RequireOpen() {
-    if (!IsOpen()) RuntimeError(nullptr, "ファイルがオープンされていません！");
-}
+void BaseIOStream::StopNotOpen() { RuntimeError(nullptr, "ファイルがオープンされていません！"); }
 
 bool BaseIOStream::Open(const char* FileName, const char* Mode) {
     if (IsOpen()) RuntimeError(nullptr, "ファイルは既にオープンされています！");
     if (!FileName || !Mode) return Attach(nullptr);
-    return Attach(std::fopen(NativeFileName(FileName).c_str(), Mode));
+    std::FILE* File = std::fopen(NativeFileName(FileName).c_str(), Mode);
+    // The library's own buffer is a disk block: a scenario of megabytes
+    // would take a system call per few kilobytes.
+    if (File) {
+        if (!m_FileBuffer) m_FileBuffer.reset(new char[kFileBufferSize]);
+        std::setvbuf(File, m_FileBuffer.get(), _IOFBF, kFileBufferSize);
+    }
+    return Attach(File);
 }
 
 bool BaseIOStream::Attach(std::FILE* File) {
@@ -124,23 +149,43 @@ void BaseIOStream::Write(const void* Data, int Size) {
 
 void BaseIOStream::ReadInt(int* Value) {
     RequireOpen();
-    ReadValue(this, *Value);
+    size_t Count;
+    const unsigned char* Ahead = BufferedAhead(m_File, Count);
+    if (Count < 4 || m_ReadFailed) {
+        ReadValue(this, *Value);
+        return;
+    }
+    // Command types and payload numbers: one of the commonest reads.
+    *Value = LoadInt32(Ahead);
+    TakeBuffered(m_File, 4);
 }
 
 void BaseIOStream::ReadCString(char* Buffer) {
     RequireOpen();
     size_t Length = 0;
     for (;;) {
-        // The stream belongs to one thread at a time; the locking getc would
-        // take a lock per byte.
-        const int Byte = getc_unlocked(m_File);
-        if (Byte == EOF) {
-            m_ReadFailed = true;
-            break;
+        size_t Count;
+        const unsigned char* Ahead = BufferedAhead(m_File, Count);
+        if (Count == 0) {
+            // The stream belongs to one thread at a time; the locking getc
+            // would take a lock per byte.
+            const int Byte = getc_unlocked(m_File);
+            if (Byte == EOF) {
+                m_ReadFailed = true;
+                break;
+            }
+            if (Byte == 0x00) break;
+            if (Length < kMaxStringBytes) Buffer[Length++] = static_cast<char>(~Byte);
+            continue;
         }
-        if (Byte == 0x00) break;
+        const void* Zero = std::memchr(Ahead, 0x00, Count);
+        const size_t Run = Zero ? size_t(static_cast<const unsigned char*>(Zero) - Ahead) : Count;
         // Past the limit the rest is skipped, so the next value still lines up.
-        if (Length < kMaxStringBytes) Buffer[Length++] = static_cast<char>(~Byte);
+        const size_t Kept = std::min(Run, kMaxStringBytes - Length);
+        for (size_t i = 0; i < Kept; ++i) Buffer[Length + i] = static_cast<char>(~Ahead[i]);
+        Length += Kept;
+        TakeBuffered(m_File, Zero ? Run + 1 : Run);
+        if (Zero) break;
     }
     Buffer[Length] = '\0';
 }
@@ -148,6 +193,14 @@ void BaseIOStream::ReadCString(char* Buffer) {
 void BaseIOStream::Read(void* Data, int Size) {
     RequireOpen();
     if (Size <= 0) return;
+    size_t Count;
+    const unsigned char* Ahead = BufferedAhead(m_File, Count);
+    if (Count >= size_t(Size)) {
+        // Most values lie wholly in the buffer: no library call for them.
+        std::memcpy(Data, Ahead, size_t(Size));
+        TakeBuffered(m_File, size_t(Size));
+        return;
+    }
     if (fread_unlocked(Data, 1, size_t(Size), m_File) != size_t(Size)) m_ReadFailed = true;
 }
 
@@ -192,28 +245,20 @@ void BaseIOStream::ReadString(mystr& Str) {
 
 void BaseIOStream::ReadStringVector(vector_mystr& Vector) {
     RequireOpen();
-    ReadCountedItems(
-        this, Vector, [](vector_mystr& V) { V.push_back(mystr()); },
-        [this](mystr& S) { ReadString(S); });
+    ReadOwnedItems(this, Vector, [this](mystr& S) { ReadString(S); });
 }
 
 void BaseIOStream::ReadExpression(Expression& Expr) {
     RequireOpen();
-    ReadCountedItems(
-        this, Expr, [](Expression& E) { E.push_back(Token()); },
-        [this](Token& T) {
-            ReadValue(this, T.Type);
-            ReadValue(this, T.SubType);
-            ReadValue(this, T.Value);
-            ReadString(T.Name);
-        });
+    ReadOwnedItems(this, Expr, [this](Token& T) {
+        ReadTokenHead(this, T);
+        ReadString(T.Name);
+    });
 }
 
 void BaseIOStream::ReadTextTokenSection(TextTokenSection& Section) {
     RequireOpen();
-    ReadCountedItems(
-        this, Section, [](TextTokenSection& S) { S.push_back(TextTokenLine(), kNoLimit, kNoLimit); },
-        [this](TextTokenLine& L) { ReadTextTokenLine(this, L); });
+    ReadOwnedItems(this, Section, [this](TextTokenLine& L) { ReadTextTokenLine(this, L); });
 }
 
 void BaseIOStream::WriteDrawTask(const nsTaskManager::DrawTask& Task) {

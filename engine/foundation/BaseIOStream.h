@@ -60,12 +60,17 @@ protected:
     std::FILE* m_File = nullptr;
 
 private:
-    void RequireOpen();
+    void RequireOpen() {
+        if (!IsOpen()) StopNotOpen();
+    }
+    [[noreturn]] static void StopNotOpen();
 
     bool m_ReadFailed = false;
     bool m_WriteFailed = false;
     // What ReadString reads into, made at its first use.
     std::unique_ptr<char[]> m_StringBuffer;
+    // The buffer of every file Open opens, made at its first use.
+    std::unique_ptr<char[]> m_FileBuffer;
 };
 
 }  // namespace nsTovrelLib

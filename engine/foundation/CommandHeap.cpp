@@ -1,5 +1,7 @@
 #include "CommandHeap.h"
 
+#include <algorithm>
+
 #include "ICmd_Base.h"
 #include "IIOStream.h"
 #include "INovelEngine.h"
@@ -13,6 +15,37 @@ namespace {
 [[noreturn]] void UnknownCommand(unsigned int CommandType) {
     RuntimeError(nullptr, "不正な命令です！（CommandType = %d）", static_cast<int>(CommandType));
 }
+
+CommandFactoryFunc FactoryFor(unsigned int CommandType) {
+    const auto& Factories = Registries().PFactoryMap;
+    const auto It = Factories.find(CommandType);
+    if (It == Factories.end() || !It->second) UnknownCommand(CommandType);
+    return It->second;
+}
+
+// The factories one list load has used. A type keeps the first factory
+// registered for it while the plug-ins stay loaded, so each type is looked
+// up once instead of once per command.
+class FactoryCache {
+public:
+    ICmd_Base* Create(unsigned int CommandType) {
+        Slot& S = m_Slots[CommandType % kSlots];
+        if (!S.Make || S.Type != CommandType) S = {CommandType, FactoryFor(CommandType)};
+        return S.Make();
+    }
+
+private:
+    struct Slot {
+        unsigned int Type;
+        CommandFactoryFunc Make;
+    };
+    static constexpr unsigned int kSlots = 64;
+    Slot m_Slots[kSlots] = {};
+};
+
+// How many command slots a load makes ready for the count in the file. A
+// count up to this either holds, or the file ends during the load.
+constexpr size_t kMaxCommandsAhead = size_t(1) << 16;
 
 // In list order while the list is still whole, then the list is emptied.
 // No iterator is held across a call into a command.
@@ -115,11 +148,13 @@ bool CommandHeap::Load(IIOStream* Stream) {
     Stream->ReadInt(&Count);
     if (Stream->ReadFailed()) return false;
     FreshCommands Fresh;
+    if (Count > 0) Fresh.List.reserve(std::min(size_t(Count), kMaxCommandsAhead));
+    FactoryCache Factories;
     for (int i = 0; i < Count; ++i) {
         int Type = 0;
         Stream->ReadInt(&Type);
         if (Stream->ReadFailed()) return false;
-        ICmd_Base* Command = CreateCommand(static_cast<unsigned int>(Type));
+        ICmd_Base* Command = Factories.Create(static_cast<unsigned int>(Type));
         if (!Command) UnknownCommand(static_cast<unsigned int>(Type));
         Fresh.List.push_back(Command);
         Command->SetNovelEngine(m_Engine);
@@ -160,12 +195,7 @@ void CommandHeap::SaveIterators(IIOStream* Stream) const {
     for (int32_t Index : m_IteratorStack) Stream->WriteInt(Index);
 }
 
-ICmd_Base* CreateCommand(unsigned int CommandType) {
-    const auto& Factories = Registries().PFactoryMap;
-    const auto It = Factories.find(CommandType);
-    if (It == Factories.end() || !It->second) UnknownCommand(CommandType);
-    return It->second();
-}
+ICmd_Base* CreateCommand(unsigned int CommandType) { return FactoryFor(CommandType)(); }
 
 void ClearEngineCommands(INovelEngine* Engine) {
     if (!Engine) return;

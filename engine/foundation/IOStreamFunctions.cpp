@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Reporting.h"
 #include "RubyTextToken.h"
@@ -12,8 +13,6 @@
 
 namespace nsTovrelLib {
 namespace {
-
-constexpr unsigned kNoLimit = 4294967295u;
 
 void StoreLittleEndian(uint32_t Value, uint8_t* Bytes) {
     for (int i = 0; i < 4; ++i) Bytes[i] = uint8_t(Value >> (8 * i));
@@ -167,7 +166,8 @@ void ReadStringIntMap(IIOStream* Stream, std::map<std::string, int>& Map) {
         int Value = 0;
         ReadStdString(Stream, Name);
         ReadValue(Stream, Value);
-        if (!Stream->ReadFailed()) Map.insert({Name, Value});
+        // Files hold the names in ascending order, so each goes in at the end.
+        if (!Stream->ReadFailed()) Map.emplace_hint(Map.end(), std::move(Name), Value);
     }
 }
 
@@ -194,9 +194,7 @@ void WriteRubyTextToken(IIOStream* Stream, const RubyTextToken& Token) {
 
 void ReadRubyTextTokenLine(IIOStream* Stream, RubyTextTokenLine& Line) {
     RequireOpenStream(Stream);
-    ReadCountedItems(
-        Stream, Line, [](RubyTextTokenLine& L) { L.push_back(RubyTextToken()); },
-        [Stream](RubyTextToken& T) { ReadRubyTextToken(Stream, T); });
+    ReadOwnedItems(Stream, Line, [Stream](RubyTextToken& T) { ReadRubyTextToken(Stream, T); });
 }
 
 void WriteRubyTextTokenLine(IIOStream* Stream, const RubyTextTokenLine& Line) {
@@ -221,9 +219,7 @@ void WriteTextToken(IIOStream* Stream, const TextToken& Token) {
 
 void ReadTextTokenLine(IIOStream* Stream, TextTokenLine& Line) {
     RequireOpenStream(Stream);
-    ReadCountedItems(
-        Stream, Line, [](TextTokenLine& L) { L.push_back(TextToken(), kNoLimit); },
-        [Stream](TextToken& T) { ReadTextToken(Stream, T); });
+    ReadOwnedItems(Stream, Line, [Stream](TextToken& T) { ReadTextToken(Stream, T); });
 }
 
 void WriteTextTokenLine(IIOStream* Stream, const TextTokenLine& Line) {

@@ -2,10 +2,13 @@
 // strings, string-to-integer maps and the text-token records. Each stops the
 // program when the stream has no open file.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "IIOStream.h"
+#include "OwnedArray.h"
 
 namespace nsTovrelLib {
 
@@ -69,6 +72,27 @@ void ReadCountedItems(IIOStream* Stream, Container& Items, AppendFresh Append, R
     for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
         Append(Items);
         ReadOne(Items.back());
+        if (Stream->ReadFailed()) Items.pop_back();
+    }
+}
+
+// How many elements a reader makes ready at once for a count from the file.
+// A count up to this is either true, and that many elements are read, or the
+// file ends on the way, which ends every reader: a lying count costs at most
+// this many spare elements.
+inline constexpr uint32_t kMaxElementsAhead = 4096;
+
+// ReadCountedItems for the engine's own containers: the array grows to the
+// count at once, and each element is read in place in its reset state.
+template <class T, class ReadInto>
+void ReadOwnedItems(IIOStream* Stream, OwnedArray<T>& Items, ReadInto ReadOne) {
+    Items.clear();
+    int Count = 0;
+    ReadValue(Stream, Count);
+    if (Count <= 0 || Stream->ReadFailed()) return;
+    Items.GrowFor(std::min(uint32_t(Count), kMaxElementsAhead));
+    for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
+        ReadOne(Items.AppendFresh());
         if (Stream->ReadFailed()) Items.pop_back();
     }
 }

@@ -99,18 +99,33 @@ void OwnedArray<T>::clear() {
 }
 
 template <class T>
+void OwnedArray<T>::Grow(uint32_t Count) {
+    uint64_t Grown = m_Capacity == 0 ? 1 : m_Capacity;
+    while (Grown < Count) Grown *= 2;
+    if (Grown > UINT32_MAX) throw std::bad_alloc();
+    T** Items = new T*[Grown];
+    for (uint32_t i = 0; i < m_Capacity; ++i) Items[i] = m_Items[i];
+    // A source that is one of our own elements stays where it is.
+    for (uint64_t i = m_Capacity; i < Grown; ++i) Items[i] = new T;
+    delete[] m_Items;
+    m_Items = Items;
+    m_Capacity = static_cast<uint32_t>(Grown);
+}
+
+template <class T>
+void OwnedArray<T>::GrowFor(uint32_t Count) {
+    if (Count > m_Capacity) Grow(Count);
+}
+
+template <class T>
+T& OwnedArray<T>::AppendFresh() {
+    if (m_Count == m_Capacity) Grow(m_Count + 1);
+    return *m_Items[m_Count++];
+}
+
+template <class T>
 void OwnedArray<T>::Append(const T& Src) {
-    if (m_Count == m_Capacity) {
-        const uint64_t Grown = m_Capacity == 0 ? 1 : uint64_t(m_Capacity) * 2;
-        if (Grown > UINT32_MAX) throw std::bad_alloc();
-        T** Items = new T*[Grown];
-        for (uint32_t i = 0; i < m_Capacity; ++i) Items[i] = m_Items[i];
-        // Src may be one of our own elements: they stay where they are.
-        for (uint64_t i = m_Capacity; i < Grown; ++i) Items[i] = new T;
-        delete[] m_Items;
-        m_Items = Items;
-        m_Capacity = static_cast<uint32_t>(Grown);
-    }
+    if (m_Count == m_Capacity) Grow(m_Count + 1);
     *m_Items[m_Count] = Src;
     ++m_Count;
 }

@@ -25,6 +25,13 @@ public:
     bool empty() const { return m_Count == 0; }
     unsigned size() const { return m_Count; }
 
+    // For readers that know how many elements follow: the array grows by
+    // the same doubling at once, so that Count elements fit.
+    void GrowFor(uint32_t Count);
+    // The next element, in its reset state, counted in; what a push of a new
+    // element does, without building one to copy.
+    T& AppendFresh();
+
     // m_Capacity slots, each pointing to a constructed element.
     T** m_Items;
     uint32_t m_Count;
@@ -35,6 +42,8 @@ protected:
     void Append(const T& Src);
 
 private:
+    // Doubles the capacity, from 1, until Count elements fit.
+    void Grow(uint32_t Count);
     // The container's name in its misuse reports.
     static const char* ClassName();
 };

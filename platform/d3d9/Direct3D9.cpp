@@ -3,6 +3,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3D9Window.h"
 #include "d3d9/Direct3D9.h"
+#include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinSdlBridge.h"
 
 D3D9TestHooks& D3D9Hooks() {
@@ -23,6 +24,7 @@ SDL_Window* D3D9ResolveWindow(HWND window) { return (g_Resolver && window) ? g_R
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION || D3D9Hooks().FailCreate) return nullptr;
+    SetSdlHints();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     return new IDirect3D9();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "sdl/WindowPlacement.h"
 #include "win32/gui/WinGuiTypes.h"
 
 typedef int32_t HRESULT;
@@ -256,6 +257,10 @@ public:
     HRESULT Clear(DWORD Count, const D3DRECT* Rects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil);
     HRESULT BeginScene();
     HRESULT EndScene();
+    // Shows SourceRect of the back buffer (the whole of it when null) in the
+    // window, scaled to fill it with its aspect kept and black bars. In full
+    // screen the window covers the display and the monitor keeps its mode;
+    // the pointer's window coordinates arrive in the shown part's pixels.
     HRESULT Present(const RECT* SourceRect, const RECT* DestRect, HWND DestWindow, const void* DirtyRegion);
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value);
     HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* Value);
@@ -293,6 +298,8 @@ private:
     void ReleasePresentation();
     void WatchWindow();
     void WaitForRetrace();
+    bool MakeRenderer();
+    void PlaceWindow(bool Windowed);
 
     IDirect3D9* m_D3D;
     D3DDEVTYPE m_Type;
@@ -320,6 +327,8 @@ private:
     int m_StreamingWidth = 0;
     int m_StreamingHeight = 0;
     uint64_t m_NextRetrace = 0;
+    // Full screen covers the display with the window.
+    WindowPlacement m_Placement;
 };
 
 class IDirect3D9 : public D3D9RefCounted {

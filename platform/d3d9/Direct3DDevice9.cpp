@@ -77,6 +77,10 @@ HRESULT IDirect3DDevice9::ApplyParameters(D3DPRESENT_PARAMETERS* params) {
         m_WindowID = window ? SDL_GetWindowID(window) : 0;
     }
     UINT width = params->BackBufferWidth, height = params->BackBufferHeight;
+    if (width > 16384 || height > 16384) return D3DERR_INVALIDCALL;
+    // Placed first: a windowed back buffer of 0 takes the size the window
+    // has back.
+    if (window) PlaceWindow(params->Windowed);
     if (window && (width == 0 || height == 0)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
@@ -84,16 +88,9 @@ HRESULT IDirect3DDevice9::ApplyParameters(D3DPRESENT_PARAMETERS* params) {
         if (height == 0) height = UINT(std::max(h, 0));
     }
     if (width == 0 || height == 0 || width > 16384 || height > 16384) return D3DERR_INVALIDCALL;
-    if (window) {
-        if (!params->Windowed) {
-            SDL_DisplayMode mode{SDL_PIXELFORMAT_ARGB8888, int(width), int(height),
-                                 int(params->FullScreen_RefreshRateInHz), nullptr};
-            SDL_SetWindowDisplayMode(window, &mode);
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
-        } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
-            SDL_SetWindowFullscreen(window, 0);
-        }
-    }
+    // Made with the device, not at the first frame: making a renderer adds
+    // to SDL's hints, which SDL's threads read unguarded.
+    if (window) MakeRenderer();
     params->BackBufferWidth = width;
     params->BackBufferHeight = height;
     if (params->BackBufferFormat == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_X8R8G8B8;
@@ -104,6 +101,24 @@ HRESULT IDirect3DDevice9::ApplyParameters(D3DPRESENT_PARAMETERS* params) {
     m_State = State::Usable;
     m_InScene = false;
     return D3D_OK;
+}
+
+// Full screen is the window over the whole display; windowed, it goes
+// back to where it was.
+void IDirect3DDevice9::PlaceWindow(bool windowed) {
+    if (!windowed) m_Placement.Cover(m_Window);
+    else m_Placement.Uncover(m_Window);
+}
+
+bool IDirect3DDevice9::MakeRenderer() {
+    if (m_Renderer) return true;
+    m_Renderer = SDL_GetRenderer(m_Window);
+    m_OwnRenderer = false;
+    if (!m_Renderer) {
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+        m_OwnRenderer = m_Renderer != nullptr;
+    }
+    return m_Renderer != nullptr;
 }
 
 // The one real loss: a full-screen device whose window was minimised.
@@ -192,21 +207,21 @@ HRESULT IDirect3DDevice9::EndScene() {
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
+HRESULT IDirect3DDevice9::Present(const RECT* sourceRect, const RECT*, HWND, const void*) {
     ++D3D9Hooks().PresentCalls;
     WatchWindow();
     if (m_State != State::Usable) return D3DERR_DEVICELOST;
     m_FrontBuffer = m_BackBuffer;
     if (!m_Window || SDL_GetWindowFromID(m_WindowID) != m_Window) return D3D_OK;
     const int w = int(m_Params.BackBufferWidth), h = int(m_Params.BackBufferHeight);
-    if (!m_Renderer) {
-        m_Renderer = SDL_GetRenderer(m_Window);
-        m_OwnRenderer = false;
-        if (!m_Renderer) {
-            m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
-            m_OwnRenderer = m_Renderer != nullptr;
-        }
-        if (!m_Renderer) return D3D_OK;
+    m_Placement.Settle(m_Window);
+    if (!MakeRenderer()) return D3D_OK;
+    SDL_Rect shown{0, 0, w, h};
+    if (sourceRect) {
+        const int left = std::clamp<int>(sourceRect->left, 0, w), top = std::clamp<int>(sourceRect->top, 0, h);
+        const int right = std::clamp<int>(sourceRect->right, left, w);
+        const int bottom = std::clamp<int>(sourceRect->bottom, top, h);
+        if (right > left && bottom > top) shown = SDL_Rect{left, top, right - left, bottom - top};
     }
     if (!m_Streaming || m_StreamingWidth != w || m_StreamingHeight != h) {
         if (m_Streaming) SDL_DestroyTexture(m_Streaming);
@@ -217,8 +232,14 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
         SDL_SetTextureBlendMode(m_Streaming, SDL_BLENDMODE_NONE);
     }
     SDL_UpdateTexture(m_Streaming, nullptr, m_BackBuffer.data(), w * 4);
+    // The logical size scales and letterboxes the picture, and maps the
+    // pointer's events back into its pixels.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(m_Renderer, &logicalW, &logicalH);
+    if (logicalW != shown.w || logicalH != shown.h) SDL_RenderSetLogicalSize(m_Renderer, shown.w, shown.h);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
-    SDL_RenderCopy(m_Renderer, m_Streaming, nullptr, nullptr);
+    SDL_RenderCopy(m_Renderer, m_Streaming, &shown, nullptr);
     WaitForRetrace();
     SDL_RenderPresent(m_Renderer);
     return D3D_OK;

@@ -4,6 +4,7 @@
 #include <new>
 #include "dinput/DirectInputDevice.h"
 #include "dinput/InputEventState.h"
+#include "win32/gui/SdlStartup.h"
 
 // Our own identifiers; nothing stores them.
 const GUID IID_IDirectInput8A = {0x7464A001, 0x0800, 0x0001, {'T', 'o', 'v', 'r', 'e', 'l', 'D', 'I'}};
@@ -37,10 +38,9 @@ HRESULT DirectInput8Create(HINSTANCE, DWORD Version, REFGUID Interface, void** O
 }
 
 HRESULT DirectInput8::Create(IDirectInput8A** Out) {
-    // SDL would drop pad input while its window lacks the keyboard focus,
-    // which under a dummy driver or without a window manager is always. The
-    // devices apply their own foreground rule.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Among them: pads are read in the background too; the devices apply
+    // their own foreground rule.
+    SetSdlHints();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) return DIERR_NOTINITIALIZED;
     InputEventState::Instance().Watch();
     *Out = new DirectInput8;

@@ -79,6 +79,10 @@ void InputEventState::Take(const SDL_Event& Event) {
         }
         return;
     }
+    // A press inside the window brings it to the foreground, and counts:
+    // after another window took the focus and went, there may be no focus
+    // event at all (no window manager), only the pointer and its clicks.
+    if (Event.type == SDL_MOUSEBUTTONDOWN && Event.button.windowID != 0) m_Foreground = true;
     // In the background the devices see nothing.
     if (!m_Foreground) return;
     switch (Event.type) {

@@ -14,6 +14,7 @@
 #include "dsound/DirectSoundSignal.h"
 #include "dsound/dsound.h"
 #include "dsound/dsound_test.h"
+#include "win32/gui/SdlStartup.h"
 
 namespace nsDirectSound {
 
@@ -197,6 +198,8 @@ HRESULT DirectSoundCreate8(const void* /*Device*/, IDirectSound8** Out, void* /*
     if (!d) return DSERR_OUTOFMEMORY;
     d->Manual = manual;
     if (!manual) {
+        // The audio device's thread reads SDL's hints as it starts.
+        SetSdlHints();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             delete d;
             return DSERR_NODRIVER;

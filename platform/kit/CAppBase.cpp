@@ -72,6 +72,9 @@ int CAppBase::Run() {
     }
     if (m_IsMainApp) g_QuitPosted = true;
     if (Video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL frees its per-thread data (the error text) only in threads it made
+    // itself; a window thread is ours.
+    SDL_TLSCleanup();
     t_Window = Previous;
     return HadWindow ? 0 : 1;
 }
@@ -163,3 +166,5 @@ void SetMainApp(bool Main) {
 bool IsKitQuitPosted() { return g_QuitPosted; }
 
 void KitRequestStop() { g_StopAll = 1; }
+
+void KitClearStopRequest() { g_StopAll = 0; }

@@ -75,3 +75,5 @@ void SetMainApp(bool Main);
 bool IsKitQuitPosted();
 // Safe in a signal handler: every window's KeepRunning answers false.
 void KitRequestStop();
+// Takes back KitRequestStop for windows run from then on.
+void KitClearStopRequest();

@@ -50,7 +50,9 @@ int CFastDraw::ChangeDisplay(bool FullScreen, int Width, int Height, int Bpp) {
         m_Secondary.Create(m_Width, m_Height);
         m_Frame.Create(m_Width, m_Height);
         if (m_Renderer) {
-            if (m_Window && m_Window->GetSDLWindow()) SDL_SetWindowSize(m_Window->GetSDLWindow(), m_Width, m_Height);
+            // A covering window keeps the display's size.
+            if (m_Window && m_Window->GetSDLWindow() && !m_Placement.IsCovering())
+                SDL_SetWindowSize(m_Window->GetSDLWindow(), m_Width, m_Height);
             if (!MakeTexture()) {
                 SDL_DestroyRenderer(m_Renderer);
                 m_Renderer = nullptr;
@@ -60,8 +62,12 @@ int CFastDraw::ChangeDisplay(bool FullScreen, int Width, int Height, int Bpp) {
     }
     m_Bpp = Bpp > 0 ? Bpp : 16;
     m_FullScreen = FullScreen;
-    if (m_Renderer && m_Window && m_Window->GetSDLWindow())
-        SDL_SetWindowFullscreen(m_Window->GetSDLWindow(), FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* Sdl = m_Renderer && m_Window ? m_Window->GetSDLWindow() : nullptr;
+    if (!Sdl) return 0;
+    // The renderer's logical size scales the picture into the window and
+    // maps the pointer back.
+    if (FullScreen) m_Placement.Cover(Sdl);
+    else m_Placement.Uncover(Sdl, m_Width, m_Height);
     return 0;
 }
 
@@ -77,6 +83,7 @@ int CFastDraw::Present(const RECT* Clip) {
     if (Area.right <= Area.left || Area.bottom <= Area.top) return 0;
     m_Secondary.BltCopy(m_Frame, Area.left, Area.top, &Area, false);
     if (m_Renderer) {
+        if (m_Window && m_Window->GetSDLWindow()) m_Placement.Settle(m_Window->GetSDLWindow());
         SDL_Rect Part{Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top};
         const BYTE* Pixels = m_Frame.GetPixels() + size_t(Area.top) * size_t(m_Frame.GetPitch()) + size_t(Area.left) * 4;
         SDL_UpdateTexture(m_Texture, &Part, Pixels, m_Frame.GetPitch());

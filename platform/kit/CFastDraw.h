@@ -5,6 +5,7 @@
 #pragma once
 #include "CFastPlane.h"
 #include "CFastPlaneFactory.h"
+#include "sdl/WindowPlacement.h"
 
 class CAppBase;
 struct SDL_Renderer;
@@ -27,7 +28,9 @@ public:
     // Switches between window and full screen; a width or height of 0 keeps
     // that side, a depth of 0 means 16 bits. The flag is kept even when the
     // desktop refuses the switch. The back buffer keeps 32 bits a pixel, so
-    // that the colour key stays exact. 0, or 1 for a size the kit cannot make.
+    // that the colour key stays exact. Full screen is the window over the
+    // whole display with the picture scaled in, its aspect kept; the
+    // monitor keeps its mode. 0, or 1 for a size the kit cannot make.
     int ChangeDisplay(bool FullScreen, int Width = 0, int Height = 0, int Bpp = 0);
 
     CFastPlane* GetSecondary() { return &m_Secondary; }
@@ -54,4 +57,6 @@ private:
     CAppBase* m_Window;
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
+    // Full screen covers the display with the window.
+    WindowPlacement m_Placement;
 };

@@ -21,13 +21,19 @@ struct sigaction g_Previous[3];
 extern "C" void OnStopSignal(int) {
     g_StopSignalled.store(true);
     KitRequestStop();
+    // A box up now would hold the window thread until it is answered.
+    EndMessageBoxes();
 }
 
 }  // namespace
 
 bool IsKitStopSignalled() { return g_StopSignalled.load(); }
 
-void ClearKitStopSignal() { g_StopSignalled.store(false); }
+void ClearKitStopSignal() {
+    g_StopSignalled.store(false);
+    KitClearStopRequest();
+    ResumeMessageBoxes();
+}
 
 KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_Instance(Instance), m_CmdShow(CmdShow) {
     // SDL would turn these signals into a quit event, which the window takes

@@ -1,6 +1,7 @@
 // The kit initialiser: built by the entry point before any kit thread, with
 // the entry point's four arguments. While it lives, SIGTERM, SIGINT and SIGHUP
-// ask every kit thread to end (as a close that the user confirmed), and SDL
+// ask every kit thread to end (as a close that the user confirmed) and take
+// down any message box, and SDL
 // installs no signal handlers of its own. Its destructor returns only after
 // every kit thread has ended.
 #pragma once
@@ -23,7 +24,8 @@ private:
 
 // True once one of the three signals arrived while a kit initialiser lived.
 bool IsKitStopSignalled();
-// Forgets an earlier signal (for a process that starts the kit again).
+// Forgets an earlier signal (for a process that starts the kit again): kit
+// windows run and boxes are asked again.
 void ClearKitStopSignal();
 
 // A message box before the kit runs (no window, no kit thread): on the

@@ -1,8 +1,11 @@
-// Message boxes. With a display up in a player they are SDL boxes; otherwise
-// (the console tools, headless runs) the text goes to standard error as
-// "caption: text" and the box answers its default. Tests install an answerer.
+// Message boxes. With a display up in a player they are SDL boxes, shown by
+// a helper process that a stop can take down; otherwise (the console tools,
+// headless runs, a box taken down, any box after a stop) the text goes to
+// standard error as "caption: text" and the box answers its default. Tests
+// install an answerer.
 #pragma once
 #include <functional>
+#include <string>
 #include "windows_types.h"
 
 enum : UINT {
@@ -36,6 +39,16 @@ void SetMessageBoxDisplayAvailable(bool Available);
 // a program whose handles are its own table keys installs its lookup here.
 using MessageBoxOwnerResolver = void* (*)(HWND Owner);
 void SetMessageBoxOwnerResolver(MessageBoxOwnerResolver Resolver);
+
+// Ends every box shown now and any later one with its default answer, from
+// any thread. Safe in a signal handler.
+void EndMessageBoxes();
+// Boxes are asked again (for a process that starts over).
+void ResumeMessageBoxes();
+
+// The helper program that shows boxes on the display; empty: the one beside
+// the running program.
+void SetMessageBoxHelper(const std::string& Path);
 
 // Receives every box in place of the display or standard error. Text and
 // caption are CP932. Pass an empty function to remove it.

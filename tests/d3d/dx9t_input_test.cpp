@@ -183,6 +183,31 @@ TEST_F(DX9TInputTest, InTheBackgroundButtonsKeepTheirStateAndTheWheelIsStill) {
     EXPECT_TRUE(Input.GetMouseButton(1));
 }
 
+TEST_F(DX9TInputTest, AClickIntoTheWindowBringsItBackWithoutAFocusEvent) {
+    DX9TInput Input;
+    ASSERT_TRUE(Input.Init(nullptr, m_Window));
+    w32gui_test::InjectFocus(m_Window, false);
+    Frame(Input);
+    ASSERT_FALSE(dinput_test::IsForeground());
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+
+    // The window that took the focus went away; where no window manager
+    // gives it back, only the pointer comes: entering, moving, clicking.
+    w32gui_test::InjectMouseMotion(m_Window, 5, 5);
+    Frame(Input);
+    EXPECT_FALSE(dinput_test::IsForeground()) << "a move alone is no click";
+    w32gui_test::InjectMouseButton(m_Window, SDL_BUTTON_LEFT, true, 5, 5);
+    Frame(Input);
+    EXPECT_TRUE(dinput_test::IsForeground());
+    EXPECT_EQ(GetActiveWindow(), m_Window);
+    // The first frame takes the mouse again, the next sees the click.
+    Frame(Input);
+    EXPECT_TRUE(Input.GetMouseButton(0));
+    w32gui_test::InjectMouseButton(m_Window, SDL_BUTTON_LEFT, false, 5, 5);
+    Frame(Input);
+    EXPECT_FALSE(Input.GetMouseButton(0));
+}
+
 TEST_F(DX9TInputTest, ControllerAxesRunFromMinusToPlusAThousand) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
     int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);

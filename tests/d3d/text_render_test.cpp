@@ -7,6 +7,7 @@
 #include "d3d/GraphicFixture.h"
 #include "d3d/TraceLog.h"
 #include "d3d9/D3D9TestHooks.h"
+#include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 
 namespace {
@@ -197,6 +198,11 @@ namespace {
 // clock of the last draw on the entry, and eviction between frames.
 TEST(FreeTextOnTheDeviceTest, ColoursShareOneTextureAndTheIdlePassEvictsTheOldest) {
     nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
+    // The idle pass evicts for the active window only, and a window of an
+    // earlier test may have taken the activation from the shared one.
+    w32gui_test::InjectFocus(Graphic.GetHWND(), true);
+    for (MSG Msg{}; PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&Msg);
+    ASSERT_TRUE(Graphic.IsActive());
     DX9TTextCache& Cache = Graphic.GetTextCache();
     Cache.Clear();
     const unsigned Limit = Cache.GetLimit();

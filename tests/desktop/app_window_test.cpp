@@ -182,6 +182,46 @@ TEST_F(AppWindowTest, MouseEventsOfTheWindowReachTheSink) {
     RunInThread(Window);
 }
 
+TEST_F(AppWindowTest, FullScreenCoversTheDisplayWithoutAModeAndComesBackToItsPlace) {
+    TestWindow Window;
+    Window.Body = [](TestWindow& W) {
+        tovrel_test::KitTestApp App(800, 600, &W);
+        ASSERT_FALSE(App.GetDraw().IsMemoryMode());
+        SDL_Window* Sdl = W.GetSDLWindow();
+        SDL_SetWindowPosition(Sdl, 70, 40);
+        SDL_DisplayMode Before{}, After{};
+        SDL_GetCurrentDisplayMode(0, &Before);
+        SDL_Rect Display{};
+        SDL_GetDisplayBounds(0, &Display);
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        for (bool Full : {true, false, true, false}) {
+            SCOPED_TRACE(Full);
+            ASSERT_EQ(App.GetDraw().ChangeDisplay(Full), 0);
+            EXPECT_EQ(App.GetDraw().GetWidth(), 800) << "the picture keeps its size";
+            EXPECT_EQ(App.GetDraw().Present(), 0);
+            KeepRunning();
+            SDL_GetWindowPosition(Sdl, &X, &Y);
+            SDL_GetWindowSize(Sdl, &Width, &Height);
+            EXPECT_EQ(SDL_GetWindowFlags(Sdl) & SDL_WINDOW_FULLSCREEN, 0u);
+            SDL_GetCurrentDisplayMode(0, &After);
+            EXPECT_EQ(After.w, Before.w);
+            EXPECT_EQ(After.h, Before.h);
+            if (Full) {
+                EXPECT_EQ(X, Display.x);
+                EXPECT_EQ(Y, Display.y);
+                EXPECT_EQ(Width, Display.w);
+                EXPECT_EQ(Height, Display.h);
+            } else {
+                EXPECT_EQ(X, 70);
+                EXPECT_EQ(Y, 40);
+                EXPECT_EQ(Width, 800);
+                EXPECT_EQ(Height, 600);
+            }
+        }
+    };
+    RunInThread(Window);
+}
+
 TEST_F(AppWindowTest, FullScreenPointerIsGivenInBackBufferPixels) {
     TestWindow Window;
     Window.Body = [](TestWindow& W) {

@@ -4,14 +4,18 @@
 
 #include <atomic>
 #include <csignal>
+#include <thread>
 
+#include "kit/CAppBase.h"
 #include "kit/CDbg.h"
 #include "kit/CMutex.h"
 #include "kit/CThread.h"
 #include "kit/CThreadManager.h"
 #include "kit/KitInitializer.h"
 #include "kit/KitOwner.h"
+#include "support/FakeBoxHelper.h"
 #include "support/TempFolder.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -75,12 +79,38 @@ TEST(KitThreadTest, ManagerRunsOwnsAndJoinsItsThreadsAndASignalStopsThem) {
     EXPECT_EQ(CThreadManager::Count(), 0);
     EXPECT_EQ(CThread::Current(), nullptr);
     ClearKitStopSignal();
+    struct Idle : CAppBase {
+        void MainRoutine() override {}
+    } Later;
+    EXPECT_TRUE(Later.Dispatch()) << "a window of a later run still runs";
 
     // Without a signal, a thread runs until it is asked.
     ASSERT_TRUE(CThreadManager::Start(new CountingThread(Steps)));
     CThreadManager::RequestStopAll();
     CThreadManager::JoinAll();
     EXPECT_EQ(Steps.load(), 33);
+}
+
+TEST(KitThreadTest, AStopSignalTakesDownABoxThatIsUpAndTheRestAreNotAsked) {
+    tovrel_test::FakeBoxHelper Helper("echo $$ > helper.pid\nexec sleep 60\n");
+    std::atomic<int> First{0}, Second{0};
+    {
+        KitInitializer Kit(nullptr, nullptr, nullptr, 0);
+        std::thread Asking([&] {
+            First = MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO);
+            Second = MessageBoxA(nullptr, "二つ目", "確認", MB_YESNO);
+        });
+        const pid_t Shown = Helper.WaitForPid("helper.pid");
+        std::raise(SIGTERM);
+        Asking.join();
+        ASSERT_GT(Shown, 0);
+        EXPECT_TRUE(tovrel_test::IsProcessGone(Shown));
+    }
+    EXPECT_EQ(First.load(), IDNO);
+    EXPECT_EQ(Second.load(), IDNO);
+    ClearKitStopSignal();
+    Helper.Use("echo 6\n");
+    EXPECT_EQ(MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO), IDYES) << "asked again";
 }
 
 TEST(KitDebugWindowTest, EachWriteIsOneLineWithoutItsLastBreak) {

@@ -15,8 +15,16 @@ add_dependencies(desktop_tests basic Lumbrel_d_headless)
 # The shipped player on a virtual X display (skipped without the X tools).
 add_test(NAME desktop_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
-          ${CMAKE_BINARY_DIR}/samples/first)
+          ${CMAKE_BINARY_DIR}/samples/first ${TOVREL_XCLOSE})
 set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
 # Picture fixtures are made with libjpeg.
 pkg_check_modules(DESKTOP_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 target_link_libraries(desktop_tests PRIVATE PkgConfig::DESKTOP_TEST_JPEG)
+
+# Full screen from the settings and back, with and without a window manager.
+foreach(wm none openbox)
+  add_test(NAME desktop_xvfb_full_screen_${wm}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_full_screen.sh $<TARGET_FILE:Lumbrel_d>
+            $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel ${wm})
+  set_tests_properties(desktop_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endforeach()

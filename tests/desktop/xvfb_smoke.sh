@@ -1,63 +1,99 @@
 #!/usr/bin/env bash
 # Smoke test of Lumbrel_d on a virtual X display: the sample game is linked
-# into a fresh folder and played there; the window must come up with an
-# 800 x 600 client area, show more than one colour, answer a click, and close
-# on SIGTERM with exit code 0 after saving its files. Clicked on, it shows
-# Mina without the key's green around her. Exit code 77 (skipped)
-# when the X tools are not installed.
-#   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
+# into a fresh folder and played there. The window must come up with an
+# 800 x 600 client area, show more than one colour, answer a click and,
+# clicked on, show Mina without the key's green around her; a close asks
+# "終了しますか？", and No keeps the game. A stop signal, with the question
+# or a start-up box up, takes the box down and ends the player with exit
+# code 0 after saving its files; a SIGKILL leaves no box behind. Exit code
+# 77 (skipped) when the X tools are not installed.
+#   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER [XCLOSE]
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
 source "$(dirname "$0")/../support/sample_screen.sh"
+xclose=${4:-}
 
-# The debug build reports the plug-in it loads in message boxes: each is
-# answered with its default button whenever one shows.
-answer_boxes() {
-  # Boxes are found by their caption in the window tree and answered with a
-  # real click on their one button, centred at their foot.
-  local w h x y
-  xwininfo -root -tree 2>/dev/null | grep 'メッセージ' |
-    sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\1 \2 \3 \4/' |
-    while read -r w h x y; do
-      xdotool mousemove $((x + w / 2)) $((y + h - 26)) click 1 2>/dev/null
-    done
-}
-POLL_HOOK=answer_boxes
-xvfb_game_start "$@"
+xvfb_game_start "$1" "$2" "$3"
+# The debug build reports the plug-in it loads in boxes at start-up.
+startup_boxes='^メッセージ'
+ANSWER_BOXES=$startup_boxes
 
 window=
-for ((i = 0; i < 900; i++)); do
-  answer_boxes
-  window=$(xdotool search --onlyvisible --name '^Lumbrel$' 2>/dev/null | head -n1)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window named Lumbrel"
-kill -0 "$PLAYER_PID" 2>/dev/null || fail "the player ended early"
-
-size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-[[ $size == 800x600 ]] || fail "client area is $size, not 800x600"
-
+shows_window() {
+  window=$(timeout 5 xdotool search --onlyvisible --name '^Lumbrel$' 2>/dev/null | head -n1)
+  [[ -n $window ]]
+}
 # import can hang on a window that is still being set up: it is bounded and
 # the callers poll.
 shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
 colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
-wait_for 300 eval 'shot first.png && (( $(colours first.png) > 1 ))' || fail "the window shows a single colour"
-
-# A click on the text moves the game to its next message.
-xdotool mousemove --window "$window" 400 300 click 1
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
-wait_for 300 changed || fail "the picture did not change after a click"
+has_box() { [[ -n $(windows_named "$1") ]]; }
+no_box() { [[ -z $(windows_named "$1") ]]; }
 
+# Ends the player with a stop signal while the box $2 is up: exit code 0
+# within a few seconds, the box gone, the files saved.
+stop_during_box() {
+  local signal=$1 caption=$2
+  kill "-$signal" "$PLAYER_PID"
+  player_exit_within 10
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal with '$caption' up"
+  expect_within 5 "the box '$caption' to go" no_box "$caption"
+  no_player_left
+  expect_saved_files
+  echo "SIG$signal with '$caption' up: ended after $PLAYER_ENDED_AFTER s and saved"
+}
+
+# Play: the window, a picture, a click.
+player_start
+expect_within 90 "a window named Lumbrel" shows_window
+player_runs || fail "the player ended early"
+size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+[[ $size == 800x600 ]] || fail "client area is $size, not 800x600"
+expect_within 30 "a picture of more than one colour" eval 'shot first.png && (( $(colours first.png) > 1 ))'
+xdotool mousemove --window "$window" 400 300 click 1
+expect_within 30 "the picture to change after a click" changed
 click_text() { xdotool mousemove --window "$window" 400 300 click 1; }
 click_to_mina click_text shot
 
-kill -TERM "$PLAYER_PID"
-wait "$PLAYER_PID"
-status=$?
-PLAYER_PID=
-((status == 0)) || fail "exit code $status after SIGTERM"
-for file in global.dat kidoku.dat env.dat CmdList.log; do
-  [[ -f $WORK/$file ]] || fail "$file was not written"
+if [[ -n $xclose ]]; then
+  # A close asks; No keeps the game. A SIGTERM with the question up closes
+  # as Yes would.
+  expect_within 30 "the start-up boxes to be answered" no_box "$startup_boxes"
+  "$xclose" "$window" || fail "the close request could not be sent"
+  expect_within 30 "the question after a close" has_box '^確認$'
+  ANSWER_BOXES='^確認$'
+  expect_within 30 "the question to go after No" no_box '^確認$'
+  ANSWER_BOXES=$startup_boxes
+  sleep 0.5
+  player_runs || fail "the player ended after No"
+  "$xclose" "$window" || fail "the close request could not be sent"
+  expect_within 30 "the question after a second close" has_box '^確認$'
+  forget_saved_files
+  stop_during_box TERM '^確認$'
+  expect_saved_files CmdList.log
+else
+  kill -TERM "$PLAYER_PID"
+  player_exit_within 30
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIGTERM"
+  expect_saved_files CmdList.log
+fi
+
+# A stop signal while a start-up box is up.
+for signal in TERM INT; do
+  forget_saved_files
+  ANSWER_BOXES=
+  player_start
+  expect_within 90 "a start-up box" has_box "$startup_boxes"
+  stop_during_box "$signal" "$startup_boxes"
 done
-echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, closed and saved"
+
+# A player killed outright takes its box with it.
+player_start
+expect_within 90 "a start-up box" has_box "$startup_boxes"
+kill -KILL "$PLAYER_PID"
+player_exit_within 10
+expect_within 10 "the box of the killed player to go" no_box "$startup_boxes"
+no_player_left
+PLAYER_PID=
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, boxes taken down by signals"

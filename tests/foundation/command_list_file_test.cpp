@@ -26,6 +26,7 @@ namespace {
 // The command types of the cmdlist test plug-in.
 constexpr int32_t kStep = 7001;
 constexpr int32_t kJump = 7002;
+constexpr int32_t kJumpToo = 7065;  // a jump too, under a type 64 above kStep
 
 // File bytes in the engine's encoding, written out by hand.
 struct Bytes {
@@ -111,6 +112,14 @@ TEST_F(CommandListFile, LoadMakesEachCommandGivesItTheEngineThenLoadsIt) {
               "engine 7002 ,0\nload 7002 abc,2\n"
               "engine 7001 0\nload 7001 -7\n");
     EXPECT_EQ(Heap().GetIterator(), -1);  // nothing initialised, the stack untouched
+}
+
+TEST_F(CommandListFile, EachCommandComesFromTheFactoryOfItsOwnType) {
+    Bytes Mixed;
+    Mixed.I32(5).I32(kStep).I32(1).I32(kJumpToo).Str("a").I32(2).I32(kStep).I32(3);
+    Mixed.I32(kJump).Str("b").I32(4).I32(kJumpToo).Str("c").I32(5);
+    ASSERT_TRUE(LoadList(Mixed.Data));
+    EXPECT_EQ(Listing(), "   0：step 1\n   1：jump a,2\n   2：step 3\n   3：jump b,4\n   4：jump c,5\n");
 }
 
 TEST_F(CommandListFile, SaveWritesWhatLoadRead) {

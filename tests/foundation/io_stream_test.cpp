@@ -18,6 +18,7 @@
 #include "foundation/MemoryIOStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/TextTokenSection.h"
+#include "foundation/Token.h"
 #include "foundation/vector_mystr.h"
 #include "managers/Button.h"
 #include "managers/DrawTask.h"
@@ -487,6 +488,109 @@ TEST_F(IOStreamTest, AHugeCountStopsAtTheEndOfTheFile) {
             EXPECT_TRUE(In.ReadFailed()) << C.Name;
         }
     }
+}
+
+// A lying count makes no more than a few elements ready ahead of the file,
+// also for the lines inside a section.
+TEST_F(IOStreamTest, AHugeCountMakesFewElementsReady) {
+    const Bytes Huge = I32(0x7FFFFFFF);
+    BaseIOStream In;
+    OpenOn(In, Huge + I32(0) + I32(0) + I32(1) + Str(""));
+    Expression E;
+    In.ReadExpression(E);
+    EXPECT_EQ(E.size(), 1u);
+    EXPECT_LE(E.m_Capacity, kMaxElementsAhead);
+    ASSERT_TRUE(In.Close());
+
+    OpenOn(In, I32(1) + Huge + Str("a"));
+    TextTokenSection T;
+    In.ReadTextTokenSection(T);
+    EXPECT_TRUE(In.ReadFailed());
+    ASSERT_EQ(T.m_Capacity, 1u);
+    EXPECT_LE(T.m_Items[0]->m_Capacity, kMaxElementsAhead);  // the line cut short, kept for reuse
+    ASSERT_TRUE(In.Close());
+}
+
+Bytes StoredExpression(int Count) {
+    Bytes Out = I32(uint32_t(Count));
+    for (int i = 0; i < Count; ++i) Out += I32(4) + I32(uint32_t(-1)) + I32(uint32_t(i)) + Str("t" + std::to_string(i));
+    return Out;
+}
+
+// A container read ends as that many pushes would: the array grown by
+// doubling, the slots past the count in their reset state, and the element
+// objects kept from one read to the next.
+TEST_F(IOStreamTest, AContainerReadGrowsAsItsPushesWouldAndKeepsItsElements) {
+    BaseIOStream In;
+    OpenOn(In, StoredExpression(5) + StoredExpression(3) + StoredExpression(9));
+    Expression E;
+    E.push_back(Token());
+    E.at(0).Aux = 7;
+    Token* const First = E.m_Items[0];
+
+    In.ReadExpression(E);
+    ASSERT_EQ(E.size(), 5u);
+    EXPECT_EQ(E.m_Capacity, 8u);
+    EXPECT_EQ(E.m_Items[0], First);
+    EXPECT_EQ(E.at(0).Aux, -1);  // not stored: a read token has it unset
+    std::vector<Token*> Objects(E.m_Items, E.m_Items + 8);
+
+    In.ReadExpression(E);
+    ASSERT_EQ(E.size(), 3u);
+    EXPECT_EQ(E.m_Capacity, 8u);
+    EXPECT_EQ(std::vector<Token*>(E.m_Items, E.m_Items + 8), Objects);
+    EXPECT_EQ(E.at(2).Type, 4);
+    EXPECT_EQ(E.at(2).SubType, -1);
+    EXPECT_EQ(E.at(2).Value, 2);
+    EXPECT_STREQ(E.at(2).Name.c_str(), "t2");
+    for (unsigned i = 3; i < 8; ++i) {
+        EXPECT_EQ(E.m_Items[i]->Type, -1) << i;
+        EXPECT_EQ(E.m_Items[i]->Value, 0) << i;
+        EXPECT_STREQ(E.m_Items[i]->Name.c_str(), "") << i;
+    }
+
+    In.ReadExpression(E);
+    ASSERT_EQ(E.size(), 9u);
+    EXPECT_EQ(E.m_Capacity, 16u);
+    EXPECT_EQ(std::vector<Token*>(E.m_Items, E.m_Items + 8), Objects);
+    EXPECT_STREQ(E.at(8).Name.c_str(), "t8");
+    EXPECT_FALSE(In.ReadFailed());
+}
+
+// The stream reads ahead in blocks; strings, values and tokens that straddle
+// a block come back whole.
+TEST_F(IOStreamTest, AFileOfManyBlocksReadsBackWhole) {
+    Bytes File;
+    std::vector<std::string> Texts;
+    for (int i = 0; i < 400; ++i) {
+        Texts.emplace_back(size_t(i * 977 % 1500), char('a' + i % 26));
+        File += Str(Texts.back()) + I32(uint32_t(i));
+    }
+    File += StoredExpression(20000) + Bytes(70000, '\x9E') + '\0' + I32(42);
+    BaseIOStream In;
+    OpenOn(In, File);
+    for (int i = 0; i < 400; ++i) {
+        mystr Text;
+        int Value = -1;
+        In.ReadString(Text);
+        In.ReadInt(&Value);
+        ASSERT_EQ(Text.c_str(), Texts[size_t(i)]) << i;
+        ASSERT_EQ(Value, i);
+    }
+    Expression E;
+    In.ReadExpression(E);
+    ASSERT_EQ(E.size(), 20000u);
+    for (unsigned i = 0; i < E.size(); ++i) {
+        ASSERT_EQ(E.at(i).Value, int(i));
+        ASSERT_EQ(E.at(i).Name.c_str(), "t" + std::to_string(i));
+    }
+    mystr Long;
+    int Last = 0;
+    In.ReadString(Long);
+    In.ReadInt(&Last);
+    EXPECT_EQ(Long.size(), 65534u);
+    EXPECT_EQ(Last, 42);
+    EXPECT_FALSE(In.ReadFailed());
 }
 
 TEST_F(IOStreamTest, LongStringsKeep65534BytesAndTheNextValueLinesUp) {

@@ -59,8 +59,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Each test its own single-instance lock, apart from any other run.
         setenv("XDG_RUNTIME_DIR", Locks.Path().c_str(), 1);
-        const char* Asan = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(Asan ? Asan : "") + ":detect_leaks=0").c_str(), 1);
     }
     void TearDown() override { nsTovrelLib::UnloadPlugins(); }
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Smoke test of Lumbrel2 on a virtual X display: the sample game is linked
-# into a fresh folder and played there; the window must come up with an
+# into a fresh folder and played there. The window must come up with an
 # 800 x 600 client area, show more than one colour, answer a click and show
-# Mina without the key's green around her; Alt+F4
-# asks before it closes: No keeps it running, Yes ends it with exit code 0
-# after saving its files. Exit code 77 (skipped) when the X tools are not
-# installed.
+# Mina without the key's green around her; Alt+F4 asks before it closes: No
+# keeps it running, Yes ends it with exit code 0 after saving its files. A
+# stop signal with the question up takes it down and ends the player as Yes
+# does; a SIGKILL leaves no box behind.
+# Exit code 77 (skipped) when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER
 set -uo pipefail
 source "$(dirname "$0")/../support/xvfb_game.sh"
 source "$(dirname "$0")/../support/sample_screen.sh"
 xvfb_game_start "$@"
+# Nothing but the question is expected; any other box is answered.
+ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了)'
+question='^確認$'
 
 window= size=
 # import can hang on a window that is still being set up: it is bounded and
@@ -23,17 +27,30 @@ shows_game() {
   size=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
   [[ $size == 800x600 ]] && shot first.png && (($(colours first.png) > 1))
 }
-wait_for 300 shows_game || fail "no window named Lumbrel2 of 800x600 showing more than one colour (window '$window', size '$size')"
-kill -0 "$PLAYER_PID" 2>/dev/null || fail "the player ended early"
+changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
+has_box() { [[ -n $(windows_named "$1") ]]; }
+no_box() { [[ -z $(windows_named "$1") ]]; }
 
+start_game() {
+  forget_saved_files
+  player_start
+  expect_within 90 "a window named Lumbrel2 of 800x600 showing more than one colour" shows_game
+  player_runs || fail "the player ended early"
+}
+# Alt+F4 and the question it brings up: its window in box.
+ask() {
+  timeout 5 xdotool key --window "$window" alt+F4
+  expect_within 30 "the question after Alt+F4" has_box "$question"
+  box=$(windows_named "$question" | head -n1)
+}
+
+start_game
 # A click on the text moves the game to its next message. The button is
 # read once a frame, so it is held long enough for a frame to see it.
 xdotool mousemove --window "$window" 400 300 mousedown 1
 sleep 0.5
 xdotool mouseup 1
-changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
-wait_for 100 changed || fail "the picture did not change after a click"
-
+expect_within 30 "the picture to change after a click" changed
 click_text() {
   xdotool mousemove --window "$window" 400 300 mousedown 1
   sleep 0.3
@@ -42,24 +59,37 @@ click_text() {
 click_to_mina click_text shot
 
 # Alt+F4 asks "終了しますか？": No keeps the game, Yes closes it and saves.
-question() { xwininfo -root -tree 2>/dev/null | awk '/"確認"/ {print $1; exit}'; }
-ask_and_answer() {
-  local key=$1 box=
-  xdotool key --window "$window" alt+F4
-  wait_for 100 eval 'box=$(question); [[ -n $box ]]' || fail "no question after Alt+F4"
-  xdotool key --window "$box" "$key"
-  wait_for 100 eval '[[ -z $(question) ]]' || fail "the question stayed after $key"
-}
-ask_and_answer Escape
+ask
+timeout 5 xdotool key --window "$box" Escape
+expect_within 30 "the question to go after No" no_box "$question"
 sleep 0.5
-kill -0 "$PLAYER_PID" 2>/dev/null || fail "the player ended after No"
-ask_and_answer Return
-wait_for 300 eval '! kill -0 "$PLAYER_PID" 2>/dev/null' || fail "the player did not end after Yes"
-wait "$PLAYER_PID"
-status=$?
-PLAYER_PID=
-((status == 0)) || fail "exit code $status after Yes"
-for file in global.dat kidoku.dat env.dat; do
-  [[ -f $WORK/$file ]] || fail "$file was not written"
+player_runs || fail "the player ended after No"
+ask
+timeout 5 xdotool key --window "$box" Return
+player_exit_within 30
+((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
+expect_saved_files
+no_player_left
+
+# A stop signal with the question up closes as Yes does.
+for signal in TERM HUP; do
+  start_game
+  ask
+  kill "-$signal" "$PLAYER_PID"
+  player_exit_within 10
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal with the question up"
+  expect_within 5 "the question to go" no_box "$question"
+  no_player_left
+  expect_saved_files
+  echo "SIG$signal with the question up: ended after $PLAYER_ENDED_AFTER s and saved"
 done
-echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes closed and saved"
+
+# A player killed outright takes its question with it.
+start_game
+ask
+kill -KILL "$PLAYER_PID"
+player_exit_within 10
+expect_within 10 "the question of the killed player to go" no_box "$question"
+no_player_left
+PLAYER_PID=
+echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes and stop signals closed and saved"

@@ -152,6 +152,7 @@ void Replacement(nsTovrelLib::INovelEngine*) { ++g_Replacements; }
 }  // namespace
 
 TEST_F(PluginPatterns, PatternRegisteredUnderZeroReplacesTheBuiltInOne) {
+    g_Replacements = 0;
     RegisterPUpdate(0, &Replacement);
     DrawTask Stale = Background("stale.png");
     TM.m_TaskList.push_back(Stale);

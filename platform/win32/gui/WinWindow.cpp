@@ -1,6 +1,5 @@
 #include "win32/gui/WinWindow.h"
 
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "win32/CodePage.h"
+#include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"
 #include "win32/WinTime.h"
@@ -72,9 +72,9 @@ WindowRecord* FindBySdlId(Uint32 Id) {
 }
 
 bool EnsureVideo() {
-    // Closing the last window is a WM_CLOSE the program may refuse, not a
-    // quit; SDL reads this when the close comes, whoever started the video.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Among them: closing the last window is no quit. SDL reads that when
+    // the close comes, whoever started the video.
+    SetSdlHints();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -258,6 +258,9 @@ void Translate(const SDL_Event& E) {
         }
         if (Down) S.Buttons |= Flag;
         else S.Buttons &= WORD(~Flag);
+        // A click into a window activates it, also where no window manager
+        // sends the focus back.
+        if (Down && !Rec->Active) Activate(*Rec);
         TrackCursor(*Rec, E.button.x, E.button.y);
         WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(X) << 16);
         Post(H, Msg, W, MAKELPARAM(E.button.x, E.button.y));
@@ -604,14 +607,10 @@ int GetSystemMetrics(int Index) {
 
 BOOL GetCursorPos(POINT* Point) {
     if (!Point) return FALSE;
-    const char* Driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (Driver && std::strcmp(Driver, "x11") == 0) {
-        int X = 0, Y = 0;
-        SDL_GetGlobalMouseState(&X, &Y);
-        *Point = POINT{X, Y};
-        return TRUE;
-    }
-    // Elsewhere the pointer is known only from the events the pump has seen.
+    // From the window's own pointer events, as the pump saw them: SDL's
+    // global state misses moves that come through XTEST (automation, remote
+    // desktops), and a full-screen window's events are already in the
+    // picture's pixels.
     std::lock_guard Guard(System().Lock);
     *Point = System().CursorScreen;
     return TRUE;

@@ -176,9 +176,13 @@ void HeadlessDriver::BeforePass(LumbrelApp& App, int64_t Pass) {
                 Event.motion.y = A.Y;
                 Push(Event);
                 static const Uint8 kSdlButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
+                // The edges come from one mask of changed bits: g++ 12.2 at -O2
+                // folded a comparison of two bools taken from the masks into
+                // "was it down", and no press was ever sent.
+                const int Changed = m_Buttons ^ A.Buttons;
                 for (int b = 0; b < 3; ++b) {
-                    bool Was = m_Buttons & (1 << b), Now = A.Buttons & (1 << b);
-                    if (Was == Now) continue;
+                    if (!(Changed & (1 << b))) continue;
+                    const bool Now = (A.Buttons & (1 << b)) != 0;
                     SDL_Event Press{};
                     Press.type = Now ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                     Press.button.windowID = WindowID;

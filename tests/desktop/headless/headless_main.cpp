@@ -40,7 +40,3 @@ int main(int argc, char** argv) {
     Driver.Finish(Result);
     return Result;
 }
-
-// The libraries under the kit (SDL, fontconfig) keep allocations to the end
-// of the process; a sanitizer build would count them as leaks.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

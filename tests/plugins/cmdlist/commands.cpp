@@ -6,6 +6,8 @@
 //                                          and answers Value.
 //   7002 jump:  string Label, i32 Target. Execute jumps to Target and
 //                                          answers it.
+//   7065:       a second type of jump (7001 + 64), as a plug-in may make one
+//               class under several types.
 // Setup(n) makes n the Value or the Target.
 #include <string>
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr unsigned int kStep = 7001;
 constexpr unsigned int kJump = 7002;
+constexpr unsigned int kJumpToo = kStep + 64;
 
 class TestCommand : public ICmd_Base {
 public:
@@ -129,4 +132,5 @@ TOVREL_PLUGIN_MARKER
 TOVREL_PLUGIN_REGISTRATION {
     RegisterPFactory(kStep, &MakeStep);
     RegisterPFactory(kJump, &MakeJump);
+    RegisterPFactory(kJumpToo, &MakeJump);
 }

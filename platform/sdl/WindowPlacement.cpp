@@ -1,0 +1,66 @@
+#include "sdl/WindowPlacement.h"
+
+#include <SDL.h>
+
+namespace {
+
+// How long after a change the place is watched, and how often it is asked
+// for again meanwhile (milliseconds).
+constexpr uint64_t kSettleTime = 1500;
+constexpr uint64_t kRetryEvery = 50;
+
+}  // namespace
+
+WindowPlacement::Place WindowPlacement::PlaceOf(SDL_Window* Window) {
+    Place P;
+    SDL_GetWindowPosition(Window, &P.X, &P.Y);
+    SDL_GetWindowSize(Window, &P.Width, &P.Height);
+    P.Bordered = (SDL_GetWindowFlags(Window) & SDL_WINDOW_BORDERLESS) == 0;
+    return P;
+}
+
+void WindowPlacement::Cover(SDL_Window* Window) {
+    int Display = SDL_GetWindowDisplayIndex(Window);
+    SDL_Rect Bounds{0, 0, 0, 0};
+    if (Display < 0 || SDL_GetDisplayBounds(Display, &Bounds) != 0) {
+        if (SDL_GetDisplayBounds(0, &Bounds) != 0) return;
+    }
+    if (!m_Covering) m_Windowed = PlaceOf(Window);
+    m_Covering = true;
+    m_Target = Place{Bounds.x, Bounds.y, Bounds.w, Bounds.h, false};
+    Apply(Window);
+    SDL_RaiseWindow(Window);
+}
+
+void WindowPlacement::Uncover(SDL_Window* Window, int Width, int Height) {
+    if (!m_Covering) return;
+    m_Covering = false;
+    m_Target = m_Windowed;
+    if (Width > 0) m_Target.Width = Width;
+    if (Height > 0) m_Target.Height = Height;
+    Apply(Window);
+}
+
+void WindowPlacement::Apply(SDL_Window* Window) {
+    SDL_SetWindowBordered(Window, m_Target.Bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(Window, m_Target.Width, m_Target.Height);
+    SDL_SetWindowPosition(Window, m_Target.X, m_Target.Y);
+    const uint64_t Now = SDL_GetTicks64();
+    m_SettleUntil = Now + kSettleTime;
+    m_NextTry = Now + kRetryEvery;
+}
+
+void WindowPlacement::Settle(SDL_Window* Window) {
+    if (m_SettleUntil == 0) return;
+    const uint64_t Now = SDL_GetTicks64();
+    if (Now >= m_SettleUntil) {
+        m_SettleUntil = 0;
+        return;
+    }
+    if (Now < m_NextTry) return;
+    m_NextTry = Now + kRetryEvery;
+    const Place P = PlaceOf(Window);
+    if (P.X == m_Target.X && P.Y == m_Target.Y && P.Width == m_Target.Width && P.Height == m_Target.Height) return;
+    SDL_SetWindowSize(Window, m_Target.Width, m_Target.Height);
+    SDL_SetWindowPosition(Window, m_Target.X, m_Target.Y);
+}

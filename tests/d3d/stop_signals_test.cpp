@@ -1,0 +1,32 @@
+// The second player's stop signals: noted for the run loop, and any message
+// box up at that moment is taken down with its default answer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "StopSignals.h"
+#include "support/FakeBoxHelper.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+TEST(StopSignalsTest, ASignalIsNotedAndTakesDownTheBoxThatIsUp) {
+    tovrel_test::FakeBoxHelper Helper("echo $$ > helper.pid\nexec sleep 60\n");
+    std::atomic<int> Answer{0};
+    {
+        StopSignals Signals;
+        std::thread Asking([&] { Answer = MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO); });
+        const pid_t Shown = Helper.WaitForPid("helper.pid");
+        std::raise(SIGHUP);
+        Asking.join();
+        EXPECT_TRUE(StopSignals::Requested());
+        ASSERT_GT(Shown, 0);
+        EXPECT_TRUE(tovrel_test::IsProcessGone(Shown));
+    }
+    EXPECT_EQ(Answer.load(), IDNO);
+    ResumeMessageBoxes();
+}
+
+}  // namespace
