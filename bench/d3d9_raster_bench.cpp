@@ -15,6 +15,7 @@
 #include "RatioBench.h"
 #include "d3d9/D3DX9.h"
 #include "pixman/PixmanImage.h"
+#include "support/MixHash.h"
 #include "win32/gui/WinGui.h"
 
 namespace {
@@ -23,14 +24,6 @@ using nsDX9T::nsGraphics::DX9TGraphic;
 using tovrel_bench::RunRatio;
 
 constexpr int kWidth = 800, kHeight = 600;
-
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return x ^ (x >> 16);
-}
 
 // A picture in straight ARGB, row by row.
 struct Picture {
@@ -43,7 +36,7 @@ Picture Opaque(int W, int H) {
     Picture P{W, H, std::vector<uint32_t>(size_t(W) * H)};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            P.Px[size_t(y) * W + x] = 0xFF000000u | (Hash(uint32_t(y * W + x)) & 0xFFFFFFu);
+            P.Px[size_t(y) * W + x] = 0xFF000000u | (tovrel_test::MixHash(uint32_t(y * W + x)) & 0xFFFFFFu);
     return P;
 }
 
@@ -57,7 +50,7 @@ Picture Shaped(int W, int H) {
             const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::fmin(W, H) / 8.0;
             const unsigned a = unsigned(std::fmin(std::fmax(edge, 0.0), 1.0) * 255.0 + 0.5);
             // The transparent surround keeps colour, as pictures from files do.
-            P.Px[size_t(y) * W + x] = (a << 24) | (Hash(uint32_t(y * W + x)) & 0xFFFFFFu);
+            P.Px[size_t(y) * W + x] = (a << 24) | (tovrel_test::MixHash(uint32_t(y * W + x)) & 0xFFFFFFu);
         }
     return P;
 }
@@ -69,7 +62,7 @@ Picture TextLine(int Chars, int Size) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int cx = x % Size, cy = y;
-            const uint32_t h = Hash(uint32_t(x / Size));
+            const uint32_t h = tovrel_test::MixHash(uint32_t(x / Size));
             const bool bar = (cy == int(h % Size) || cy == int((h >> 8) % Size)) && cx > 1 && cx < Size - 2;
             const bool post = (cx == int((h >> 16) % Size) || cx == int((h >> 24) % Size)) && cy > 1 && cy < Size - 2;
             unsigned a = (bar || post) ? 255u : 0u;

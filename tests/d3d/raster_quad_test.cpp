@@ -6,6 +6,7 @@
 #include <vector>
 #include "d3d9/D3DX9.h"
 #include "d3d9/RasterQuad.h"
+#include "support/MixHash.h"
 
 namespace {
 
@@ -255,18 +256,10 @@ void ReferenceDraw(Canvas& c, const Picture& p, RECT r, const D3DXMATRIX& m, D3D
         }
 }
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return x ^ (x >> 16);
-}
-
 Picture Noise(int w, int h, uint32_t seed, uint32_t alphaMask, uint32_t alphaSet, uint32_t colourSet = 0) {
     Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
     for (size_t i = 0; i < p.px.size(); ++i) {
-        const uint32_t v = Hash(uint32_t(i) * 2654435761u + seed);
+        const uint32_t v = tovrel_test::MixHash(uint32_t(i) * 2654435761u + seed);
         p.px[i] = ((((v >> 24) & alphaMask) | alphaSet) << 24) | ((v & 0xFFFFFFu) | colourSet);
     }
     return p;
@@ -340,7 +333,7 @@ TEST(RasterQuad, EveryPathFollowsThePixelRule) {
         for (D3DCOLOR colour : colours)
             for (const RasterBlend& blend : blends) {
                 Canvas base(26, 22, 0);
-                for (size_t i = 0; i < base.px.size(); ++i) base.px[i] = 0xFF000000u | (Hash(uint32_t(i)) & 0xFFFFFFu);
+                for (size_t i = 0; i < base.px.size(); ++i) base.px[i] = 0xFF000000u | (tovrel_test::MixHash(uint32_t(i)) & 0xFFFFFFu);
                 Canvas ours = base, want = base;
                 std::vector<bool> touched;
                 RasterQuad(ours.Target(), shape.picture.Source(shape.rect), shape.m, colour, blend);
@@ -376,9 +369,9 @@ TEST(RasterQuad, RowsAreExactlyBlendPixel) {
     const int n = 700;  // more than one chunk of the loops
     std::vector<uint32_t> texels(n), dest(n);
     for (int i = 0; i < n; ++i) {
-        texels[i] = Hash(uint32_t(i) + 77);
+        texels[i] = tovrel_test::MixHash(uint32_t(i) + 77);
         if (i % 5 == 0) texels[i] &= 0x00FFFFFFu;  // transparent, with a colour
-        dest[i] = Hash(uint32_t(i) + 991);
+        dest[i] = tovrel_test::MixHash(uint32_t(i) + 991);
     }
     for (const RasterBlend& blend : blends)
         for (D3DCOLOR colour : colours) {

@@ -23,13 +23,9 @@ namespace {
 
 using namespace nsTovrelLib;
 using namespace nsTovrelLib::nsScene;
+using tovrel_test::ExpectInOrder;
 using tovrel_test::SlotCount;
 using tovrel_test::VirtualSlot;
-
-// Slots[i] holds the slot of the i-th operation in the order expected.
-void ExpectInOrder(const std::vector<long>& Slots, long First) {
-    for (size_t i = 0; i < Slots.size(); ++i) EXPECT_EQ(Slots[i], First + long(i)) << "operation number " << i;
-}
 
 TEST(SceneSlots, SceneInterfaceDestroysThenRunsItsFrameThenTakesTheEngine) {
     using S = IScene_Base;

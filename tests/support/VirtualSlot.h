@@ -6,6 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #if defined(__x86_64__)
 #define TOVREL_VIRTUAL_SLOTS 1
@@ -28,6 +31,11 @@ long SlotCount() {
         virtual void Added() = 0;
     };
     return VirtualSlot(&Derived::Added);
+}
+
+// Slots[i] holds the slot of the i-th operation in the order expected.
+inline void ExpectInOrder(const std::vector<long>& Slots, long First) {
+    for (size_t i = 0; i < Slots.size(); ++i) EXPECT_EQ(Slots[i], First + long(i)) << "operation number " << i;
 }
 
 }  // namespace tovrel_test

@@ -65,20 +65,12 @@ answer_boxes() {
   done
 }
 
-# Polls a command every tenth of a second for at most $1 seconds.
+# Polls a command every tenth of a second for at most $1 seconds; on time
+# out the test fails naming $2.
 expect_within() {
   local seconds=$1 what=$2
   shift 2
-  WAITING="$what (at most ${seconds} s)"
-  for ((i = 0; i < seconds * 10; i++)); do
-    if "$@"; then
-      WAITING=
-      return 0
-    fi
-    answer_boxes
-    sleep 0.1
-  done
-  fail "time out"
+  wait_for $((seconds * 10)) "$@" || { WAITING="$what (at most ${seconds} s)"; fail "time out"; }
 }
 
 # Polls a command every tenth of a second, $1 times at most; the caller
