@@ -11,6 +11,7 @@
 #include "foundation/PluginRegistry.h"
 #include "foundation/Reporting.h"
 #include "managers/BuiltInUpdatePattern.h"
+#include "managers/DrawableTask.h"
 #include "managers/IDrawManager.h"
 #include "managers/IInputManager.h"
 #include "managers/ISoundManager.h"
@@ -21,12 +22,6 @@ namespace nsTaskManager {
 namespace {
 
 constexpr unsigned int kMaxChPriority = 5;
-
-// A kind of draw task that can be drawn: one of the engine's, or one that a
-// loaded plug-in registered. Any other would stop the program when drawn.
-bool IsDrawableKind(const DrawTask& Task) {
-    return Task.Type <= TYPE_GRAPHIC || Registries().PAddDrawTaskFuncMap.count(Task.Type) != 0;
-}
 
 // Patterns that can run: update 0 is the built-in one and effect 0 none; any
 // other number must be registered (an effect for each of its three steps).
@@ -385,9 +380,9 @@ bool TaskManager::Load(IIOStream* Stream) {
     TaskManager Fresh;
     std::vector<std::pair<std::string, int>> Announce;
     bool Drawable = true;
-    auto Picture = [&Announce, &Drawable](const DrawTask& Task) {
+    auto Picture = [&Announce, &Drawable](const DrawTask& Task, bool Listed = false) {
         Announce.emplace_back(Task.FileName.c_str(), 0);
-        Drawable = Drawable && IsDrawableKind(Task);
+        Drawable = Drawable && (Listed ? IsDrawableListedTask(Task) : IsDrawableHeldTask(Task));
     };
 
     for (int32_t* Value : {&Fresh.m_ZMax, &Fresh.m_ZMin, &Fresh.m_BGZ, &Fresh.m_ChZ1, &Fresh.m_ChZ2, &Fresh.m_ChZ3}) {
@@ -401,7 +396,7 @@ bool TaskManager::Load(IIOStream* Stream) {
     for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
         Fresh.m_TaskList.emplace_back();
         Stream->ReadDrawTask(Fresh.m_TaskList.back());
-        Picture(Fresh.m_TaskList.back());
+        Picture(Fresh.m_TaskList.back(), true);
     }
 
     Sprite* const Standard[4] = {&Fresh.m_BG, &Fresh.m_LCh, &Fresh.m_CCh, &Fresh.m_RCh};

@@ -461,23 +461,62 @@ TEST_F(TaskManagerRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
     EXPECT_EQ(Other.Tasks.m_ZMax, 1000);
 }
 
-TEST_F(TaskManagerRecordTest, ARecordOfADrawTaskKindNoPluginDrawsIsRefused) {
+// Drawn, a task of a kind or blit type that nothing registered would stop
+// the program: such a record is not taken. A sprite's task of a plug-in kind
+// goes through the kind's add hook; a task of the draw list is drawn as is.
+TEST_F(TaskManagerRecordTest, ARecordOfADrawTaskNoPluginDrawsIsRefused) {
+    using HookMap = std::map<unsigned int, DrawTaskHookFunc>;
+    auto& R = nsTovrelLib::Registries();
+    const DrawTaskHookFunc Nothing = [](nsTovrelLib::INovelEngine*, const DrawTask&) {};
+    struct Case {
+        const char* What;
+        bool Listed;  // in the draw list, else held by a sprite
+        uint32_t Type, BltType;
+        std::vector<HookMap*> Registered;  // under Type, or BltType for a picture
+        bool Taken;
+    };
+    const Case Cases[] = {
+        {"a sprite's picture by the plain blit", false, 3, 0, {}, true},
+        {"a sprite's picture by the last built-in blit", false, 3, 6, {}, true},
+        {"a sprite's picture by blit 3, which no plug-in does", false, 3, 3, {}, false},
+        {"a sprite's picture by an unknown blit", false, 3, 12644849, {}, false},
+        {"a sprite's picture by a plug-in's blit", false, 3, 12644849, {&R.PBltFuncMap}, true},
+        {"a sprite's task of no plug-in's kind", false, 77, 0, {}, false},
+        {"a sprite's task of a kind a plug-in adds", false, 77, 0, {&R.PAddDrawTaskFuncMap}, true},
+        {"a sprite's task of a kind a plug-in only draws", false, 77, 0, {&R.PDrawTaskFuncMap}, false},
+        {"a listed picture by an unknown blit", true, 3, 12644849, {}, false},
+        {"a listed task of a kind a plug-in only adds", true, 77, 0, {&R.PAddDrawTaskFuncMap}, false},
+        {"a listed task of a kind a plug-in draws", true, 77, 0, {&R.PDrawTaskFuncMap}, true},
+    };
     FillSource();
-    Tasks.m_Sprites["a-sprite"][1].Type = 77;
-    const Bytes Record = SaveBytes(Tasks);
-    TaskManagerRig Other;
-    Other.Tasks.LeaveBRCS();
-    Other.Tasks.AddSprite("keep");
-    // Drawn, the task would stop the program: the record is not taken.
-    EXPECT_FALSE(LoadBytes(Other.Tasks, Record));
-    EXPECT_EQ(Other.Tasks.m_Sprites.count("keep"), 1u);
-    EXPECT_TRUE(Other.Loads().empty());
-    // Once a plug-in draws the kind, the same record is taken.
-    auto& Hooks = nsTovrelLib::Registries().PAddDrawTaskFuncMap;
-    Hooks[77] = [](nsTovrelLib::INovelEngine*, const DrawTask&) {};
-    EXPECT_TRUE(LoadBytes(Other.Tasks, Record));
-    Hooks.erase(77);
-    EXPECT_EQ(Other.Tasks.m_Sprites["a-sprite"][1].Type, 77u);
+    const DrawTask Listed = Tasks.GetTaskList()[0], Held = Tasks.m_Sprites["a-sprite"][1];
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Tasks.GetTaskList()[0] = Listed;
+        Tasks.m_Sprites["a-sprite"][1] = Held;
+        DrawTask& Changed = C.Listed ? Tasks.GetTaskList()[0] : Tasks.m_Sprites["a-sprite"][1];
+        Changed.Type = C.Type;
+        Changed.BltType = C.BltType;
+        const Bytes Record = SaveBytes(Tasks);
+        const unsigned int Key = C.Type == 3 ? C.BltType : C.Type;
+        for (HookMap* Map : C.Registered) (*Map)[Key] = Nothing;
+
+        TaskManagerRig Other;
+        Other.Tasks.LeaveBRCS();
+        Other.Tasks.AddSprite("keep");
+        const bool Taken = LoadBytes(Other.Tasks, Record);
+        for (HookMap* Map : C.Registered) Map->erase(Key);
+
+        EXPECT_EQ(Taken, C.Taken);
+        if (C.Taken) {
+            const DrawTask& Read = C.Listed ? Other.Tasks.GetTaskList()[0] : Other.Tasks.m_Sprites["a-sprite"][1];
+            EXPECT_EQ(Read.Type, C.Type);
+            EXPECT_EQ(Read.BltType, C.BltType);
+        } else {
+            EXPECT_EQ(Other.Tasks.m_Sprites.count("keep"), 1u);
+            EXPECT_TRUE(Other.Loads().empty());
+        }
+    }
 }
 
 // Taken, a pattern number that nothing registered would stop the program at
