@@ -12,6 +12,7 @@
 #include "managers/TextManager.h"
 #include "support/FuzzTarget.h"
 #include "support/ObjectFixture.h"
+#include "support/TestClock.h"
 #include "managers/IDrawManager.h"
 #include "support/TestNovelPlayer.h"
 
@@ -31,8 +32,13 @@ void Start(tovrel_test::TestNovelPlayer& Player) {
     Player.GetDrawManager()->SetTextSpeed(0);
 }
 
-void RunFrames(tovrel_test::TestNovelPlayer& Player, int Frames) {
-    for (int i = 0; i < Frames; ++i) Player.Update();
+// Frames 20 ms apart on a clock of the target's own, so that what a fade or
+// a wait shows in a frame is the same in every run of an input.
+void RunFrames(tovrel_test::TestNovelPlayer& Player, tovrel_test::TestClock& Clock, int Frames) {
+    for (int i = 0; i < Frames; ++i) {
+        Player.Update();
+        Clock.Advance(20);
+    }
 }
 
 }  // namespace
@@ -48,16 +54,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string Path = tovrel_fuzz::WriteScratchFile("input.dat", Data, Size);
+    tovrel_test::TestClock Clock;
     nsTovrelLib::BaseIOStream Stream;
     tovrel_test::TestNovelPlayer Player;
     Start(Player);
-    RunFrames(Player, 3);
+    RunFrames(Player, Clock, 3);
     Player.LoadLocalData(Path.c_str(), &Stream);
     Player.LoadGlobalData(Path, &Stream);
     Player.LoadEnvironmentData(Path, true, &Stream);
     TextOf(Player).LoadKidokuData(Path, &Stream);
-    // What was read must also run.
-    RunFrames(Player, 2);
+    // What was read must also run, also half-way through a fade.
+    RunFrames(Player, Clock, 4);
     return 0;
 }
 
@@ -67,9 +74,10 @@ std::vector<std::string> FuzzSeeds() {
     nsTovrelLib::BaseIOStream Stream;
     const std::string Path = tovrel_fuzz::ScratchFolder() + "/seed.dat";
     for (int Frames : {0, 4, 40}) {
+        tovrel_test::TestClock Clock;
         tovrel_test::TestNovelPlayer Player;
         Start(Player);
-        RunFrames(Player, Frames);
+        RunFrames(Player, Clock, Frames);
         TextOf(Player).AddKidoku(1);
         TextOf(Player).AddKidoku(7);
         if (Player.SaveLocalData(Path.c_str(), &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
