@@ -41,8 +41,12 @@ fail() {
   echo "FAIL: $*"
   [[ -n $WAITING ]] && echo "waited for: $WAITING"
   if [[ -n ${DISPLAY:-} ]]; then
-    echo "window tree:"
+    echo "window tree of $DISPLAY:"
     window_tree | head -40
+  fi
+  if [[ -n ${XVFB_PID:-} ]]; then
+    kill -0 "$XVFB_PID" 2>/dev/null || echo "Xvfb is no longer running"
+    [[ -s $WORK/xvfb.err ]] && sed 's/^/Xvfb: /' "$WORK/xvfb.err" | tail -20
   fi
   if [[ -n $(session_left) ]]; then
     echo "the player's session:"
@@ -121,8 +125,12 @@ xvfb_game_start() {
   (cd "$WORK" && timeout 60 "$linker" link.mak </dev/null >/dev/null 2>&1)
   [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
-  # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
+  # Xvfb picks a free display itself and writes its number. It must not
+  # reset when its last client goes (a player that ended, a box helper): for
+  # a moment after such a reset it refuses new connections, and the next
+  # player would find no display.
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$WORK/display" 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
   expect_within 30 "Xvfb's display number" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"
