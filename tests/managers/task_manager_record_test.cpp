@@ -140,6 +140,19 @@ protected:
         return Loaded;
     }
 
+    // Loads Record into Other, a task manager that holds only the sprite
+    // "keep" with BRCS off, while Key is registered in each of Maps.
+    template <class Map>
+    bool LoadWhileRegistered(TaskManagerRig& Other, const Bytes& Record, const std::vector<Map*>& Maps,
+                             unsigned int Key, typename Map::mapped_type Func) {
+        Other.Tasks.LeaveBRCS();
+        Other.Tasks.AddSprite("keep");
+        for (Map* Registry : Maps) (*Registry)[Key] = Func;
+        const bool Taken = LoadBytes(Other.Tasks, Record);
+        for (Map* Registry : Maps) Registry->erase(Key);
+        return Taken;
+    }
+
     // Writes a record field by field, for records Save would never make.
     Bytes Craft(const std::function<void(IIOStream*)>& Write) {
         BaseIOStream Stream;
@@ -499,15 +512,8 @@ TEST_F(TaskManagerRecordTest, ARecordOfADrawTaskNoPluginDrawsIsRefused) {
         Changed.BltType = C.BltType;
         const Bytes Record = SaveBytes(Tasks);
         const unsigned int Key = C.Type == 3 ? C.BltType : C.Type;
-        for (HookMap* Map : C.Registered) (*Map)[Key] = Nothing;
-
         TaskManagerRig Other;
-        Other.Tasks.LeaveBRCS();
-        Other.Tasks.AddSprite("keep");
-        const bool Taken = LoadBytes(Other.Tasks, Record);
-        for (HookMap* Map : C.Registered) Map->erase(Key);
-
-        EXPECT_EQ(Taken, C.Taken);
+        EXPECT_EQ(LoadWhileRegistered(Other, Record, C.Registered, Key, Nothing), C.Taken);
         if (C.Taken) {
             const DrawTask& Read = C.Listed ? Other.Tasks.GetTaskList()[0] : Other.Tasks.m_Sprites["a-sprite"][1];
             EXPECT_EQ(Read.Type, C.Type);
@@ -550,15 +556,8 @@ TEST_F(TaskManagerRecordTest, ARecordOfAPatternNoPluginRunsIsRefusedAndChangesNo
         Tasks.m_EffectData.Type = C.Effect;
         const Bytes Record = SaveBytes(Tasks);
         const unsigned int Number = static_cast<unsigned int>(C.Update ? C.Update : C.Effect);
-        for (auto* Map : C.Registered) (*Map)[Number] = Nothing;
-
         TaskManagerRig Other;
-        Other.Tasks.LeaveBRCS();
-        Other.Tasks.AddSprite("keep");
-        const bool Taken = LoadBytes(Other.Tasks, Record);
-        for (auto* Map : C.Registered) Map->erase(Number);
-
-        EXPECT_EQ(Taken, C.Taken);
+        EXPECT_EQ(LoadWhileRegistered(Other, Record, C.Registered, Number, Nothing), C.Taken);
         const TaskManager& L = Other.Tasks;
         if (C.Taken) {
             EXPECT_EQ(L.GetUpdateType(), C.Update);
