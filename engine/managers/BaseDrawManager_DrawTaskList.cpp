@@ -115,6 +115,7 @@ void BaseDrawManager::DrawTaskList() {
                 break;
             case DrawTask::TYPE_GRAPHIC: {
                 void (BaseDrawManager::*Blit)(const std::string&, int, int, BYTE, RECT, float, float, float) = nullptr;
+                // The built-in ones, as IsBuiltInBltType (DrawableTask.h) lists them.
                 switch (Task.BltType) {
                     case 0: Blit = &BaseDrawManager::Blt; break;
                     case 1: Blit = &BaseDrawManager::AddBlt; break;

@@ -22,7 +22,6 @@ const std::string& ScratchFolder();
 // Writes the bytes to Name in the scratch folder and answers the full path.
 std::string WriteScratchFile(const std::string& Name, const uint8_t* Data, size_t Size);
 std::string WriteScratchFile(const std::string& Name, const std::string& Bytes);
-std::string ReadWholeFile(const std::string& Path);
 
 // A fatal stop that the loader specifies for the input at hand: it ends that
 // input only. Thrown by the fatal-stop handler that every target has.

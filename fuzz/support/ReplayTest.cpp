@@ -9,6 +9,7 @@
 
 #include "FuzzTarget.h"
 #include "HexCorpus.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(FuzzReplay, EveryInputOfTheRegressionCorpusRunsCleanly) {
     for (const auto& File : Files) {
         SCOPED_TRACE(File.filename().string());
         std::string Bytes;
-        ASSERT_TRUE(ParseHexCorpusFile(tovrel_fuzz::ReadWholeFile(File.string()), Bytes));
+        ASSERT_TRUE(ParseHexCorpusFile(tovrel_test::ReadFileBytes(File.string()), Bytes));
         Run(Bytes);
     }
 }

@@ -14,6 +14,7 @@
 #include "support/FuzzTarget.h"
 #include "support/ObjectFixture.h"
 #include "support/RecordingTextStream.h"
+#include "support/TempFolder.h"
 #include "support/TestNovelPlayer.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string WriteDescription(const std::string& Description, const std::string& 
     std::string Error;
     const std::string Path = tovrel_fuzz::ScratchFolder() + "/" + Name;
     if (!tovrel_test::ObjectFixture::Write(Description, Path, Script, Error)) return {};
-    return tovrel_fuzz::ReadWholeFile(Path);
+    return tovrel_test::ReadFileBytes(Path);
 }
 
 void LoadAndPrint(const std::string& Path, bool Script) {

@@ -9,11 +9,12 @@
 #include "foundation/CommandHeap.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/Reporting.h"
+#include "managers/IDrawManager.h"
 #include "managers/TextManager.h"
 #include "support/FuzzTarget.h"
 #include "support/ObjectFixture.h"
+#include "support/TempFolder.h"
 #include "support/TestClock.h"
-#include "managers/IDrawManager.h"
 #include "support/TestNovelPlayer.h"
 
 namespace {
@@ -80,10 +81,10 @@ std::vector<std::string> FuzzSeeds() {
         RunFrames(Player, Clock, Frames);
         TextOf(Player).AddKidoku(1);
         TextOf(Player).AddKidoku(7);
-        if (Player.SaveLocalData(Path.c_str(), &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
-        if (Player.SaveGlobalData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
-        if (Player.SaveEnvironmentData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
-        if (TextOf(Player).SaveKidokuData(Path, &Stream)) Seeds.push_back(tovrel_fuzz::ReadWholeFile(Path));
+        if (Player.SaveLocalData(Path.c_str(), &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
+        if (Player.SaveGlobalData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
+        if (Player.SaveEnvironmentData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
+        if (TextOf(Player).SaveKidokuData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
     }
     return Seeds;
 }

@@ -5,32 +5,31 @@
 #include "CFileReader.h"
 #include "CWavReader.h"
 #include "SoundReading.h"
+#include "desktop/SoundFiles.h"
 #include "support/FuzzTarget.h"
 
 namespace {
 
-void Le(std::string& Out, uint32_t Value, int Bytes) {
-    for (int i = 0; i < Bytes; ++i) Out.push_back(char((Value >> (8 * i)) & 0xFF));
-}
+using tovrel_test::PutLe;
 
 // A PCM wave with a format chunk of FormatSize bytes, optional chunks before
 // the data, and Frames frames of a ramp.
 std::string Wave(int Channels, int Bits, uint32_t FormatSize, const std::string& Before, uint32_t Frames) {
     const uint32_t Align = uint32_t(Channels * Bits / 8);
     std::string Chunks = "fmt ";
-    Le(Chunks, FormatSize, 4);
-    Le(Chunks, 1, 2);
-    Le(Chunks, uint32_t(Channels), 2);
-    Le(Chunks, 22050, 4);
-    Le(Chunks, 22050 * Align, 4);
-    Le(Chunks, Align, 2);
-    Le(Chunks, uint32_t(Bits), 2);
+    PutLe(Chunks, FormatSize, 4);
+    PutLe(Chunks, 1, 2);
+    PutLe(Chunks, uint32_t(Channels), 2);
+    PutLe(Chunks, 22050, 4);
+    PutLe(Chunks, 22050 * Align, 4);
+    PutLe(Chunks, Align, 2);
+    PutLe(Chunks, uint32_t(Bits), 2);
     Chunks.append(FormatSize - 16, '\0');
     Chunks += Before + "data";
-    Le(Chunks, Frames * Align, 4);
+    PutLe(Chunks, Frames * Align, 4);
     for (uint32_t i = 0; i < Frames * Align; ++i) Chunks.push_back(char(i * 7));
     std::string Out = "RIFF";
-    Le(Out, uint32_t(4 + Chunks.size()), 4);
+    PutLe(Out, uint32_t(4 + Chunks.size()), 4);
     return Out + "WAVE" + Chunks;
 }
 
@@ -47,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
 std::vector<std::string> FuzzSeeds() {
     std::string List = "LIST";
-    Le(List, 12, 4);
+    PutLe(List, 12, 4);
     List += "INFOISFT";
-    Le(List, 0, 4);
+    PutLe(List, 0, 4);
     return {
         Wave(1, 16, 16, "", 100),
         Wave(2, 16, 18, "", 64),

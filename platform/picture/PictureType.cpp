@@ -10,8 +10,6 @@ bool StartsWith(const uint8_t* Data, size_t Size, const char* Signature, size_t 
     return Size >= Length && std::memcmp(Data, Signature, Length) == 0;
 }
 
-bool IsPnmSpace(uint8_t C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
-
 PictureType SignatureType(const uint8_t* Data, size_t Size) {
     if (StartsWith(Data, Size, "BM", 2)) return PictureType::BMP;
     if (StartsWith(Data, Size, "\xFF\xD8\xFF", 3)) return PictureType::JPEG;

@@ -14,5 +14,8 @@ constexpr PictureTypes PictureTypeBit(PictureType Type) { return 1u << unsigned(
 // one TGA allows, and only when no other type matched. Unknown otherwise.
 PictureType DetectPictureType(const uint8_t* Data, size_t Size, PictureTypes Allowed);
 
+// The white space that separates the fields of a PNM header.
+inline bool IsPnmSpace(uint8_t C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
+
 // "BMP", "JPEG", ... for messages and tests.
 const char* PictureTypeName(PictureType Type);

@@ -3,13 +3,11 @@
 
 namespace {
 
-bool IsSpace(uint8_t C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
-
 // A decimal number after white space and comments; false past the end, for
 // no digit, or for a value beyond 31 bits.
 bool ReadNumber(const uint8_t* Data, size_t Size, size_t& Pos, int64_t& Value) {
     while (Pos < Size) {
-        if (IsSpace(Data[Pos])) {
+        if (IsPnmSpace(Data[Pos])) {
             ++Pos;
         } else if (Data[Pos] == '#') {
             while (Pos < Size && Data[Pos] != '\n' && Data[Pos] != '\r') ++Pos;
@@ -37,7 +35,7 @@ bool ReadPnmHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     if (!ReadNumber(Data, Size, Pos, Width) || !ReadNumber(Data, Size, Pos, Height)) return false;
     if (!Bitmap && (!ReadNumber(Data, Size, Pos, MaxValue) || MaxValue < 1 || MaxValue > 65535)) return false;
     // One white-space byte ends the header.
-    if (Pos >= Size || !IsSpace(Data[Pos])) return false;
+    if (Pos >= Size || !IsPnmSpace(Data[Pos])) return false;
     ++Pos;
     if (Width <= 0 || Height <= 0) return false;
     Out.Width = Width;
