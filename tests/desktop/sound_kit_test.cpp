@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +185,9 @@ TEST_F(SoundKitTest, WithoutAnAudioDeviceEverySoundIsSilent) {
             CSoundFactory Factory;
             auto S = Factory.Open(Path("long.wav"), KitSoundUse::Effect);
             bool Silent = !Sounds(*S) && S->Stop() == 0 && S->Release() == 0;
+            // _Exit runs no destructor: the child's own folder goes here.
+            std::error_code Ignored;
+            std::filesystem::remove_all(Folder.Path(), Ignored);
             std::_Exit(Silent ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
