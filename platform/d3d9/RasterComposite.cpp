@@ -35,10 +35,12 @@ uint32_t* TargetRow(const RasterTarget& t, LONG y, LONG x) { return t.Pixels + i
 
 }  // namespace
 
-bool CopiesWhenOpaque(const Drawing& d) { return d.kind == RasterKind::Over && d.color == 0xFFFFFFFFu; }
+bool GainsWhenOpaque(const Drawing& d) { return d.kind == RasterKind::Over && WhiteColour(d.color); }
 
 Path ChoosePath(const Drawing& d, bool opaque, bool gathered) {
-    if (CopiesWhenOpaque(d) && opaque) return Path::Copy;
+    // pixman blends x8r8g8b8 at a constant alpha much faster than a8r8g8b8;
+    // for ADD it is the other way round.
+    if (GainsWhenOpaque(d) && opaque) return d.color >> 24 == 0xFF ? Path::Copy : Path::PixmanOpaque;
     if (d.kind == RasterKind::Over || d.kind == RasterKind::Add) {
         // White text reads a quarter of the bytes through its 8-bit mask.
         if (d.picture.IsWhite() && (!gathered || !WhiteColour(d.color))) return Path::PixmanMasked;
@@ -56,6 +58,7 @@ pixman_image_t* PictureImage(const Drawing& d, Path path) {
     switch (path) {
     case Path::Copy: return d.picture.StraightImage();
     case Path::Pixman: return d.picture.PremultipliedImage();
+    case Path::PixmanOpaque: return d.picture.OpaqueImage();
     case Path::PixmanMasked: return d.picture.AlphaImage();
     default: return nullptr;
     }
@@ -70,7 +73,8 @@ void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* te
     case Path::Copy:
         pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, target, x, y, 0, 0, dest.left, dest.top, w, h);
         return;
-    case Path::Pixman: {
+    case Path::Pixman:
+    case Path::PixmanOpaque: {
         const unsigned alpha = d.color >> 24;
         const PixmanImage mask = alpha == 0xFF ? PixmanImage() : PixmanImage::Solid(uint32_t(alpha) << 24);
         pixman_image_composite32(PixmanOp(d.kind), image, mask.Get(), target, x, y, 0, 0, dest.left, dest.top, w, h);
@@ -97,7 +101,9 @@ void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* te
 
 void CompositeBlock(const Drawing& d, Path path, const RECT& dest, const uint32_t* block) {
     const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
-    const PixmanImage image = ByRows(path) ? PixmanImage() : PixmanImage::Wrap(block, w, h, w);
+    const PixmanImage image =
+        ByRows(path) ? PixmanImage()
+                     : PixmanImage::Wrap(block, w, h, w, path == Path::PixmanOpaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
     Composite(d, path, dest, block, w, image.Get(), 0, 0);
 }
 

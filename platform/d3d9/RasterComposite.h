@@ -15,6 +15,7 @@ namespace raster {
 enum class Path {
     Copy,          // opaque texels replace the pixels
     Pixman,        // pixman's OVER or ADD of premultiplied texels, the colour's alpha as mask
+    PixmanOpaque,  // pixman's OVER of opaque texels read without their alpha, the colour's alpha as mask
     PixmanMasked,  // pixman's OVER or ADD of the colour through white texels' alpha
     Subtraction,   // premultiplied texels taken from the pixels, scaled by the colour's alpha
     Rows,          // the exact loops
@@ -28,8 +29,9 @@ struct Drawing {
     RasterKind kind;
 };
 
-// Whether opaque texels would simply replace the pixels, so that it pays to ask.
-bool CopiesWhenOpaque(const Drawing& Draw);
+// Whether opaque texels would take a quicker path (a copy, or a blend that
+// needs no alpha of theirs), so that it pays to ask.
+bool GainsWhenOpaque(const Drawing& Draw);
 // Opaque: every texel of the block has alpha 255. Gathered: the block is
 // sampled into a scratch buffer rather than read from the picture.
 Path ChoosePath(const Drawing& Draw, bool Opaque, bool Gathered);

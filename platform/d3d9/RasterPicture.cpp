@@ -47,6 +47,11 @@ pixman_image_t* RasterPicture::PremultipliedImage() const {
     return m_PremultipliedImage.Get();
 }
 
+pixman_image_t* RasterPicture::OpaqueImage() const {
+    if (!m_OpaqueImage) m_OpaqueImage = PixmanImage::Wrap(m_Straight, m_Width, m_Height, m_Pitch, PIXMAN_x8r8g8b8);
+    return m_OpaqueImage.Get();
+}
+
 pixman_image_t* RasterPicture::AlphaImage() const {
     if (!m_AlphaImage) {
         const int words = (m_Width + 3) / 4;

@@ -30,6 +30,8 @@ public:
 
     pixman_image_t* StraightImage() const;
     pixman_image_t* PremultipliedImage() const;
+    // The straight texels with their alpha taken as 255, for opaque parts.
+    pixman_image_t* OpaqueImage() const;
     // The texels' alpha alone (8 bits), the mask through which white text is drawn in a colour.
     pixman_image_t* AlphaImage() const;
 
@@ -43,5 +45,6 @@ private:
     mutable std::vector<uint32_t> m_Alpha;  // rows of bytes, padded to whole words
     mutable PixmanImage m_StraightImage;
     mutable PixmanImage m_PremultipliedImage;
+    mutable PixmanImage m_OpaqueImage;
     mutable PixmanImage m_AlphaImage;
 };

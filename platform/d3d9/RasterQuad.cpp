@@ -50,7 +50,7 @@ int64_t DrawShifted(const Drawing& d, const Mapping& m, const RECT& box, const R
     if (dest.left >= dest.right || dest.top >= dest.bottom) return 0;
     const int sx = int(src.left + dest.left + ox), sy = int(src.top + dest.top + oy);
     const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
-    const Path path = ChoosePath(d, CopiesWhenOpaque(d) && d.picture.IsOpaque(RECT{sx, sy, sx + w, sy + h}), false);
+    const Path path = ChoosePath(d, GainsWhenOpaque(d) && d.picture.IsOpaque(RECT{sx, sy, sx + w, sy + h}), false);
     const int pitch = d.picture.GetPitch();
     Composite(d, path, dest, TexelsFor(d, path) + int64_t(sy) * pitch + sx, pitch, PictureImage(d, path), sx, sy);
     return int64_t(w) * h;
@@ -67,7 +67,7 @@ int64_t DrawScaled(const Drawing& d, const Mapping& m, const RECT& box, const RE
     AxisTexels(m.tx, m.ia, src.left, m.ul, m.ur, cols, colTexel);
     AxisTexels(m.ty, m.id, src.top, m.vl, m.vr, rows, rowTexel);
     bool opaque = false;
-    if (CopiesWhenOpaque(d)) {
+    if (GainsWhenOpaque(d)) {
         const auto [minX, maxX] = std::minmax_element(colTexel.begin(), colTexel.end());
         const auto [minY, maxY] = std::minmax_element(rowTexel.begin(), rowTexel.end());
         opaque = d.picture.IsOpaque(RECT{*minX, *minY, *maxX + 1, *maxY + 1});

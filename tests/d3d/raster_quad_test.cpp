@@ -288,16 +288,21 @@ bool IsWhiteColour(D3DCOLOR c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; }
 }  // namespace
 
 // Every way through the rasteriser against the rule: pictures opaque, with
-// soft alpha (transparent texels keeping a colour) and white text; colours
-// white, translucent and tinted; each blend; shifts, fractional shifts,
-// scales, a flip, turns and single stretched texels; source rectangles inside
-// and reaching outside the texture. Pixels the rule leaves alone stay
+// soft alpha (transparent texels keeping a colour), opaque but for a soft
+// edge, and white text; colours white, translucent and tinted; each blend;
+// shifts, fractional shifts, scales, a flip, turns and single stretched
+// texels; source rectangles inside and reaching outside the texture. Pixels the rule leaves alone stay
 // bit-identical; drawn ones match in colour, exactly where nothing goes
 // through pixman and within one level where pixman composites (or, for a
 // subtraction at partial alpha, rounds as pixman would).
 TEST(RasterQuad, EveryPathFollowsThePixelRule) {
     const Picture opaque = Noise(7, 5, 1, 0, 0xFF), soft = Noise(7, 5, 2, 0xFF, 0), text = Noise(7, 5, 3, 0xFF, 0, 0xFFFFFF);
     const Picture texel = Picture(1, 1, {0xFFFFFFFFu}), tinted = Picture(1, 1, {0xC0336699u});
+    // Opaque but for a soft last row and column: a draw of the opaque part
+    // alone may skip the texels' alpha, one that reaches the edge may not.
+    Picture edged = Noise(7, 5, 4, 0, 0xFF);
+    for (int i = 0; i < 7 * 5; ++i)
+        if (i % 7 == 6 || i / 7 == 4) edged.px[size_t(i)] = (edged.px[size_t(i)] & 0xFFFFFFu) | uint32_t(i * 7) << 24;
     struct Shape {
         const char* what;
         const Picture& picture;
@@ -315,6 +320,10 @@ TEST(RasterQuad, EveryPathFollowsThePixelRule) {
         {"soft scaled unevenly", soft, {0, 0, 7, 5}, Stretch(1.5f, 0.5f, 2.25f, 3)},
         {"text flipped", text, {0, 0, 7, 5}, Stretch(-2, 1, 20, 2)},
         {"soft beyond the texture, scaled", soft, {-2, -1, 10, 7}, Stretch(1.5f, 2, 0, 0)},
+        {"edged, its opaque part shifted", edged, {0, 0, 6, 4}, Move(3, 2)},
+        {"edged, to its soft edge shifted", edged, {1, 0, 7, 4}, Move(3, 2)},
+        {"edged, its opaque part scaled", edged, {0, 0, 6, 4}, Stretch(1.5f, 2, 1, 1)},
+        {"edged, to its soft corner scaled", edged, {2, 2, 7, 5}, Stretch(2, 1.5f, 1, 1)},
         {"opaque turned 30", opaque, {0, 0, 7, 5}, Turned(7, 5, 2, 2, 30, 4, 3)},
         {"soft turned 90", soft, {0, 0, 7, 5}, Turned(7, 5, 1, 1, 90, 6, 6)},
         {"text turned 200", text, {0, 0, 7, 5}, Turned(7, 5, 1.5f, 1.5f, 200, 6, 4)},
