@@ -1,5 +1,7 @@
 #include "KitPixelRows.h"
 
+#include <cstring>
+
 // The loops are built twice, for AVX2 and for the plain x86-64 baseline; the
 // loader picks the one the processor runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -59,18 +61,40 @@ inline uint32_t Sum(uint32_t D, uint32_t RB, uint32_t G) {
     return (D & ~kRGB) | OutRB | (OutG << 8);
 }
 
+// Eight pixels, and their 32 bytes, in the compiler's vector types.
+typedef uint32_t EightPixels __attribute__((vector_size(32)));
+typedef uint8_t EightPixelBytes __attribute__((vector_size(32)));
+
+// The source's share is the source itself: its colour bytes, none where the
+// key matches, summed with saturation byte by byte, so that each vector step
+// takes eight pixels. The share's alpha byte is 0: the destination's stays.
+template <bool IsAdd>
+inline void WholeSumRow(const uint32_t* __restrict Src, uint32_t* __restrict Dst, int64_t N, uint32_t Key) {
+    int64_t I = 0;
+    for (; I + 8 <= N; I += 8) {
+        EightPixels S, D;
+        std::memcpy(&S, Src + I, sizeof S);
+        std::memcpy(&D, Dst + I, sizeof D);
+        S &= kRGB;
+        S &= ~EightPixels(S == Key);
+        const EightPixelBytes Part = EightPixelBytes(S), Bytes = EightPixelBytes(D);
+        // What still fits (adding) or what is there (taking away) bounds the part.
+        const EightPixelBytes Limit = IsAdd ? EightPixelBytes(255 - Bytes) : Bytes;
+        const EightPixelBytes Bounded = Part < Limit ? Part : Limit;
+        const EightPixelBytes Out = IsAdd ? Bytes + Bounded : Bytes - Bounded;
+        std::memcpy(Dst + I, &Out, sizeof Out);
+    }
+    for (; I < N; ++I) {
+        const uint32_t S = Src[I], D = Dst[I];
+        const uint32_t Out = Sum<IsAdd>(D, S & kRedBlue, (S >> 8) & 0xFFu);
+        Dst[I] = (S & kRGB) == Key ? D : Out;
+    }
+}
+
 template <bool IsAdd>
 inline void SumRow(const uint32_t* __restrict Src, uint32_t* __restrict Dst, int64_t N, uint32_t A, bool SrcAlpha,
                    uint32_t Key) {
-    if (!SrcAlpha && A == 255) {
-        // The source's share is the source itself.
-        for (int64_t I = 0; I < N; ++I) {
-            const uint32_t S = Src[I], D = Dst[I];
-            const uint32_t Out = Sum<IsAdd>(D, S & kRedBlue, (S >> 8) & 0xFFu);
-            Dst[I] = (S & kRGB) == Key ? D : Out;
-        }
-        return;
-    }
+    if (!SrcAlpha && A == 255) return WholeSumRow<IsAdd>(Src, Dst, N, Key);
     if (!SrcAlpha) {
         for (int64_t I = 0; I < N; ++I) {
             const uint32_t S = Src[I], D = Dst[I];

@@ -131,36 +131,48 @@ uint32_t Expected(int Mode, uint32_t S, uint32_t D, uint32_t A, bool SrcAlpha) {
     return Out;
 }
 
+// Keyed: every third source pixel is the key colour, which every kind but
+// the alpha blit leaves out, and the target has an alpha byte of its own,
+// which every kind keeps.
 TEST(FastPlaneTest, EveryKindMatchesItsChannelFormulaOnRandomRows) {
     std::mt19937 Random(12345);
     constexpr int W = 37;  // not a multiple of any vector width
+    const DWORD Key = KitRGB(0, 255, 0);
     for (int Mode = 1; Mode <= 4; ++Mode)
         for (bool SrcAlpha : {false, true})
-            for (uint32_t A : {1u, 77u, 128u, 254u, 255u}) {
-                SCOPED_TRACE(testing::Message() << "mode " << Mode << " alpha " << SrcAlpha << " A " << A);
-                CFastPlane Src, Dst;
-                Fill(Src, W, 2, 0, SrcAlpha);
-                Fill(Dst, W, 2, 0);
-                std::vector<uint32_t> Before;
-                for (int Y = 0; Y < 2; ++Y)
-                    for (int X = 0; X < W; ++X) {
-                        Src.SetPixel(X, Y, Random());
-                        Dst.SetPixel(X, Y, Random());
-                        Before.push_back(Dst.GetPixel(X, Y));
+            for (uint32_t A : {1u, 77u, 128u, 254u, 255u})
+                for (bool Keyed : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "mode " << Mode << " alpha " << SrcAlpha << " A " << A
+                                                    << " keyed " << Keyed);
+                    CFastPlane Src, Dst;
+                    Fill(Src, W, 2, 0, SrcAlpha);
+                    Fill(Dst, W, 2, 0, Keyed);
+                    Src.SetColorKey(0, 255, 0);
+                    std::vector<uint32_t> Before;
+                    for (int Y = 0; Y < 2; ++Y)
+                        for (int X = 0; X < W; ++X) {
+                            const DWORD S = Random();
+                            Src.SetPixel(X, Y, Keyed && (X + Y) % 3 == 0 ? (S & 0xFF000000u) | Key : S);
+                            Dst.SetPixel(X, Y, Random());
+                            Before.push_back(Dst.GetPixel(X, Y));
+                        }
+                    switch (Mode) {
+                        case 1: Src.BltBlend(Dst, 0, 0, nullptr, BYTE(A), Keyed); break;
+                        case 2: Src.BltAlpha(Dst, 0, 0, nullptr, BYTE(A)); break;
+                        case 3: Src.BltAdd(Dst, 0, 0, nullptr, BYTE(A), Keyed); break;
+                        case 4: Src.BltSub(Dst, 0, 0, nullptr, BYTE(A), Keyed); break;
                     }
-                switch (Mode) {
-                    case 1: Src.BltBlend(Dst, 0, 0, nullptr, BYTE(A), false); break;
-                    case 2: Src.BltAlpha(Dst, 0, 0, nullptr, BYTE(A)); break;
-                    case 3: Src.BltAdd(Dst, 0, 0, nullptr, BYTE(A), false); break;
-                    case 4: Src.BltSub(Dst, 0, 0, nullptr, BYTE(A), false); break;
+                    for (int Y = 0; Y < 2; ++Y)
+                        for (int X = 0; X < W; ++X) {
+                            const uint32_t S = Src.GetPixel(X, Y), D = Before[size_t(Y * W + X)];
+                            uint32_t Want = Expected(Mode, S, D, A, SrcAlpha);
+                            // A copy, which into a target with alpha brings the source's, or opaque.
+                            if (Mode == 1 && A == 255)
+                                Want = !Keyed ? S & 0xFFFFFFu : SrcAlpha ? S : S | 0xFF000000u;
+                            if (Keyed && Mode != 2 && (S & 0xFFFFFFu) == Key) Want = D;
+                            ASSERT_EQ(Dst.GetPixel(X, Y), Want) << "at " << X << "," << Y;
+                        }
                 }
-                for (int Y = 0; Y < 2; ++Y)
-                    for (int X = 0; X < W; ++X) {
-                        const uint32_t S = Src.GetPixel(X, Y), D = Before[size_t(Y * W + X)];
-                        const uint32_t Want = Mode == 1 && A == 255 ? (S & 0xFFFFFFu) : Expected(Mode, S, D, A, SrcAlpha);
-                        ASSERT_EQ(Dst.GetPixel(X, Y), Want) << "at " << X << "," << Y;
-                    }
-            }
 }
 
 // Source pixels name their own coordinates, so that every destination pixel
