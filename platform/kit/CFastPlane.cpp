@@ -101,10 +101,7 @@ void CFastPlane::Clear(const RECT* Rect) {
     }
     if (R <= L || B <= T) return;
     const uint32_t Value = m_HasAlpha ? m_FillColor : (m_FillColor & kRGB);
-    for (int64_t Y = T; Y < B; ++Y) {
-        uint32_t* Row = m_Pixels.data() + Y * m_Width;
-        std::fill(Row + L, Row + R, Value);
-    }
+    for (int64_t Y = T; Y < B; ++Y) KitPixelRows::Fill(m_Pixels.data() + Y * m_Width + L, R - L, Value);
 }
 
 void CFastPlane::BltCopy(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, bool UseKey) const {

@@ -4,7 +4,7 @@
 // whose RGB equals Key is not drawn; kNoKey never matches an RGB.
 //
 // Every kernel keeps the destination's alpha byte, except the copies, which
-// write (S & KeepMask) | SetMask.
+// write (S & KeepMask) | SetMask, and the fill.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +13,8 @@ namespace KitPixelRows {
 inline constexpr uint32_t kNoKey = 0xFFFFFFFFu;
 
 void Copy(const uint32_t* Src, uint32_t* Dst, int64_t N, uint32_t KeepMask, uint32_t SetMask, uint32_t Key);
+// Every pixel Value.
+void Fill(uint32_t* Dst, int64_t N, uint32_t Value);
 // (S * A + D * (255 - A)) / 255, rounded, per colour channel.
 void Blend(const uint32_t* Src, uint32_t* Dst, int64_t N, uint32_t A, uint32_t Key);
 // By the source's alpha byte Sa weighted by A: (S * W + D * (65025 - W)) / 65025
