@@ -5,6 +5,7 @@
 // pixman program would.
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -157,7 +158,10 @@ constexpr D3DBLEND kSrcAlpha = D3DBLEND_SRCALPHA;
 
 // The sample's busiest frame: the room, Mina, the letter button, the
 // translucent night-blue text window with its pale frame, a name, two lines
-// of message with ruby and the click cursor.
+// of message with ruby and the click cursor. The reference builds it in
+// pixman's quickest forms: the room copied, the pictures premultiplied, the
+// window and its frame as single colours, the text in its colour through
+// its 8-bit masks.
 void BusyFrame(benchmark::State& State) {
     DX9TGraphic& G = Graphic();
     const Picture Room = Opaque(800, 600), Mina = Shaped(320, 560), Letter = Shaped(384, 72), Cursor = Shaped(16, 16);
@@ -212,7 +216,9 @@ void BusyFrame(benchmark::State& State) {
 }
 
 // A full-screen picture with a soft-edged shape at alpha 128, added, and
-// subtracted; pixman's OVER and ADD with the same constant mask.
+// subtracted; pixman's OVER and ADD with the same constant mask. A picture
+// with alpha of its own is premultiplied a8r8g8b8 to pixman; pixman has no
+// subtraction, and its ADD is the same work with the other sign.
 void SpriteBlend(benchmark::State& State, D3DBLENDOP Op, D3DBLEND Dest, pixman_op_t Reference) {
     DX9TGraphic& G = Graphic();
     Scene S;
@@ -241,7 +247,8 @@ void SpriteSubtract(benchmark::State& State) {
     SpriteBlend(State, D3DBLENDOP_REVSUBTRACT, D3DBLEND_ONE, PIXMAN_OP_ADD);
 }
 
-// An opaque full-screen picture, against pixman's SRC and against memcpy.
+// An opaque full-screen picture, against pixman's SRC (its plain copy
+// between images of one format) and against memcpy, the least a copy takes.
 void OpaqueSprite(benchmark::State& State, bool AgainstMemcpy) {
     DX9TGraphic& G = Graphic();
     Scene S;
@@ -263,7 +270,33 @@ void OpaqueSprite(benchmark::State& State, bool AgainstMemcpy) {
     T->Release();
 }
 
-// A full-screen rectangle at alpha 128.
+// A cross-fade: an opaque full-screen picture at alpha 128. pixman is
+// quickest on such a picture when it reads it as x8r8g8b8 (no alpha of its
+// own), through the constant mask; an a8r8g8b8 reference would flatter us.
+void OpaqueSpriteAlpha128(benchmark::State& State) {
+    DX9TGraphic& G = Graphic();
+    Scene S;
+    const Picture Room = Opaque(800, 600);
+    IDirect3DTexture9* T = Texture(Room);
+    const PixmanImage Opaque = PixmanImage::Wrap(Room.Px.data(), Room.W, Room.H, Room.W, PIXMAN_x8r8g8b8);
+    const PixmanImage Half = PixmanImage::Solid(0x80000000u);
+    const RECT Whole{0, 0, 800, 600};
+    RunRatio(
+        State,
+        [&] {
+            G.DrawSprite(T, 0, 0, 0x80FFFFFFu, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, 1, 1, 0);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_OVER, Opaque.Get(), Half.Get(), S.Frame.Image, 0, 0, 0, 0, 0, 0, 800,
+                                     600);
+            benchmark::ClobberMemory();
+        });
+    T->Release();
+}
+
+// A full-screen rectangle at alpha 128, against one colour composited with
+// no mask at all.
 void FillRectAlpha128(benchmark::State& State) {
     DX9TGraphic& G = Graphic();
     Scene S;
@@ -281,7 +314,10 @@ void FillRectAlpha128(benchmark::State& State) {
 
 // A 400 × 300 picture scaled twice over the screen, and a 560 × 420 one
 // turned 30° about its centre in the middle of the screen; pixman samples
-// the nearest texel through the same transform.
+// the nearest texel through the same transform. Ours visits only the
+// pixels of the turned picture's bounding box, so pixman composites that
+// box alone, not the whole screen, where most pixels take no texel (a clip
+// to the picture's own rows measured no quicker than the box).
 void Transformed(benchmark::State& State, int W, int H, float Scale, float Degree) {
     DX9TGraphic& G = Graphic();
     Scene S;
@@ -302,6 +338,19 @@ void Transformed(benchmark::State& State, int W, int H, float Scale, float Degre
                                    {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(P.Image, &M);
     pixman_image_set_filter(P.Image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    // The forward transform of the picture's corners gives the box it covers.
+    double Left = kWidth, Top = kHeight, Right = 0, Bottom = 0;
+    for (const double U : {0.0, double(W)})
+        for (const double V : {0.0, double(H)}) {
+            const double Px = U * Scale - Cx, Py = V * Scale - Cy;
+            const double Qx = c * Px - s * Py + ox, Qy = s * Px + c * Py + oy;
+            Left = std::fmin(Left, Qx);
+            Right = std::fmax(Right, Qx);
+            Top = std::fmin(Top, Qy);
+            Bottom = std::fmax(Bottom, Qy);
+        }
+    const int BoxLeft = std::max(0, int(std::floor(Left))), BoxTop = std::max(0, int(std::floor(Top)));
+    const int BoxRight = std::min(kWidth, int(std::ceil(Right))), BoxBottom = std::min(kHeight, int(std::ceil(Bottom)));
     RunRatio(
         State,
         [&] {
@@ -309,7 +358,8 @@ void Transformed(benchmark::State& State, int W, int H, float Scale, float Degre
             benchmark::ClobberMemory();
         },
         [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, P.Image, nullptr, S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
+            pixman_image_composite32(PIXMAN_OP_OVER, P.Image, nullptr, S.Frame.Image, BoxLeft, BoxTop, 0, 0, BoxLeft,
+                                     BoxTop, BoxRight - BoxLeft, BoxBottom - BoxTop);
             benchmark::ClobberMemory();
         });
     T->Release();
@@ -328,6 +378,7 @@ TOVREL_DRAW_BENCH(SpriteAdd, "SpriteAdd128_vs_PixmanAddMask");
 TOVREL_DRAW_BENCH(SpriteSubtract, "SpriteSubtract128_vs_PixmanAddMask");
 TOVREL_DRAW_BENCH(OpaqueSpriteVsSrc, "OpaqueSprite_vs_PixmanSrc");
 TOVREL_DRAW_BENCH(OpaqueSpriteVsMemcpy, "OpaqueSprite_vs_Memcpy");
+TOVREL_DRAW_BENCH(OpaqueSpriteAlpha128, "OpaqueSpriteAlpha128_vs_PixmanOverX888Mask");
 TOVREL_DRAW_BENCH(FillRectAlpha128, "FillRectAlpha128_vs_PixmanOverSolid");
 TOVREL_DRAW_BENCH(SpriteScaled2x, "SpriteScaled2x_vs_PixmanNearest");
 TOVREL_DRAW_BENCH(SpriteRotated30, "SpriteRotated30_vs_PixmanNearest");

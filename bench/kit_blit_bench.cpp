@@ -37,12 +37,13 @@ pixman_image_t* Wrap(CFastPlane& Plane, pixman_format_code_t Format) {
                                     reinterpret_cast<uint32_t*>(Plane.GetPixels()), Plane.GetPitch());
 }
 
+// The formats in which pixman reads the source plane and the target plane.
 struct Pair {
-    Pair(bool SrcAlpha, bool Keyed) {
+    Pair(bool SrcAlpha, bool Keyed, pixman_format_code_t SrcFormat, pixman_format_code_t DstFormat = PIXMAN_x8r8g8b8) {
         Noise(Src, kW, kH, SrcAlpha, Keyed, 1);
         Noise(Dst, kW, kH, false, false, 2);
-        PixSrc = Wrap(Src, SrcAlpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8);
-        PixDst = Wrap(Dst, PIXMAN_x8r8g8b8);
+        PixSrc = Wrap(Src, SrcFormat);
+        PixDst = Wrap(Dst, DstFormat);
         const pixman_color_t Half = {0, 0, 0, 0x8080};
         HalfMask = pixman_image_create_solid_fill(&Half);
     }
@@ -59,32 +60,42 @@ struct Pair {
 };
 
 void PerPixelAlpha(benchmark::State& State) {
-    Pair P(true, false);
+    Pair P(true, false, PIXMAN_a8r8g8b8);
     tovrel_bench::RunRatio(State, [&] { P.Src.BltAlpha(P.Dst, 0, 0, nullptr, 255); },
                            [&] { P.Pixman(PIXMAN_OP_OVER); });
 }
 
+// A plane without alpha at a constant alpha: x8r8g8b8 through a constant
+// mask, pixman's quickest form of it.
 void ConstantAlpha(benchmark::State& State) {
-    Pair P(false, false);
+    Pair P(false, false, PIXMAN_x8r8g8b8);
     tovrel_bench::RunRatio(State, [&] { P.Src.BltBlend(P.Dst, 0, 0, nullptr, 128, false); },
                            [&] { P.Pixman(PIXMAN_OP_OVER, P.HalfMask); });
 }
 
+// ADD weighs nothing by alpha, and both planes hold 0 in the alpha byte, so
+// the planes taken as a8r8g8b8 come out byte for byte the same; pixman adds
+// a8r8g8b8 to a8r8g8b8 in one saturating step, about twice as fast as
+// from or to x8r8g8b8, which it first fills in.
 void Additive(benchmark::State& State) {
-    Pair P(false, false);
+    Pair P(false, false, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8);
     tovrel_bench::RunRatio(State, [&] { P.Src.BltAdd(P.Dst, 0, 0, nullptr, 255, false); },
                            [&] { P.Pixman(PIXMAN_OP_ADD); });
 }
 
+// No pixman operation keys a colour out; the plain copy of the same bytes is
+// the least any copy can take.
 void KeyedCopy(benchmark::State& State) {
-    Pair P(false, true);
+    Pair P(false, true, PIXMAN_x8r8g8b8);
     tovrel_bench::RunRatio(State, [&] { P.Src.BltCopy(P.Dst, 0, 0, nullptr, true); },
                            [&] { std::memcpy(P.Dst.GetPixels(), P.Src.GetPixels(), size_t(kW) * kH * 4); });
 }
 
 // The sample's busy frame: what the desktop back-end does for it, and the
-// same picture built by pixman from the same pixels (the keyed character as a
-// picture whose green is transparent, the text as glyph coverage masks).
+// same picture built by pixman from the same pixels in pixman's quickest
+// forms: the keyed character as a picture whose green is transparent, the
+// translucent window as one premultiplied colour, the text as glyph
+// coverage masks in one colour.
 struct Frame {
     Frame() {
         Noise(Background, kW, kH, false, false, 3);
@@ -110,15 +121,14 @@ struct Frame {
         PixCharacter = Wrap(CharacterRGBA, PIXMAN_a8r8g8b8);
         PixBack = Wrap(Back, PIXMAN_x8r8g8b8);
         PixPresented = Wrap(Presented, PIXMAN_x8r8g8b8);
-        const pixman_color_t Navy = {0x1000, 0x1000, 0x4000, 0xFFFF}, White = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-        const pixman_color_t Strength = {0, 0, 0, 0xA0A0};
-        WindowColor = pixman_image_create_solid_fill(&Navy);
-        WindowStrength = pixman_image_create_solid_fill(&Strength);
+        // The window's navy (16, 16, 64) at alpha 160, premultiplied.
+        const pixman_color_t Window = {0x0A0A, 0x0A0A, 0x2828, 0xA0A0}, White = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        WindowColor = pixman_image_create_solid_fill(&Window);
         TextColor = pixman_image_create_solid_fill(&White);
     }
     ~Frame() {
-        for (pixman_image_t* Image : {PixBackground, PixCharacter, PixBack, PixPresented, WindowColor,
-                                      WindowStrength, TextColor, Coverage[0], Coverage[1], Coverage[2], Coverage[3]})
+        for (pixman_image_t* Image : {PixBackground, PixCharacter, PixBack, PixPresented, WindowColor, TextColor,
+                                      Coverage[0], Coverage[1], Coverage[2], Coverage[3]})
             pixman_image_unref(Image);
     }
 
@@ -135,7 +145,7 @@ struct Frame {
     void Pixman() {
         pixman_image_composite32(PIXMAN_OP_SRC, PixBackground, nullptr, PixBack, 0, 0, 0, 0, 0, 0, kW, kH);
         pixman_image_composite32(PIXMAN_OP_OVER, PixCharacter, nullptr, PixBack, 0, 0, 0, 0, 250, 100, 300, 500);
-        pixman_image_composite32(PIXMAN_OP_OVER, WindowColor, WindowStrength, PixBack, 0, 0, 0, 0, 20, 420, 760, 160);
+        pixman_image_composite32(PIXMAN_OP_OVER, WindowColor, nullptr, PixBack, 0, 0, 0, 0, 20, 420, 760, 160);
         for (int I = 0; I < 4; ++I)
             pixman_image_composite32(PIXMAN_OP_OVER, TextColor, Coverage[I], PixBack, 0, 0, 0, 0, 40, 430 + I * 36,
                                      700, 27);
@@ -144,7 +154,7 @@ struct Frame {
 
     CFastPlane Background, Character, CharacterRGBA, Work, Text[4], Back, Presented;
     pixman_image_t *PixBackground, *PixCharacter, *PixBack, *PixPresented;
-    pixman_image_t *WindowColor, *WindowStrength, *TextColor, *Coverage[4];
+    pixman_image_t *WindowColor, *TextColor, *Coverage[4];
 };
 
 void BusyFrame(benchmark::State& State) {
