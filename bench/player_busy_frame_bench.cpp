@@ -350,9 +350,10 @@ void BusyFrame(benchmark::State& State, Noting<Backend>* Draw, const Sources& Fr
     Draw->Record = nullptr;
     PixmanFrame Reference(Calls, From, Error);
     if (!Error.empty()) return State.SkipWithError(Error.c_str());
-    // The two pictures agree but for pixman's rounding.
+    // A reference is only one if it draws the same picture, but for pixman's rounding.
     Reference.Compose();
-    State.counters["pixels_apart"] = double(PixelsApart(From.Screen(), Reference.Picture()));
+    if (const int Apart = PixelsApart(From.Screen(), Reference.Picture()))
+        return State.SkipWithError(("pixman's picture differs in " + std::to_string(Apart) + " pixels").c_str());
     tovrel_bench::RunRatio(
         State,
         [&] {
@@ -363,7 +364,6 @@ void BusyFrame(benchmark::State& State, Noting<Backend>* Draw, const Sources& Fr
             Reference.Compose();
             benchmark::ClobberMemory();
         });
-    State.counters["calls"] = double(Calls.size());
 }
 
 // ---- Lumbrel2
