@@ -2,6 +2,8 @@
 
 #include "d3d9/RasterQuad.h"
 
+#include <cstring>
+
 namespace raster {
 
 namespace {
@@ -29,7 +31,9 @@ pixman_op_t PixmanOp(RasterKind kind) { return kind == RasterKind::Add ? PIXMAN_
 
 bool WhiteColour(D3DCOLOR c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; }
 
-bool ByRows(Path path) { return path == Path::Rows || path == Path::Subtraction; }
+// Copies are row by row too: pixman's copy from a texture's rows, whose
+// power-of-two pitch leaves gaps between them, is a fifth slower than memcpy.
+bool ByRows(Path path) { return path == Path::Rows || path == Path::Subtraction || path == Path::Copy; }
 
 uint32_t* TargetRow(const RasterTarget& t, LONG y, LONG x) { return t.Pixels + int64_t(y) * t.Pitch + x; }
 
@@ -56,7 +60,6 @@ const uint32_t* TexelsFor(const Drawing& d, Path path) {
 
 pixman_image_t* PictureImage(const Drawing& d, Path path) {
     switch (path) {
-    case Path::Copy: return d.picture.StraightImage();
     case Path::Pixman: return d.picture.PremultipliedImage();
     case Path::PixmanOpaque: return d.picture.OpaqueImage();
     case Path::PixmanMasked: return d.picture.AlphaImage();
@@ -71,7 +74,8 @@ void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* te
     pixman_image_t* target = ByRows(path) ? nullptr : TargetImage(d.target);
     switch (path) {
     case Path::Copy:
-        pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, target, x, y, 0, 0, dest.left, dest.top, w, h);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch, size_t(w) * 4);
         return;
     case Path::Pixman:
     case Path::PixmanOpaque: {

@@ -1,5 +1,6 @@
-// How a block of texels, already sampled, reaches the target: through
-// pixman where pixman composites it, else through the loops of RasterRows.
+// How a block of texels, already sampled, reaches the target: copied row by
+// row, through pixman where pixman composites it, else through the loops of
+// RasterRows.
 #pragma once
 #include <cstdint>
 

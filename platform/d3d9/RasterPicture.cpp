@@ -37,11 +37,6 @@ bool RasterPicture::IsOpaque(const RECT& Rect) const {
     return true;
 }
 
-pixman_image_t* RasterPicture::StraightImage() const {
-    if (!m_StraightImage) m_StraightImage = PixmanImage::Wrap(m_Straight, m_Width, m_Height, m_Pitch);
-    return m_StraightImage.Get();
-}
-
 pixman_image_t* RasterPicture::PremultipliedImage() const {
     if (!m_PremultipliedImage) m_PremultipliedImage = PixmanImage::Wrap(Premultiplied(), m_Width, m_Height, m_Pitch);
     return m_PremultipliedImage.Get();

@@ -28,7 +28,6 @@ public:
     // Every texel with alpha above 0 is white: the colour of a draw is then the colour seen.
     bool IsWhite() const { return m_White; }
 
-    pixman_image_t* StraightImage() const;
     pixman_image_t* PremultipliedImage() const;
     // The straight texels with their alpha taken as 255, for opaque parts.
     pixman_image_t* OpaqueImage() const;
@@ -43,7 +42,6 @@ private:
     std::vector<int> m_OpaqueRun;  // per row, how many texels from the left are opaque
     mutable std::vector<uint32_t> m_Premultiplied;
     mutable std::vector<uint32_t> m_Alpha;  // rows of bytes, padded to whole words
-    mutable PixmanImage m_StraightImage;
     mutable PixmanImage m_PremultipliedImage;
     mutable PixmanImage m_OpaqueImage;
     mutable PixmanImage m_AlphaImage;

@@ -4,8 +4,9 @@
 // blend operation and factors. Texels outside the texture are transparent;
 // a texel with alpha 0 leaves the destination alone.
 //
-// What pixman composites (copies, normal and additive blending of pictures
-// and of single colours) goes through pixman, whose rounding may differ
+// Opaque texels drawn as they are are copied. What pixman composites
+// (normal and additive blending of pictures and of single colours, solid
+// fills) goes through pixman, whose rounding may differ
 // from the exact formula by one level in a channel, as does a subtraction
 // at partial alpha, which is rounded the same way. Other subtractions,
 // colours pixman cannot modulate by, and every other blend state are
