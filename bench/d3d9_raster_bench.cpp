@@ -248,48 +248,38 @@ void SpriteSubtract(benchmark::State& State) {
 }
 
 // An opaque full-screen picture, against pixman's SRC (its plain copy
-// between images of one format) and against memcpy, the least a copy takes.
-void OpaqueSprite(benchmark::State& State, bool AgainstMemcpy) {
+// between images of one format) and against memcpy, the least a copy takes;
+// and at alpha 128, a cross-fade, against pixman reading it as x8r8g8b8
+// (no alpha of its own) through the constant mask, its quickest form of
+// that blend: an a8r8g8b8 reference would flatter us.
+enum class OpaqueReference { Src, Memcpy, HalfOverX888 };
+void OpaqueSprite(benchmark::State& State, OpaqueReference Against) {
     DX9TGraphic& G = Graphic();
     Scene S;
     const Picture Room = Opaque(800, 600);
     IDirect3DTexture9* T = Texture(Room);
     PixmanPicture P(Room);
-    const RECT Whole{0, 0, 800, 600};
-    RunRatio(
-        State,
-        [&] {
-            G.DrawSprite(T, 0, 0, 0xFFFFFFFFu, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, 1, 1, 0);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            if (AgainstMemcpy) std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4);
-            else pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, S.Frame.Image, 0, 0, 0, 0, 0, 0, 800, 600);
-            benchmark::ClobberMemory();
-        });
-    T->Release();
-}
-
-// A cross-fade: an opaque full-screen picture at alpha 128. pixman is
-// quickest on such a picture when it reads it as x8r8g8b8 (no alpha of its
-// own), through the constant mask; an a8r8g8b8 reference would flatter us.
-void OpaqueSpriteAlpha128(benchmark::State& State) {
-    DX9TGraphic& G = Graphic();
-    Scene S;
-    const Picture Room = Opaque(800, 600);
-    IDirect3DTexture9* T = Texture(Room);
-    const PixmanImage Opaque = PixmanImage::Wrap(Room.Px.data(), Room.W, Room.H, Room.W, PIXMAN_x8r8g8b8);
+    const PixmanImage Plain = PixmanImage::Wrap(Room.Px.data(), Room.W, Room.H, Room.W, PIXMAN_x8r8g8b8);
     const PixmanImage Half = PixmanImage::Solid(0x80000000u);
+    const D3DCOLOR Colour = Against == OpaqueReference::HalfOverX888 ? 0x80FFFFFFu : 0xFFFFFFFFu;
     const RECT Whole{0, 0, 800, 600};
     RunRatio(
         State,
         [&] {
-            G.DrawSprite(T, 0, 0, 0x80FFFFFFu, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, 1, 1, 0);
+            G.DrawSprite(T, 0, 0, Colour, &Whole, kAddOp, kSrcAlpha, D3DBLEND_INVSRCALPHA, 1, 1, 0);
             benchmark::ClobberMemory();
         },
         [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, Opaque.Get(), Half.Get(), S.Frame.Image, 0, 0, 0, 0, 0, 0, 800,
-                                     600);
+            pixman_image_t* D = S.Frame.Image;
+            switch (Against) {
+            case OpaqueReference::Src:
+                pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, D, 0, 0, 0, 0, 0, 0, 800, 600);
+                break;
+            case OpaqueReference::Memcpy: std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4); break;
+            case OpaqueReference::HalfOverX888:
+                pixman_image_composite32(PIXMAN_OP_OVER, Plain.Get(), Half.Get(), D, 0, 0, 0, 0, 0, 0, 800, 600);
+                break;
+            }
             benchmark::ClobberMemory();
         });
     T->Release();
@@ -367,8 +357,9 @@ void Transformed(benchmark::State& State, int W, int H, float Scale, float Degre
 void SpriteScaled2x(benchmark::State& State) { Transformed(State, 400, 300, 2.0f, 0.0f); }
 void SpriteRotated30(benchmark::State& State) { Transformed(State, 560, 420, 1.0f, 30.0f); }
 
-void OpaqueSpriteVsSrc(benchmark::State& State) { OpaqueSprite(State, false); }
-void OpaqueSpriteVsMemcpy(benchmark::State& State) { OpaqueSprite(State, true); }
+void OpaqueSpriteVsSrc(benchmark::State& State) { OpaqueSprite(State, OpaqueReference::Src); }
+void OpaqueSpriteVsMemcpy(benchmark::State& State) { OpaqueSprite(State, OpaqueReference::Memcpy); }
+void OpaqueSpriteAlpha128(benchmark::State& State) { OpaqueSprite(State, OpaqueReference::HalfOverX888); }
 
 #define TOVREL_DRAW_BENCH(Function, Title) \
     BENCHMARK(Function)->Name("Lumbrel2Draw/" Title)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond)

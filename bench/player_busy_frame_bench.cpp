@@ -96,30 +96,19 @@ public:
         Note({.What = Call::Kind::Clear, .Color = Color});
         Backend::_Clear(Color);
     }
-    void _Blt(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Normal, true, F, X, Y, A, R, SX, SY, D);
-        Backend::_Blt(F, X, Y, A, R, SX, SY, D);
+// Each picture primitive noted, then drawn as the back-end draws it.
+#define TOVREL_NOTED_PICTURE(Primitive, How, Keyed)                                                               \
+    void Primitive(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override { \
+        NotePicture(Call::Blend::How, Keyed, F, X, Y, A, R, SX, SY, D);                                        \
+        Backend::Primitive(F, X, Y, A, R, SX, SY, D);                                                          \
     }
-    void _AddBlt(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Add, true, F, X, Y, A, R, SX, SY, D);
-        Backend::_AddBlt(F, X, Y, A, R, SX, SY, D);
-    }
-    void _SubBlt(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Sub, true, F, X, Y, A, R, SX, SY, D);
-        Backend::_SubBlt(F, X, Y, A, R, SX, SY, D);
-    }
-    void _BltNoColorKey(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Normal, false, F, X, Y, A, R, SX, SY, D);
-        Backend::_BltNoColorKey(F, X, Y, A, R, SX, SY, D);
-    }
-    void _AddBltNoColorKey(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Add, false, F, X, Y, A, R, SX, SY, D);
-        Backend::_AddBltNoColorKey(F, X, Y, A, R, SX, SY, D);
-    }
-    void _SubBltNoColorKey(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override {
-        NotePicture(Call::Blend::Sub, false, F, X, Y, A, R, SX, SY, D);
-        Backend::_SubBltNoColorKey(F, X, Y, A, R, SX, SY, D);
-    }
+    TOVREL_NOTED_PICTURE(_Blt, Normal, true)
+    TOVREL_NOTED_PICTURE(_AddBlt, Add, true)
+    TOVREL_NOTED_PICTURE(_SubBlt, Sub, true)
+    TOVREL_NOTED_PICTURE(_BltNoColorKey, Normal, false)
+    TOVREL_NOTED_PICTURE(_AddBltNoColorKey, Add, false)
+    TOVREL_NOTED_PICTURE(_SubBltNoColorKey, Sub, false)
+#undef TOVREL_NOTED_PICTURE
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& Font, int Size,
                        COLORREF Color, bool Bold, bool Italic, float Degree) override {
         Note({.What = Call::Kind::Text, .Name = Text, .X = X, .Y = Y, .A = A, .Degree = Degree, .Font = Font,
