@@ -71,7 +71,7 @@ protected:
 
     int Current() { return m_Player->CommandList().GetIterator(); }
     nsTaskManager::TaskManager& Tasks() {
-        return *static_cast<nsTaskManager::TaskManager*>(m_Player->GetTaskManager());
+        return m_Player->Tasks();
     }
 
     ReportRecorder m_Quiet;
