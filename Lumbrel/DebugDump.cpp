@@ -12,6 +12,7 @@
 #include "foundation/TextTokenSection.h"
 #include "kit/ITextOutputStream.h"
 #include "managers/EffectData.h"
+#include "managers/EngineParts.h"
 #include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
 #include "managers/UpdateData.h"
@@ -122,7 +123,7 @@ bool TempVars(const TempVarCopy& Now, const char* Kind, ITextStream& Log, TempVa
 }
 
 bool DrawTaskList(INovelEngine& Engine, ITextStream& Log, std::vector<DrawTask>& Last) {
-    auto* Tasks = static_cast<nsTovrelLib::nsTaskManager::TaskManager*>(Engine.GetTaskManager());
+    nsTovrelLib::nsTaskManager::TaskManager* Tasks = nsTovrelLib::EngineParts(Engine).FindTasks();
     if (!Tasks) return false;
     const std::vector<DrawTask>& Now = Tasks->GetTaskList();
     bool Same = Now.size() == Last.size();

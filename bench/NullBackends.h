@@ -1,14 +1,14 @@
 // Back-ends that do nothing, for the benchmarks: a draw back-end that only
-// counts its primitive calls (so that nothing is optimised away), a sound
-// back-end whose loads and plays all succeed, and a mouse resting at one
-// place with every button up.
+// counts its primitive calls (so that nothing is optimised away), the
+// engine's silent sound back-end, and a mouse resting at one place with every
+// button up.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
-#include "managers/BaseSoundManager.h"
+#include "managers/SilentSoundManager.h"
 
 namespace tovrel_bench {
 
@@ -64,26 +64,6 @@ private:
     int m_X, m_Y;
 };
 
-class SilentSoundManager : public nsSoundManager::BaseSoundManager {
-public:
-    void _SetSEVolume(int) override {}
-    bool _PlaySE(const char*) override { return true; }
-    bool _StopSE(const char*) override { return true; }
-    bool _LoadSE(const char*) override { return true; }
-    bool _UnloadSE(const char*) override { return true; }
-    bool _IsPlayingSE(const char*) override { return false; }
-    void _SetBGMVolume(int) override {}
-    bool _PlayBGM(bool) override { return true; }
-    bool _StopBGM() override { return true; }
-    bool _LoadBGM(const char*) override { return true; }
-    bool _UnloadBGM() override { return true; }
-    bool _IsPlayingBGM() override { return false; }
-    void _SetVoiceVolume(int) override {}
-    bool _PlayVoice(const char*) override { return true; }
-    bool _StopVoice(const char*) override { return true; }
-    bool _LoadVoice(const char*) override { return true; }
-    bool _UnloadVoice(const char*) override { return true; }
-    bool _IsPlayingVoice(const char*) override { return false; }
-};
+using nsSoundManager::SilentSoundManager;
 
 }  // namespace tovrel_bench

@@ -84,7 +84,7 @@ void BM_NormalSceneFrame(benchmark::State& State) {
     // never comes.
     Player->GetDrawManager()->SetTextSpeed(0);
     for (int Frame = 0; Frame < 80; ++Frame) Player->Update();
-    auto& Tasks = *static_cast<nsTaskManager::TaskManager*>(Player->GetTaskManager());
+    nsTaskManager::TaskManager& Tasks = Player->Tasks();
     if (Player->GetDrawManager()->GetText().size() != 3 || Tasks.m_Buttons.size() != 20) {
         State.SkipWithError("the scene did not come up");
         return;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DefaultScenes.h"
+#include "core/IScene_Base.h"
 #include "core/IsScriptFile.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/IIOStream.h"
@@ -15,13 +17,6 @@
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
-#include "scenes/IScene_Base.h"
-#include "scenes/DefaultBackLogScene.h"
-#include "scenes/DefaultConfigScene.h"
-#include "scenes/DefaultLoadScene.h"
-#include "scenes/DefaultMenuScene.h"
-#include "scenes/DefaultNormalScene.h"
-#include "scenes/DefaultSaveScene.h"
 
 namespace nsTovrelLib {
 namespace {
@@ -95,20 +90,15 @@ NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager
       m_LoadScene(nullptr),
       m_ConfigScene(nullptr),
       m_MenuScene(nullptr) {
-    static_cast<CommandHeap*>(m_Engine->GetCommandHeap())->SetNovelEngine(m_Engine);
-    static_cast<nsTaskManager::TaskManager*>(m_Engine->GetTaskManager())->SetNovelEngine(m_Engine);
-    static_cast<nsDrawManager::BaseDrawManager*>(m_Engine->GetDrawManager())->SetNovelEngine(m_Engine);
+    Commands().SetNovelEngine(m_Engine);
+    Tasks().SetNovelEngine(m_Engine);
+    Drawing().SetNovelEngine(m_Engine);
 
     m_IOStream = new BaseIOStream();
 
     // A shell or plug-in that wants another scene for an id installs it
     // through the same setter, which destroys the default.
-    SetNormalScene(new nsScene::DefaultNormalScene());
-    SetBackLogScene(new nsScene::DefaultBackLogScene());
-    SetSaveScene(new nsScene::DefaultSaveScene());
-    SetLoadScene(new nsScene::DefaultLoadScene());
-    SetConfigScene(new nsScene::DefaultConfigScene());
-    SetMenuScene(new nsScene::DefaultMenuScene());
+    nsScene::InstallDefaultScenes(*this);
 
     ResetSceneStack();
     SetSystemMenuEnabled(true);
@@ -153,14 +143,14 @@ NovelPlayer::~NovelPlayer() {
 
 void NovelPlayer::Reset() {
     RunningScope Running(*this);
-    static_cast<SingleHeap*>(m_Engine->GetLocalVariableHeap())->Clear();
-    std::erase_if(static_cast<SingleHeap*>(m_Engine->GetSymbolHeap())->GetMap(),
+    Locals().Clear();
+    std::erase_if(Symbols().GetMap(),
                   [](const SingleHeap::Map::value_type& Entry) { return Entry.second != SYMBOL_GLOBAL_VARIABLE; });
-    static_cast<CommandHeap*>(m_Engine->GetCommandHeap())->Init();
-    static_cast<nsTaskManager::TaskManager*>(m_Engine->GetTaskManager())->Init();
-    static_cast<nsTextManager::TextManager*>(m_Engine->GetTextManager())->Init();
-    static_cast<nsSoundManager::BaseSoundManager*>(m_Engine->GetSoundManager())->Init();
-    static_cast<nsDrawManager::BaseDrawManager*>(m_Engine->GetDrawManager())->Init();
+    Commands().Init();
+    Tasks().Init();
+    Text().Init();
+    Sound().Init();
+    Drawing().Init();
     ResetSceneStack();
     m_Engine->SetSystemMenuEnabled(true);
     m_InputEnabled = false;
@@ -282,13 +272,13 @@ void NovelPlayer::PopSceneID() {
 void NovelPlayer::EnableInput() {
     if (m_InputEnabled) RuntimeError(GetWindowHandle(), "既に入力受付は有効化されています！");
     m_InputEnabled = true;
-    static_cast<nsTaskManager::TaskManager*>(m_Engine->GetTaskManager())->LeaveBRCS();
+    Tasks().LeaveBRCS();
 }
 
 void NovelPlayer::DisableInput() {
     if (!m_InputEnabled) RuntimeError(GetWindowHandle(), "既に入力受付は無効化されています！");
     m_InputEnabled = false;
-    static_cast<nsTaskManager::TaskManager*>(m_Engine->GetTaskManager())->EnterBRCS();
+    Tasks().EnterBRCS();
 }
 
 void NovelPlayer::JumpToLabel(const std::string& Label) {
@@ -350,9 +340,6 @@ IScene_Base* NovelPlayer::SceneOf(int ID) const {
     }
     return nullptr;
 }
-
-SingleHeap& NovelPlayer::Labels() { return *static_cast<SingleHeap*>(m_Engine->GetLabelHeap()); }
-CommandHeap& NovelPlayer::Commands() { return *static_cast<CommandHeap*>(m_Engine->GetCommandHeap()); }
 
 bool NovelPlayer::LoadScript(const std::string& FileName, IIOStream* Stream) {
     if (m_ScriptFileNames.size() != 0) RuntimeError(GetWindowHandle(), "既にスクリプトファイルが読み込まれています！");

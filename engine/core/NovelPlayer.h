@@ -11,6 +11,7 @@
 #include "foundation/INovelEngine.h"
 #include "foundation/SingleHeap.h"
 #include "foundation/mystr.h"
+#include "managers/EngineParts.h"
 #include "managers/TaskManager.h"
 #include "managers/TextManager.h"
 
@@ -131,6 +132,20 @@ public:
     bool SaveEnvironmentData(const std::string& FileName, IIOStream* Stream);
     bool LoadEnvironmentData(const std::string& FileName, bool ApplyFullScreen, IIOStream* Stream);
 
+    // The classes behind the getters, for the engine's own code and its
+    // scenes; each is asked for through the virtual getter.
+    EngineParts Parts() { return EngineParts(*m_Engine); }
+    SingleHeap& Labels() { return Parts().Labels(); }
+    SingleHeap& Locals() { return Parts().Locals(); }
+    SingleHeap& Globals() { return Parts().Globals(); }
+    SingleHeap& Symbols() { return Parts().Symbols(); }
+    CommandHeap& Commands() { return Parts().Commands(); }
+    nsTaskManager::TaskManager& Tasks() { return Parts().Tasks(); }
+    nsTextManager::TextManager& Text() { return Parts().Text(); }
+    BaseInputManager& Input() { return Parts().Input(); }
+    nsSoundManager::BaseSoundManager& Sound() { return Parts().Sound(); }
+    nsDrawManager::BaseDrawManager& Drawing() { return Parts().Drawing(); }
+
 protected:
     INovelEngine* m_Engine;
     mystr m_ScriptFileNames;  // joined by ", "; empty: no script
@@ -158,10 +173,6 @@ protected:
     nsScene::IScene_Base* m_MenuScene;
 
 private:
-    // The concrete objects behind the virtual getters.
-    SingleHeap& Labels();
-    CommandHeap& Commands();
-
     nsScene::IScene_Base* SceneOf(int ID) const;
     void Install(nsScene::IScene_Base*& Field, nsScene::IScene_Base* Scene, const char* Setter);
     void DestroyRetiredScenes();

@@ -29,25 +29,11 @@ namespace nsTovrelLib {
 namespace {
 
 using nsDrawManager::BaseDrawManager;
-using nsSoundManager::BaseSoundManager;
-using nsTaskManager::TaskManager;
-using nsTextManager::TextManager;
 using PluginFuncMap = std::map<std::string, PluginDataFunc>;
 
 constexpr char kSlotMagic[4] = {'.', 'l', 's', 'v'};
 constexpr char kGlobalMagic[4] = {'.', 'g', 's', 'v'};
 constexpr char kEnvironmentMagic[4] = {'.', 'e', 'n', 'v'};
-
-// The concrete objects behind an engine's getters; every engine that keeps
-// save slots holds these classes.
-SingleHeap& LocalsOf(INovelEngine& E) { return *static_cast<SingleHeap*>(E.GetLocalVariableHeap()); }
-SingleHeap& GlobalsOf(INovelEngine& E) { return *static_cast<SingleHeap*>(E.GetGlobalVariableHeap()); }
-SingleHeap& KindsOf(INovelEngine& E) { return *static_cast<SingleHeap*>(E.GetSymbolHeap()); }
-CommandHeap& CommandsOf(INovelEngine& E) { return *static_cast<CommandHeap*>(E.GetCommandHeap()); }
-TaskManager& TasksOf(INovelEngine& E) { return *static_cast<TaskManager*>(E.GetTaskManager()); }
-TextManager& TextOf(INovelEngine& E) { return *static_cast<TextManager*>(E.GetTextManager()); }
-BaseSoundManager& SoundOf(INovelEngine& E) { return *static_cast<BaseSoundManager*>(E.GetSoundManager()); }
-BaseDrawManager& DrawOf(INovelEngine& E) { return *static_cast<BaseDrawManager*>(E.GetDrawManager()); }
 
 bool ReadMagic(IIOStream* Stream, const char (&Magic)[4]) {
     char Read[sizeof Magic] = {};
@@ -94,31 +80,31 @@ bool IteratorsWithin(CommandHeap& Checked, int64_t CommandCount) {
 }
 
 // The engine's own sections of a save slot, after its magic.
-void WriteSlotSections(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
-    LocalsOf(E).Save(Stream);
-    CommandsOf(E).SaveIterators(Stream);
-    TasksOf(E).Save(Stream);
-    TextOf(E).SaveLocalData(Stream);
-    SoundOf(E).SaveLocalData(Stream);
-    DrawOf(E).SaveLocalData(Stream);
+void WriteSlotSections(const EngineParts& E, bool SystemMenuEnabled, IIOStream* Stream) {
+    E.Locals().Save(Stream);
+    E.Commands().SaveIterators(Stream);
+    E.Tasks().Save(Stream);
+    E.Text().SaveLocalData(Stream);
+    E.Sound().SaveLocalData(Stream);
+    E.Drawing().SaveLocalData(Stream);
     WriteValue(Stream, SystemMenuEnabled);
 }
 
-void WriteSlot(INovelEngine& E, bool SystemMenuEnabled, IIOStream* Stream) {
+void WriteSlot(const EngineParts& E, bool SystemMenuEnabled, IIOStream* Stream) {
     Stream->Write(kSlotMagic, sizeof kSlotMagic);
     WriteSlotSections(E, SystemMenuEnabled, Stream);
-    WritePluginSections(&E, Stream, Registries().PSaveLocalDataFuncMap);
+    WritePluginSections(&E.Engine(), Stream, Registries().PSaveLocalDataFuncMap);
 }
 
 // The engine's own sections of a save slot, after its magic.
-bool ReadSlotSections(INovelEngine& E, IIOStream* Stream, bool& SystemMenuEnabled) {
-    if (!LocalsOf(E).Load(Stream)) return false;
-    if (!CommandsOf(E).LoadIterators(Stream)) return false;
-    if (!TasksOf(E).Load(Stream)) return false;
-    if (!TextOf(E).LoadLocalData(Stream)) return false;
-    SoundOf(E).LoadLocalData(Stream);
+bool ReadSlotSections(const EngineParts& E, IIOStream* Stream, bool& SystemMenuEnabled) {
+    if (!E.Locals().Load(Stream)) return false;
+    if (!E.Commands().LoadIterators(Stream)) return false;
+    if (!E.Tasks().Load(Stream)) return false;
+    if (!E.Text().LoadLocalData(Stream)) return false;
+    E.Sound().LoadLocalData(Stream);
     if (Stream->ReadFailed()) return false;
-    DrawOf(E).LoadLocalData(Stream);
+    E.Drawing().LoadLocalData(Stream);
     bool Enabled = true;
     ReadValue(Stream, Enabled);
     if (Stream->ReadFailed()) return false;
@@ -132,26 +118,28 @@ bool CheckSlot(INovelEngine& Real, const char* FileName, IIOStream* Stream, int6
     if (!Stream->Open(FileName, "rb")) return false;
     ScratchEngine Scratch(Real);
     bool SystemMenuEnabled = true;
-    const bool Whole = ReadMagic(Stream, kSlotMagic) && ReadSlotSections(Scratch, Stream, SystemMenuEnabled) &&
-                       IteratorsWithin(Scratch.Commands(), CommandCount);
+    const EngineParts Parts(Scratch);
+    const bool Whole = ReadMagic(Stream, kSlotMagic) && ReadSlotSections(Parts, Stream, SystemMenuEnabled) &&
+                       IteratorsWithin(Parts.Commands(), CommandCount);
     const bool Closed = Stream->Close();
     return Whole && Closed;
 }
 
 // A save slot read into E, in the order of the file.
-bool ReadSlot(INovelEngine& E, const char* FileName, IIOStream* Stream, bool& SystemMenuEnabled) {
+bool ReadSlot(const EngineParts& E, const char* FileName, IIOStream* Stream, bool& SystemMenuEnabled) {
     if (!Stream->Open(FileName, "rb")) return false;
     bool Whole = ReadMagic(Stream, kSlotMagic);
     if (Whole) {
-        KindsOf(E).Clear();
-        CommandsOf(E).Init();
+        E.Symbols().Clear();
+        E.Commands().Init();
         Whole = ReadSlotSections(E, Stream, SystemMenuEnabled) &&
-                ReadPluginSections(&E, Stream, Registries().PLoadLocalDataFuncMap);
+                ReadPluginSections(&E.Engine(), Stream, Registries().PLoadLocalDataFuncMap);
         if (Whole) {
             // A name both local and global ends as global; a variable takes
             // the place of a sprite or button of its name.
-            for (const auto& [Name, Value] : LocalsOf(E).GetMap()) KindsOf(E).Set(Name.c_str(), SYMBOL_LOCAL_VARIABLE);
-            for (const auto& [Name, Value] : GlobalsOf(E).GetMap()) KindsOf(E).Set(Name.c_str(), SYMBOL_GLOBAL_VARIABLE);
+            SingleHeap& Kinds = E.Symbols();
+            for (const auto& [Name, Value] : E.Locals().GetMap()) Kinds.Set(Name.c_str(), SYMBOL_LOCAL_VARIABLE);
+            for (const auto& [Name, Value] : E.Globals().GetMap()) Kinds.Set(Name.c_str(), SYMBOL_GLOBAL_VARIABLE);
         }
     }
     const bool Closed = Stream->Close();
@@ -159,30 +147,30 @@ bool ReadSlot(INovelEngine& E, const char* FileName, IIOStream* Stream, bool& Sy
 }
 
 // The managers' settings, the engine's own part of an environment file.
-void WriteSettings(INovelEngine& E, IIOStream* Stream) {
-    TextOf(E).SaveEnvironmentData(Stream);
-    SoundOf(E).SaveEnvironmentData(Stream);
-    DrawOf(E).SaveEnvironmentData(Stream);
+void WriteSettings(const EngineParts& E, IIOStream* Stream) {
+    E.Text().SaveEnvironmentData(Stream);
+    E.Sound().SaveEnvironmentData(Stream);
+    E.Drawing().SaveEnvironmentData(Stream);
 }
 
-bool ReadSettings(INovelEngine& E, IIOStream* Stream, bool ApplyFullScreen) {
-    if (!TextOf(E).LoadEnvironmentData(Stream)) return false;
-    SoundOf(E).LoadEnvironmentData(Stream);
+bool ReadSettings(const EngineParts& E, IIOStream* Stream, bool ApplyFullScreen) {
+    if (!E.Text().LoadEnvironmentData(Stream)) return false;
+    E.Sound().LoadEnvironmentData(Stream);
     if (Stream->ReadFailed()) return false;
-    DrawOf(E).LoadEnvironmentData(Stream, ApplyFullScreen);
+    E.Drawing().LoadEnvironmentData(Stream, ApplyFullScreen);
     return !Stream->ReadFailed();
 }
 
-void WriteEnvironment(INovelEngine& E, IIOStream* Stream) {
+void WriteEnvironment(const EngineParts& E, IIOStream* Stream) {
     Stream->Write(kEnvironmentMagic, sizeof kEnvironmentMagic);
-    WriteValue(Stream, E.GetDrawManager()->IsFullScreen());
+    WriteValue(Stream, E.Engine().GetDrawManager()->IsFullScreen());
     WriteSettings(E, Stream);
-    WritePluginSections(&E, Stream, Registries().PSaveEnvironmentDataFuncMap);
+    WritePluginSections(&E.Engine(), Stream, Registries().PSaveEnvironmentDataFuncMap);
 }
 
 // An environment file read into E; the plug-in sections only when asked,
 // for they cannot be read into a scratch engine.
-bool ReadEnvironment(INovelEngine& E, const std::string& FileName, IIOStream* Stream, bool ApplyFullScreen,
+bool ReadEnvironment(const EngineParts& E, const std::string& FileName, IIOStream* Stream, bool ApplyFullScreen,
                      bool WithPlugins) {
     if (!Stream->Open(FileName.c_str(), "rb")) return false;
     bool Whole = ReadMagic(Stream, kEnvironmentMagic);
@@ -192,7 +180,8 @@ bool ReadEnvironment(INovelEngine& E, const std::string& FileName, IIOStream* St
         bool FullScreen = false;
         ReadValue(Stream, FullScreen);
         Whole = !Stream->ReadFailed() && ReadSettings(E, Stream, ApplyFullScreen);
-        if (Whole && WithPlugins) Whole = ReadPluginSections(&E, Stream, Registries().PLoadEnvironmentDataFuncMap);
+        if (Whole && WithPlugins)
+            Whole = ReadPluginSections(&E.Engine(), Stream, Registries().PLoadEnvironmentDataFuncMap);
     }
     const bool Closed = Stream->Close();
     return Whole && Closed;
@@ -230,39 +219,39 @@ void UnloadPicturesSince(BaseDrawManager& Manager, const std::vector<std::string
 
 bool NovelPlayer::SaveLocalData(const char* FileName, IIOStream* Stream) {
     return WriteFileSafely(Stream, FileName,
-                           [this](IIOStream* File) { WriteSlot(*m_Engine, m_SystemMenuEnabled, File); });
+                           [this](IIOStream* File) { WriteSlot(Parts(), m_SystemMenuEnabled, File); });
 }
 
 bool NovelPlayer::LoadLocalData(const char* FileName, IIOStream* Stream) {
-    const int64_t CommandCount = static_cast<int64_t>(CommandsOf(*m_Engine).GetList().size());
+    const int64_t CommandCount = static_cast<int64_t>(Commands().GetList().size());
     if (!CheckSlot(*m_Engine, FileName, Stream, CommandCount)) return false;
 
-    KeptState Kept([this](IIOStream* Out) { WriteSlotSections(*m_Engine, m_SystemMenuEnabled, Out); });
-    const std::map<std::string, int32_t> KindsBefore = KindsOf(*m_Engine).GetMap();
-    const std::vector<std::string> PicturesBefore = DrawOf(*m_Engine).m_GraphicList;
+    KeptState Kept([this](IIOStream* Out) { WriteSlotSections(Parts(), m_SystemMenuEnabled, Out); });
+    const std::map<std::string, int32_t> KindsBefore = Symbols().GetMap();
+    const std::vector<std::string> PicturesBefore = Drawing().m_GraphicList;
 
     bool SystemMenuEnabled = m_SystemMenuEnabled;
-    const bool Loaded = ReadSlot(*m_Engine, FileName, Stream, SystemMenuEnabled);
+    const bool Loaded = ReadSlot(Parts(), FileName, Stream, SystemMenuEnabled);
     if (Loaded) {
         m_SystemMenuEnabled = SystemMenuEnabled;
     } else {
         Kept.Restore([this](IIOStream* In) {
-            CommandsOf(*m_Engine).Init();
-            ReadSlotSections(*m_Engine, In, m_SystemMenuEnabled);
+            Commands().Init();
+            ReadSlotSections(Parts(), In, m_SystemMenuEnabled);
         });
-        KindsOf(*m_Engine).GetMap() = KindsBefore;
-        UnloadPicturesSince(DrawOf(*m_Engine), PicturesBefore);
+        Symbols().GetMap() = KindsBefore;
+        UnloadPicturesSince(Drawing(), PicturesBefore);
     }
     // A loaded task manager holds its buttons disabled, as while input is
     // off; input must follow, or the frame's end would disable them twice.
-    m_InputEnabled = !TasksOf(*m_Engine).m_IsBRCS;
+    m_InputEnabled = !Tasks().m_IsBRCS;
     return Loaded;
 }
 
 bool NovelPlayer::SaveGlobalData(const std::string& FileName, IIOStream* Stream) {
     return WriteFileSafely(Stream, FileName.c_str(), [this](IIOStream* File) {
         File->Write(kGlobalMagic, sizeof kGlobalMagic);
-        GlobalsOf(*m_Engine).Save(File);
+        Globals().Save(File);
     });
 }
 
@@ -273,25 +262,24 @@ bool NovelPlayer::LoadGlobalData(const std::string& FileName, IIOStream* Stream)
     const bool Closed = Stream->Close();
     if (!Whole || !Closed) return false;
 
-    GlobalsOf(*m_Engine).GetMap().swap(Fresh.GetMap());
-    for (const auto& [Name, Value] : GlobalsOf(*m_Engine).GetMap())
-        KindsOf(*m_Engine).Set(Name.c_str(), SYMBOL_GLOBAL_VARIABLE);
+    Globals().GetMap().swap(Fresh.GetMap());
+    for (const auto& [Name, Value] : Globals().GetMap()) Symbols().Set(Name.c_str(), SYMBOL_GLOBAL_VARIABLE);
     return true;
 }
 
 bool NovelPlayer::SaveEnvironmentData(const std::string& FileName, IIOStream* Stream) {
-    return WriteFileSafely(Stream, FileName.c_str(), [this](IIOStream* File) { WriteEnvironment(*m_Engine, File); });
+    return WriteFileSafely(Stream, FileName.c_str(), [this](IIOStream* File) { WriteEnvironment(Parts(), File); });
 }
 
 bool NovelPlayer::LoadEnvironmentData(const std::string& FileName, bool ApplyFullScreen, IIOStream* Stream) {
     {
         ScratchEngine Scratch(*m_Engine);
-        if (!ReadEnvironment(Scratch, FileName, Stream, false, false)) return false;
+        if (!ReadEnvironment(EngineParts(Scratch), FileName, Stream, false, false)) return false;
     }
 
-    KeptState Kept([this](IIOStream* Out) { WriteSettings(*m_Engine, Out); });
-    const bool Loaded = ReadEnvironment(*m_Engine, FileName, Stream, ApplyFullScreen, true);
-    if (!Loaded) Kept.Restore([&](IIOStream* In) { ReadSettings(*m_Engine, In, ApplyFullScreen); });
+    KeptState Kept([this](IIOStream* Out) { WriteSettings(Parts(), Out); });
+    const bool Loaded = ReadEnvironment(Parts(), FileName, Stream, ApplyFullScreen, true);
+    if (!Loaded) Kept.Restore([&](IIOStream* In) { ReadSettings(Parts(), In, ApplyFullScreen); });
     return Loaded;
 }
 

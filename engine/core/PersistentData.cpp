@@ -13,7 +13,7 @@ void LoadPersistentData(NovelPlayer* Engine, IIOStream* Stream, int Flags, const
                         const char* ReadListFile, const char* EnvironmentFile) {
     const bool ApplyFullScreen = (Flags & 1) != 0;
     Engine->LoadGlobalData(GlobalFile, Stream);
-    static_cast<nsTextManager::TextManager*>(Engine->GetTextManager())->LoadKidokuData(ReadListFile, Stream);
+    Engine->Text().LoadKidokuData(ReadListFile, Stream);
     if (!Engine->LoadEnvironmentData(EnvironmentFile, ApplyFullScreen, Stream) && ApplyFullScreen)
         Engine->GetDrawManager()->SetFullScreen(false);
 }
@@ -21,7 +21,7 @@ void LoadPersistentData(NovelPlayer* Engine, IIOStream* Stream, int Flags, const
 void SavePersistentData(NovelPlayer* Engine, IIOStream* Stream, const char* GlobalFile, const char* ReadListFile,
                         const char* EnvironmentFile) {
     Engine->SaveGlobalData(GlobalFile, Stream);
-    static_cast<nsTextManager::TextManager*>(Engine->GetTextManager())->SaveKidokuData(ReadListFile, Stream);
+    Engine->Text().SaveKidokuData(ReadListFile, Stream);
     Engine->SaveEnvironmentData(EnvironmentFile, Stream);
 }
 

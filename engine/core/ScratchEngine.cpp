@@ -4,35 +4,12 @@
 
 #include "foundation/IIOStream.h"
 #include "managers/BaseDrawManager.h"
-#include "managers/BaseSoundManager.h"
+#include "managers/SilentSoundManager.h"
 
 namespace nsTovrelLib {
 namespace {
 
-// Every load and play succeeds, so that reading a record shows no warning;
-// nothing is drawn or heard.
-class SilentSoundManager final : public nsSoundManager::BaseSoundManager {
-public:
-    void _SetSEVolume(int) override {}
-    bool _PlaySE(const char*) override { return true; }
-    bool _StopSE(const char*) override { return true; }
-    bool _LoadSE(const char*) override { return true; }
-    bool _UnloadSE(const char*) override { return true; }
-    bool _IsPlayingSE(const char*) override { return false; }
-    void _SetBGMVolume(int) override {}
-    bool _PlayBGM(bool) override { return true; }
-    bool _StopBGM() override { return true; }
-    bool _LoadBGM(const char*) override { return true; }
-    bool _UnloadBGM() override { return true; }
-    bool _IsPlayingBGM() override { return false; }
-    void _SetVoiceVolume(int) override {}
-    bool _PlayVoice(const char*) override { return true; }
-    bool _StopVoice(const char*) override { return true; }
-    bool _LoadVoice(const char*) override { return true; }
-    bool _UnloadVoice(const char*) override { return true; }
-    bool _IsPlayingVoice(const char*) override { return false; }
-};
-
+// Every load succeeds, as with the silent sound back-end; nothing is drawn.
 class SilentDrawManager final : public nsDrawManager::BaseDrawManager {
 public:
     int GetScreenWidth() const override { return 800; }
@@ -60,7 +37,7 @@ private:
 }  // namespace
 
 ScratchEngine::ScratchEngine(INovelEngine& Real)
-    : m_Real(Real), m_SoundManager(new SilentSoundManager()), m_DrawManager(new SilentDrawManager()) {
+    : m_Real(Real), m_SoundManager(new nsSoundManager::SilentSoundManager()), m_DrawManager(new SilentDrawManager()) {
     m_CommandHeap.SetNovelEngine(this);
     m_TaskManager.SetNovelEngine(this);
     m_DrawManager->SetNovelEngine(this);

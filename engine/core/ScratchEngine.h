@@ -71,13 +71,6 @@ public:
     void SetIOStream(IIOStream* Stream) override;
     IIOStream* GetIOStream() override { return m_IOStream.get(); }
 
-    nsTaskManager::TaskManager& Tasks() { return m_TaskManager; }
-    nsTextManager::TextManager& Text() { return m_TextManager; }
-    nsSoundManager::BaseSoundManager& Sound() { return *m_SoundManager; }
-    nsDrawManager::BaseDrawManager& Draw() { return *m_DrawManager; }
-    SingleHeap& Locals() { return m_LocalVariableHeap; }
-    CommandHeap& Commands() { return m_CommandHeap; }
-
 private:
     INovelEngine& m_Real;
     SingleHeap m_LabelHeap;

@@ -9,6 +9,7 @@
 #include "foundation/Reporting.h"
 #include "managers/ClampToInt32.h"
 #include "managers/DrawTask.h"
+#include "managers/EngineParts.h"
 #include "managers/TaskManager.h"
 
 namespace nsTovrelLib {
@@ -94,8 +95,7 @@ void BaseDrawManager::DrawBox(RECT Rect, COLORREF Color, BYTE A, unsigned FrameW
 
 void BaseDrawManager::DrawTaskList() {
     if (!m_pEngine) return;
-    // The tools' engine has no task manager; the players' is a TaskManager.
-    auto* Tasks = static_cast<nsTaskManager::TaskManager*>(m_pEngine->GetTaskManager());
+    nsTaskManager::TaskManager* Tasks = EngineParts(*m_pEngine).FindTasks();
     if (!Tasks) return;
     const std::vector<DrawTask>& List = Tasks->GetTaskList();
     PluginRegistries& Hooks = Registries();

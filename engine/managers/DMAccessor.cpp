@@ -5,6 +5,7 @@
 #include "foundation/INovelEngine.h"
 #include "foundation/Reporting.h"
 #include "managers/BaseDrawManager.h"
+#include "managers/EngineParts.h"
 
 namespace nsTovrelLib {
 namespace nsDrawManager {
@@ -27,10 +28,9 @@ std::string Owned(const char* Text) { return Text ? std::string(Text) : std::str
 BaseDrawManager& DMAccessor::Manager(const char* Operation) const {
     // The engine's own getter ends the program where it has no draw
     // manager (the tools); an engine that answers null stops here.
-    IDrawManager* Manager = m_pEngine ? m_pEngine->GetDrawManager() : nullptr;
+    BaseDrawManager* Manager = m_pEngine ? EngineParts(*m_pEngine).FindDrawing() : nullptr;
     if (!Manager) RuntimeError(nullptr, "%s", Operation);
-    // Every engine that has a draw manager holds one of this class.
-    return *static_cast<BaseDrawManager*>(Manager);
+    return *Manager;
 }
 
 void DMAccessor::Clear() { Manager("DMAccessor::Clear()").Clear(); }

@@ -8,6 +8,7 @@
 #include "foundation/PluginRegistry.h"
 #include "foundation/Reporting.h"
 #include "managers/CompareDrawTask.h"
+#include "managers/EngineParts.h"
 #include "managers/IDrawManager.h"
 #include "managers/IsValidRect.h"
 #include "managers/TaskManager.h"
@@ -49,10 +50,9 @@ void Addresses(Map& Items, unsigned int* Count, typename Map::mapped_type** Out)
 }  // namespace
 
 TaskManager& TMAccessor::Manager(const char* Operation) const {
-    ITaskManager* Manager = m_Engine ? m_Engine->GetTaskManager() : nullptr;
+    TaskManager* Manager = m_Engine ? EngineParts(*m_Engine).FindTasks() : nullptr;
     if (!Manager) RuntimeError(nullptr, "%s", Operation);
-    // The engine objects that have a task manager hold this class.
-    return *static_cast<TaskManager*>(Manager);
+    return *Manager;
 }
 
 template <typename T>

@@ -11,12 +11,6 @@ namespace {
 
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 
-BaseInputManager& Input(NovelPlayer& Engine) { return *static_cast<BaseInputManager*>(Engine.GetInputManager()); }
-
-nsDrawManager::BaseDrawManager& Drawing(NovelPlayer& Engine) {
-    return *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
-}
-
 }  // namespace
 
 void DefaultBackLogScene::Reset() { m_IsFirstFrame = true; }
@@ -25,14 +19,14 @@ void DefaultBackLogScene::BeginFrame() {
     if (!m_IsFirstFrame) return;
     m_IsFirstFrame = false;
     m_Engine->GetTextManager()->SetRecordCursor(1);
-    nsDrawManager::BaseDrawManager& Manager = Drawing(*m_Engine);
+    nsDrawManager::BaseDrawManager& Manager = m_Engine->Drawing();
     m_SavedText.Text = Manager.GetText();
     m_SavedText.Name = Manager.GetName();
     Manager.SetTextCursorMode(nsDrawManager::BaseDrawManager::TEXT_CURSOR_BACKLOG);
 }
 
 void DefaultBackLogScene::Update() {
-    BaseInputManager& In = Input(*m_Engine);
+    BaseInputManager& In = m_Engine->Input();
     In.Update();
     In.CountDownWait();
 
@@ -42,7 +36,7 @@ void DefaultBackLogScene::Update() {
     // A plug-in's hook may have emptied the backlog while it was open; the
     // scene then closes at the end of this frame instead of reading a record.
     if (Text.IsEmptyRecord()) return;
-    nsDrawManager::BaseDrawManager& Manager = Drawing(*m_Engine);
+    nsDrawManager::BaseDrawManager& Manager = m_Engine->Drawing();
     const nsTextManager::Record& Shown = Text.GetRecordData();
     Manager.SetText(Shown.Text);
     Manager.SetName(Shown.Name);
@@ -53,7 +47,7 @@ void DefaultBackLogScene::Update() {
 void DefaultBackLogScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_BACKLOG) return;
-    nsDrawManager::BaseDrawManager& Manager = Drawing(Engine);
+    nsDrawManager::BaseDrawManager& Manager = Engine.Drawing();
     GameScreen::DrawPictures(Engine, false);
     Manager.DrawTextWindow();
     Manager.DrawText(kSilver);
@@ -66,11 +60,11 @@ void DefaultBackLogScene::Draw() {
 
 void DefaultBackLogScene::EndFrame() {
     nsTextManager::ITextManager& Text = *m_Engine->GetTextManager();
-    if (!Input(*m_Engine).IsReturnBackLog() && !Text.IsEmptyRecord()) return;
+    if (!m_Engine->Input().IsReturnBackLog() && !Text.IsEmptyRecord()) return;
     m_IsFirstFrame = true;
     m_Engine->PopSceneID();
     Text.SetRecordCursor(1);
-    nsDrawManager::BaseDrawManager& Manager = Drawing(*m_Engine);
+    nsDrawManager::BaseDrawManager& Manager = m_Engine->Drawing();
     Manager.SetText(m_SavedText.Text);
     Manager.SetName(m_SavedText.Name);
     Manager.SetTextCursorMode(nsDrawManager::BaseDrawManager::TEXT_CURSOR_NONE);

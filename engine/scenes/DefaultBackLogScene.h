@@ -3,8 +3,8 @@
 // one record per step; the right button returns to the script and puts the
 // current message and name back.
 #pragma once
+#include "core/IScene_Base.h"
 #include "managers/Record.h"
-#include "scenes/IScene_Base.h"
 
 namespace nsTovrelLib::nsScene {
 

@@ -43,10 +43,6 @@ const Label kLabels[] = {
     {"音声", 60, 310},      {"画面設定", 190, 410},        {"強制スキップ", 435, 410},
 };
 
-nsDrawManager::BaseDrawManager& Drawing(NovelPlayer& Engine) {
-    return *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
-}
-
 // A setting that a script, a plug-in or an old env.dat put beyond the bar's
 // reach shows at the bar's end instead of stopping the program; the setting
 // itself stays until the user moves the bar.
@@ -115,7 +111,7 @@ void DefaultConfigScene::RefreshBars() {
 
 void DefaultConfigScene::Update() {
     NovelPlayer& Engine = *m_Engine;
-    BaseInputManager& In = *static_cast<BaseInputManager*>(Engine.GetInputManager());
+    BaseInputManager& In = Engine.Input();
     In.Update();
     In.CountDownWait();
 
@@ -160,7 +156,7 @@ void DefaultConfigScene::Update() {
 void DefaultConfigScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_CONFIG) return;
-    nsDrawManager::BaseDrawManager& Draw = Drawing(Engine);
+    nsDrawManager::BaseDrawManager& Draw = Engine.Drawing();
     GameScreen::DrawPictures(Engine, false);
     GameScreen::DrawTextWindow(Engine);
     GameScreen::DrawSelectWindow(Engine);

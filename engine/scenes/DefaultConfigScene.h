@@ -3,7 +3,7 @@
 // skip. Every change goes straight to the manager that keeps the setting;
 // the screen keeps none of its own and reads them all back every frame.
 #pragma once
-#include "scenes/IScene_Base.h"
+#include "core/IScene_Base.h"
 #include "scenes/UICBarDraw.h"
 #include "scenes/UICButtonDraw.h"
 

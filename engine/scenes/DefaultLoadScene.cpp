@@ -12,7 +12,7 @@ void DefaultLoadScene::Update() {
     NovelPlayer& Engine = *m_Engine;
     RefreshPage();
 
-    BaseInputManager& In = *static_cast<BaseInputManager*>(Engine.GetInputManager());
+    BaseInputManager& In = Engine.Input();
     In.Update();
     In.CountDownWait();
 

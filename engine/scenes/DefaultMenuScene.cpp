@@ -16,12 +16,6 @@ constexpr const char* kCaptions[DefaultMenuScene::ENTRY_COUNT] = {
     "オート", "スキップ", "セーブ", "ロード", "環境設定", "ゲーム終了", "ゲームに戻る",
 };
 
-BaseInputManager& Input(NovelPlayer& Engine) { return *static_cast<BaseInputManager*>(Engine.GetInputManager()); }
-
-nsDrawManager::BaseDrawManager& Drawing(NovelPlayer& Engine) {
-    return *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
-}
-
 }  // namespace
 
 DefaultMenuScene::DefaultMenuScene() {
@@ -81,7 +75,7 @@ bool DefaultMenuScene::Choose(int Entry) {
 }
 
 void DefaultMenuScene::Update() {
-    BaseInputManager& In = Input(*m_Engine);
+    BaseInputManager& In = m_Engine->Input();
     In.Update();
     In.CountDownWait();
 
@@ -99,7 +93,7 @@ void DefaultMenuScene::Update() {
 void DefaultMenuScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_MENU) return;
-    nsDrawManager::BaseDrawManager& Manager = Drawing(Engine);
+    nsDrawManager::BaseDrawManager& Manager = Engine.Drawing();
     GameScreen::DrawPictures(Engine, false);
     GameScreen::DrawTextWindow(Engine);
     GameScreen::DrawSelectWindow(Engine);

@@ -3,7 +3,7 @@
 // itself, end the game after asking, or return to the script. The right
 // button returns to the script too.
 #pragma once
-#include "scenes/IScene_Base.h"
+#include "core/IScene_Base.h"
 #include "scenes/UICButtonDraw.h"
 
 namespace nsTovrelLib::nsScene {

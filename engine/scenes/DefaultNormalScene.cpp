@@ -17,21 +17,6 @@
 namespace nsTovrelLib::nsScene {
 namespace {
 
-// The engine hands out interfaces; the scene steps call what only the
-// engine's own classes have (the input snapshot, the button update, the run
-// of the command list, the frame drawing).
-BaseInputManager& Input(NovelPlayer& Engine) { return *static_cast<BaseInputManager*>(Engine.GetInputManager()); }
-
-nsTaskManager::TaskManager& Tasks(NovelPlayer& Engine) {
-    return *static_cast<nsTaskManager::TaskManager*>(Engine.GetTaskManager());
-}
-
-nsDrawManager::BaseDrawManager& Drawing(NovelPlayer& Engine) {
-    return *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
-}
-
-CommandHeap& Commands(NovelPlayer& Engine) { return *static_cast<CommandHeap*>(Engine.GetCommandHeap()); }
-
 bool TakesSystemKeys(unsigned int CommandType) {
     const std::vector<unsigned int>& Types = Registries().PEnableSystemCommandList;
     return std::find(Types.begin(), Types.end(), CommandType) != Types.end();
@@ -80,7 +65,7 @@ void SwitchModes(NovelPlayer& Engine, BaseInputManager& In) {
 // buttons' section: the window comes back all the same.
 void DefaultNormalScene::ShowWindow() {
     m_IsWindowShown = true;
-    nsTaskManager::TaskManager& Manager = Tasks(*m_Engine);
+    nsTaskManager::TaskManager& Manager = m_Engine->Tasks();
     if (Manager.m_IsBVCS) Manager.LeaveBVCS();
 }
 
@@ -90,7 +75,7 @@ void DefaultNormalScene::Reset() {
 
 void DefaultNormalScene::BeginFrame() {
     if (!m_IsWindowShown || m_Engine->IsInputEnabled()) return;
-    CommandHeap& List = Commands(*m_Engine);
+    CommandHeap& List = m_Engine->Commands();
     const int Index = List.GetIterator();
     // A position outside the list is reported by the run in the update step.
     if (Index < 0 || static_cast<size_t>(Index) >= List.GetList().size()) return;
@@ -99,7 +84,7 @@ void DefaultNormalScene::BeginFrame() {
 
 void DefaultNormalScene::Update() {
     NovelPlayer& Engine = *m_Engine;
-    BaseInputManager& In = Input(Engine);
+    BaseInputManager& In = Engine.Input();
     In.Update();
     In.CountDownWait();
 
@@ -110,10 +95,10 @@ void DefaultNormalScene::Update() {
     }
 
     if (Engine.IsInputEnabled()) {
-        nsDrawManager::BaseDrawManager& Draw = Drawing(Engine);
+        nsDrawManager::BaseDrawManager& Draw = Engine.Drawing();
         if (In.IsHideWindow() && Draw.IsTextWindowShow() && !Draw.IsTextWindowForceShow()) {
             m_IsWindowShown = false;
-            Tasks(Engine).EnterBVCS();
+            Engine.Tasks().EnterBVCS();
             return;
         }
         if (In.IsBackLog() && !Engine.GetTextManager()->IsEmptyRecord()) {
@@ -125,8 +110,8 @@ void DefaultNormalScene::Update() {
 
     // The command of this frame runs even when a scene was just opened over
     // this one.
-    Tasks(Engine).UpdateButtons();
-    Commands(Engine).Run();
+    Engine.Tasks().UpdateButtons();
+    Engine.Commands().Run();
 }
 
 void DefaultNormalScene::Draw() {
@@ -139,7 +124,7 @@ void DefaultNormalScene::Draw() {
         GameScreen::DrawSelectWindow(Engine);
     }
     GameScreen::DrawEffectAfterTextWindow(Engine);
-    Drawing(Engine).Present();
+    Engine.Drawing().Present();
 }
 
 void DefaultNormalScene::EndFrame() {

@@ -4,7 +4,7 @@
 // and show the text window, and opens the backlog and the system scenes on
 // the user's request.
 #pragma once
-#include "scenes/IScene_Base.h"
+#include "core/IScene_Base.h"
 
 namespace nsTovrelLib::nsScene {
 

@@ -10,7 +10,7 @@ DefaultSaveScene::DefaultSaveScene(IIOStream* Stream) : SlotScene(Stream) {}
 
 void DefaultSaveScene::Update() {
     NovelPlayer& Engine = *m_Engine;
-    BaseInputManager& In = *static_cast<BaseInputManager*>(Engine.GetInputManager());
+    BaseInputManager& In = Engine.Input();
     In.Update();
     In.CountDownWait();
 

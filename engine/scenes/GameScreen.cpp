@@ -5,31 +5,18 @@
 #include "managers/TaskManager.h"
 
 namespace nsTovrelLib::nsScene {
-namespace {
-
-// The engine holds its draw manager as the base class and its task manager
-// by value; the drawing steps are theirs, not the interfaces'.
-nsDrawManager::BaseDrawManager& Draw(NovelPlayer& Engine) {
-    return *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
-}
-
-nsTaskManager::TaskManager& Tasks(NovelPlayer& Engine) {
-    return *static_cast<nsTaskManager::TaskManager*>(Engine.GetTaskManager());
-}
-
-}  // namespace
 
 void GameScreen::DrawPictures(NovelPlayer& Engine, bool RunUpdatePattern) {
-    Draw(Engine).Clear();
-    if (RunUpdatePattern) Tasks(Engine).RunUpdatePattern();
-    Draw(Engine).BeginDraw();
-    Tasks(Engine).RunEffectBeforeDraw();
-    Draw(Engine).DrawTaskList();
-    Tasks(Engine).RunEffectBeforeTextWindow();
+    Engine.Drawing().Clear();
+    if (RunUpdatePattern) Engine.Tasks().RunUpdatePattern();
+    Engine.Drawing().BeginDraw();
+    Engine.Tasks().RunEffectBeforeDraw();
+    Engine.Drawing().DrawTaskList();
+    Engine.Tasks().RunEffectBeforeTextWindow();
 }
 
 void GameScreen::DrawTextWindow(NovelPlayer& Engine) {
-    nsDrawManager::BaseDrawManager& Manager = Draw(Engine);
+    nsDrawManager::BaseDrawManager& Manager = Engine.Drawing();
     if (!Manager.IsTextWindowShow() && !Manager.IsTextWindowForceShow()) return;
     Manager.DrawTextWindow();
     Manager.DrawName();
@@ -37,8 +24,8 @@ void GameScreen::DrawTextWindow(NovelPlayer& Engine) {
     Manager.DrawTextCursor();
 }
 
-void GameScreen::DrawSelectWindow(NovelPlayer& Engine) { Draw(Engine).DrawSelectWindow(); }
+void GameScreen::DrawSelectWindow(NovelPlayer& Engine) { Engine.Drawing().DrawSelectWindow(); }
 
-void GameScreen::DrawEffectAfterTextWindow(NovelPlayer& Engine) { Tasks(Engine).RunEffectAfterTextWindow(); }
+void GameScreen::DrawEffectAfterTextWindow(NovelPlayer& Engine) { Engine.Tasks().RunEffectAfterTextWindow(); }
 
 }  // namespace nsTovrelLib::nsScene

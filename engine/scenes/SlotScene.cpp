@@ -107,7 +107,7 @@ bool SlotScene::Ask(const char* Question) {
 void SlotScene::DrawScreen(int ID, const char* Title) {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != ID) return;
-    auto& Draw = *static_cast<nsDrawManager::BaseDrawManager*>(Engine.GetDrawManager());
+    nsDrawManager::BaseDrawManager& Draw = Engine.Drawing();
     // The game goes on showing underneath, without its update pattern.
     GameScreen::DrawPictures(Engine, false);
     GameScreen::DrawTextWindow(Engine);

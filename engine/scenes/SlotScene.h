@@ -4,7 +4,7 @@
 // The two screens differ in their question, their title and what a slot
 // click does; those are theirs.
 #pragma once
-#include "scenes/IScene_Base.h"
+#include "core/IScene_Base.h"
 #include "scenes/UICButtonDraw.h"
 
 namespace nsTovrelLib {

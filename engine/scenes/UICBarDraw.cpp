@@ -9,6 +9,7 @@
 #include "managers/IInputManager.h"
 #include "managers/ISoundManager.h"
 #include "scenes/UIHitBox.h"
+#include "scenes/UIPointerLook.h"
 
 namespace nsTovrelLib::nsComponent {
 
@@ -43,17 +44,11 @@ void UICBarDraw::SetSE(const std::string& OnCursorSE, const std::string& OnClick
 }
 
 void UICBarDraw::SetFillColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable) {
-    m_FillColor[UI_LOOK_NORMAL] = Normal;
-    m_FillColor[UI_LOOK_ON_CURSOR] = OnCursor;
-    m_FillColor[UI_LOOK_ON_HOLD] = OnHold;
-    m_FillColor[UI_LOOK_DISABLE] = Disable;
+    SetLookColors(m_FillColor, Normal, OnCursor, OnHold, Disable);
 }
 
 void UICBarDraw::SetFrameColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable) {
-    m_FrameColor[UI_LOOK_NORMAL] = Normal;
-    m_FrameColor[UI_LOOK_ON_CURSOR] = OnCursor;
-    m_FrameColor[UI_LOOK_ON_HOLD] = OnHold;
-    m_FrameColor[UI_LOOK_DISABLE] = Disable;
+    SetLookColors(m_FrameColor, Normal, OnCursor, OnHold, Disable);
 }
 
 void UICBarDraw::SetRate(unsigned int Rate) {
@@ -88,14 +83,7 @@ bool UICBarDraw::Update() {
     IInputManager& Input = *m_Engine->GetInputManager();
     int X = 0, Y = 0;
     Input.GetMousePos(&X, &Y);
-    const bool Over = IsUnderPointer(X, Y);
-
-    if (m_IsOnCursor) {
-        m_IsOnCursor = Over;
-    } else if (Over) {
-        m_Engine->GetSoundManager()->PlaySE(m_OnCursorSE.c_str());
-        m_IsOnCursor = true;
-    }
+    FollowPointer(*m_Engine, IsUnderPointer(X, Y), m_OnCursorSE, m_IsOnCursor);
 
     if (m_IsHold) {
         // Off both boxes the drag ends with the rate it had.
@@ -113,17 +101,8 @@ bool UICBarDraw::Update() {
 
 void UICBarDraw::Draw() {
     IInputManager& Input = *m_Engine->GetInputManager();
-    auto& Drawing = *static_cast<nsDrawManager::BaseDrawManager*>(m_Engine->GetDrawManager());
-
-    int Look = UI_LOOK_DISABLE;
-    if (!m_IsDisable) {
-        int X = 0, Y = 0;
-        Input.GetMousePos(&X, &Y);
-        if (!IsUnderPointer(X, Y))
-            Look = UI_LOOK_NORMAL;
-        else
-            Look = Input.IsHoldUI() ? UI_LOOK_ON_HOLD : UI_LOOK_ON_CURSOR;
-    }
+    nsDrawManager::BaseDrawManager& Drawing = m_Engine->Drawing();
+    const int Look = PickLook(Input, m_IsDisable, [this](int X, int Y) { return IsUnderPointer(X, Y); });
 
     const unsigned Frame = DrawnFrameWidth(m_FrameWidth);
     Drawing.DrawBox(m_BarRect, m_FillColor[Look], m_Alpha, Frame, m_FrameColor[Look]);

@@ -8,6 +8,7 @@
 #include "managers/IInputManager.h"
 #include "managers/ISoundManager.h"
 #include "scenes/UIHitBox.h"
+#include "scenes/UIPointerLook.h"
 
 namespace nsTovrelLib::nsComponent {
 
@@ -46,24 +47,15 @@ void UICButtonDraw::SetText(const std::string& Text, const std::string& FontName
 }
 
 void UICButtonDraw::SetTextColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable) {
-    m_TextColor[UI_LOOK_NORMAL] = Normal;
-    m_TextColor[UI_LOOK_ON_CURSOR] = OnCursor;
-    m_TextColor[UI_LOOK_ON_HOLD] = OnHold;
-    m_TextColor[UI_LOOK_DISABLE] = Disable;
+    SetLookColors(m_TextColor, Normal, OnCursor, OnHold, Disable);
 }
 
 void UICButtonDraw::SetFillColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable) {
-    m_FillColor[UI_LOOK_NORMAL] = Normal;
-    m_FillColor[UI_LOOK_ON_CURSOR] = OnCursor;
-    m_FillColor[UI_LOOK_ON_HOLD] = OnHold;
-    m_FillColor[UI_LOOK_DISABLE] = Disable;
+    SetLookColors(m_FillColor, Normal, OnCursor, OnHold, Disable);
 }
 
 void UICButtonDraw::SetFrameColor(COLORREF Normal, COLORREF OnCursor, COLORREF OnHold, COLORREF Disable) {
-    m_FrameColor[UI_LOOK_NORMAL] = Normal;
-    m_FrameColor[UI_LOOK_ON_CURSOR] = OnCursor;
-    m_FrameColor[UI_LOOK_ON_HOLD] = OnHold;
-    m_FrameColor[UI_LOOK_DISABLE] = Disable;
+    SetLookColors(m_FrameColor, Normal, OnCursor, OnHold, Disable);
 }
 
 void UICButtonDraw::SetHitBox(RECT HitBox) {
@@ -81,14 +73,7 @@ bool UICButtonDraw::Update() {
     IInputManager& Input = *m_Engine->GetInputManager();
     int X = 0, Y = 0;
     Input.GetMousePos(&X, &Y);
-    const bool Over = IsUnderPointer(X, Y);
-
-    if (m_IsOnCursor) {
-        m_IsOnCursor = Over;
-    } else if (Over) {
-        m_Engine->GetSoundManager()->PlaySE(m_OnCursorSE.c_str());
-        m_IsOnCursor = true;
-    }
+    FollowPointer(*m_Engine, IsUnderPointer(X, Y), m_OnCursorSE, m_IsOnCursor);
 
     if (m_IsHold) {
         // Leaving the box cancels the press for good.
@@ -104,19 +89,8 @@ bool UICButtonDraw::Update() {
 
 void UICButtonDraw::Draw() {
     IInputManager& Input = *m_Engine->GetInputManager();
-    auto& Drawing = *static_cast<nsDrawManager::BaseDrawManager*>(m_Engine->GetDrawManager());
-
-    // The look follows the live pointer: a button down over it shows it held
-    // wherever the press began.
-    int Look = UI_LOOK_DISABLE;
-    if (!m_IsDisable) {
-        int X = 0, Y = 0;
-        Input.GetMousePos(&X, &Y);
-        if (!IsUnderPointer(X, Y))
-            Look = UI_LOOK_NORMAL;
-        else
-            Look = Input.IsHoldUI() ? UI_LOOK_ON_HOLD : UI_LOOK_ON_CURSOR;
-    }
+    nsDrawManager::BaseDrawManager& Drawing = m_Engine->Drawing();
+    const int Look = PickLook(Input, m_IsDisable, [this](int X, int Y) { return IsUnderPointer(X, Y); });
 
     Drawing.DrawBox(m_Rect, m_FillColor[Look], m_Alpha, DrawnFrameWidth(m_FrameWidth), m_FrameColor[Look]);
 

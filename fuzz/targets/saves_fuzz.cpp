@@ -21,10 +21,6 @@ namespace {
 
 std::string g_Scenario;
 
-nsTovrelLib::nsTextManager::TextManager& TextOf(tovrel_test::TestNovelPlayer& Player) {
-    return *static_cast<nsTovrelLib::nsTextManager::TextManager*>(Player.GetTextManager());
-}
-
 // A player with the scenario loaded, on its default scenes; pages show whole
 // at once.
 void Start(tovrel_test::TestNovelPlayer& Player) {
@@ -63,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Player.LoadLocalData(Path.c_str(), &Stream);
     Player.LoadGlobalData(Path, &Stream);
     Player.LoadEnvironmentData(Path, true, &Stream);
-    TextOf(Player).LoadKidokuData(Path, &Stream);
+    Player.Text().LoadKidokuData(Path, &Stream);
     // What was read must also run, also half-way through a fade.
     RunFrames(Player, Clock, 4);
     return 0;
@@ -79,12 +75,12 @@ std::vector<std::string> FuzzSeeds() {
         tovrel_test::TestNovelPlayer Player;
         Start(Player);
         RunFrames(Player, Clock, Frames);
-        TextOf(Player).AddKidoku(1);
-        TextOf(Player).AddKidoku(7);
+        Player.Text().AddKidoku(1);
+        Player.Text().AddKidoku(7);
         if (Player.SaveLocalData(Path.c_str(), &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
         if (Player.SaveGlobalData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
         if (Player.SaveEnvironmentData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
-        if (TextOf(Player).SaveKidokuData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
+        if (Player.Text().SaveKidokuData(Path, &Stream)) Seeds.push_back(tovrel_test::ReadFileBytes(Path));
     }
     return Seeds;
 }

@@ -7,17 +7,10 @@
 #include <memory>
 #include <vector>
 #include "sdl/WindowPlacement.h"
+#include "win32/HResult.h"
 #include "win32/gui/WinGuiTypes.h"
 
-typedef int32_t HRESULT;
 typedef uint32_t D3DCOLOR;
-
-#ifndef FAILED
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#endif
 
 inline constexpr HRESULT D3D_OK = 0;
 inline constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);

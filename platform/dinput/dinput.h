@@ -5,16 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include "win32/HResult.h"
 #include "win32/gui/WinGuiTypes.h"
-
-typedef int32_t HRESULT;
-
-#ifndef FAILED
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#endif
 
 #ifndef GUID_DEFINED
 #define GUID_DEFINED

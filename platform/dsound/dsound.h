@@ -4,18 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "win32/HResult.h"
 #include "win32/windows_types.h"
 
-typedef int32_t HRESULT;
 typedef uint32_t ULONG;
 typedef void* HANDLE;
-
-#ifndef FAILED
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#endif
 
 // The 16 bytes of a PCM format, then the extra size that PCM leaves 0.
 struct WAVEFORMATEX {

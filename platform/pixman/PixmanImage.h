@@ -1,6 +1,7 @@
-// What both players' software drawing needs of pixman: images over pixels
-// that someone else owns, solid colours, and premultiplying straight ARGB
-// (pixman composites premultiplied colours only).
+// What the Direct3D 9 layer's software drawing needs of pixman: images over
+// pixels that someone else owns, solid colours, and premultiplying straight
+// ARGB (pixman composites premultiplied colours only). The benchmarks measure
+// the desktop kit's blits against pixman through it too.
 #pragma once
 #include <pixman.h>
 

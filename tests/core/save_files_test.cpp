@@ -317,7 +317,7 @@ TEST_F(SaveFiles, SlotNamingAPatternNoPluginRunsIsRefusedAndTheGameRunsOn) {
         EXPECT_EQ(Player.GetTaskManager()->GetUpdateType(), 0);
         EXPECT_EQ(Player.GetTaskManager()->GetEffectType(), 0);
         // What a frame runs of the task manager.
-        auto& Tasks = *static_cast<nsTaskManager::TaskManager*>(Player.GetTaskManager());
+        nsTaskManager::TaskManager& Tasks = Player.Tasks();
         Tasks.RunUpdatePattern();
         Tasks.RunEffectBeforeDraw();
         Tasks.RunEffectBeforeTextWindow();

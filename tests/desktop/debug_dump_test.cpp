@@ -33,7 +33,7 @@ protected:
         Engine.CommandList().AddCommand(nsTovrelLib::CreateCommand(tovrel_test::ProbeCommand::kType), Number);
     }
     nsTovrelLib::nsTaskManager::TaskManager& Tasks() {
-        return *static_cast<nsTovrelLib::nsTaskManager::TaskManager*>(Engine.GetTaskManager());
+        return Engine.Tasks();
     }
 
     tovrel_test::TestNovelPlayer Engine;

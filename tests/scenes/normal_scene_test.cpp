@@ -12,6 +12,7 @@
 #include "foundation/CurrentDirectoryGuard.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "managers/EngineParts.h"
 #include "managers/ISoundManager.h"
 #include "managers/ITextManager.h"
 #include "managers/TaskManager.h"
@@ -71,7 +72,7 @@ protected:
 
     int Current() { return m_Player->CommandList().GetIterator(); }
     nsTaskManager::TaskManager& Tasks() {
-        return *static_cast<nsTaskManager::TaskManager*>(m_Player->GetTaskManager());
+        return m_Player->Tasks();
     }
 
     ReportRecorder m_Quiet;
@@ -104,7 +105,7 @@ bool DrawsText(const std::vector<std::string>& Drawn, const std::string& Text) {
 // Screen effects that mark where they ran with a rectangle of their own.
 template <COLORREF Mark>
 void Marker(INovelEngine* Engine) {
-    static_cast<nsDrawManager::BaseDrawManager*>(Engine->GetDrawManager())->DrawRect({0, 0, 1, 1}, Mark, 255, 0);
+    EngineParts(*Engine).Drawing().DrawRect({0, 0, 1, 1}, Mark, 255, 0);
 }
 
 constexpr const char* kSmallScene = R"(

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "core/IScene_Base.h"
 #include "scenes/DefaultBackLogScene.h"
 #include "scenes/DefaultConfigScene.h"
 #include "scenes/DefaultLoadScene.h"
 #include "scenes/DefaultMenuScene.h"
 #include "scenes/DefaultNormalScene.h"
 #include "scenes/DefaultSaveScene.h"
-#include "scenes/IScene_Base.h"
 #include "scenes/IUIComponent.h"
 #include "scenes/UICBarDraw.h"
 #include "scenes/UICButtonDraw.h"

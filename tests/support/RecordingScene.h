@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/IScene_Base.h"
+#include "core/IScene_Base.h"
 
 namespace tovrel_test {
 

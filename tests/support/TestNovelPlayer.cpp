@@ -13,19 +13,19 @@ void TestNovelPlayer::OnStop() {
 }
 
 nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LabelMap() {
-    return static_cast<nsTovrelLib::SingleHeap*>(GetLabelHeap())->GetMap();
+    return Labels().GetMap();
 }
 nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LocalMap() {
-    return static_cast<nsTovrelLib::SingleHeap*>(GetLocalVariableHeap())->GetMap();
+    return Locals().GetMap();
 }
 nsTovrelLib::SingleHeap::Map& TestNovelPlayer::GlobalMap() {
-    return static_cast<nsTovrelLib::SingleHeap*>(GetGlobalVariableHeap())->GetMap();
+    return Globals().GetMap();
 }
 nsTovrelLib::SingleHeap::Map& TestNovelPlayer::KindMap() {
-    return static_cast<nsTovrelLib::SingleHeap*>(GetSymbolHeap())->GetMap();
+    return Symbols().GetMap();
 }
 nsTovrelLib::CommandHeap& TestNovelPlayer::CommandList() {
-    return *static_cast<nsTovrelLib::CommandHeap*>(GetCommandHeap());
+    return Commands();
 }
 
 }  // namespace tovrel_test

@@ -1,6 +1,7 @@
 // One mode of the player's screen. The engine calls the scene on top of its
 // scene stack four times a frame; the system scenes add operations after
-// these, so the order of the virtual operations stays as it is.
+// these, so the order of the virtual operations stays as it is. The engine
+// knows its scenes through this interface alone; they live in scenes/.
 #pragma once
 
 namespace nsTovrelLib {
