@@ -160,6 +160,138 @@ TEST_F(SlotScene, AClickOnTheSeamActsOnOneSlot) {
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
 }
 
+// A slot file named in another case, as a case-blind file system may have
+// left it, is the slot's file: its caption shows its time in both screens,
+// it loads, and a save into the slot replaces it instead of making a second
+// file beside it.
+TEST_F(SlotScene, ASlotFileNamedInAnotherCaseShowsItsTime) {
+    ScenePlayer& Player = Begin();
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+    Answer(IDYES);
+    Slot(3);
+    Frame({.R = true});
+    ASSERT_EQ(std::rename((m_Folder / "Save03.dat").c_str(), (m_Folder / "save03.dat").c_str()), 0);
+    std::tm When{};
+    When.tm_year = 2025 - 1900;
+    When.tm_mon = 10;
+    When.tm_mday = 21;
+    When.tm_hour = 23;
+    When.tm_min = 58;
+    When.tm_isdst = -1;
+    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
+    ASSERT_EQ(utime((m_Folder / "save03.dat").c_str(), &Times), 0);
+    GoOn();
+
+    Player.PushSceneID(SCENE_LOAD);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_EQ(Player.LocalMap().at("score"), 1);
+    EXPECT_EQ(Current(), 1);
+
+    Player.PushSceneID(SCENE_SAVE);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_FALSE(m_Folder.Exists("Save03.dat"));
+    EXPECT_FALSE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+}
+
+// A slot file named in another case, as a case-blind file system may have
+// left it, is the slot's file: its caption shows its time in both screens,
+// it loads, and a save into the slot replaces it instead of making a second
+// file beside it.
+TEST_F(SlotScene, ASlotFileNamedInAnotherCaseShowsItsTime) {
+    ScenePlayer& Player = Begin();
+    Player.PushSceneID(SCENE_SAVE);
+    Frame();
+    Answer(IDYES);
+    Slot(3);
+    Frame({.R = true});
+    ASSERT_EQ(std::rename((m_Folder / "Save03.dat").c_str(), (m_Folder / "save03.dat").c_str()), 0);
+    std::tm When{};
+    When.tm_year = 2025 - 1900;
+    When.tm_mon = 10;
+    When.tm_mday = 21;
+    When.tm_hour = 23;
+    When.tm_min = 58;
+    When.tm_isdst = -1;
+    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
+    ASSERT_EQ(utime((m_Folder / "save03.dat").c_str(), &Times), 0);
+    GoOn();
+
+    Player.PushSceneID(SCENE_LOAD);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_EQ(Player.LocalMap().at("score"), 1);
+    EXPECT_EQ(Current(), 1);
+
+    Player.PushSceneID(SCENE_SAVE);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_FALSE(m_Folder.Exists("Save03.dat"));
+    EXPECT_FALSE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+}
+
+// The backlog holds each page shown once: a slot saved on a page brings the
+// page's record back with it, and the page shown again after the load adds
+// no second one, also after a load of a slot saved right after a load. The
+// same text of the next command is a page of its own.
+TEST_F(SlotScene, ALoadedPageIsInTheBacklogOnce) {
+    ScenePlayer& Player = Start(R"(
+@start:
+message "again"
+message "again"
+message "last"
+end
+)");
+    Frames(3);
+    ASSERT_EQ(Current(), 0);
+    const auto Records = [&Player] {
+        nsTovrelLib::nsTextManager::ITextManager* Text = Player.GetTextManager();
+        if (Text->IsEmptyRecord()) return 0u;
+        Text->SetRecordCursor(1000);
+        const unsigned Count = Text->GetRecordCursor();
+        Text->SetRecordCursor(1);
+        return Count;
+    };
+    const auto SaveTo = [&](int SlotNumber) {
+        Player.PushSceneID(SCENE_SAVE);
+        Frame();
+        Slot(SlotNumber);
+        Frame({.R = true});
+    };
+    const auto LoadFrom = [&](int SlotNumber) {
+        Player.PushSceneID(SCENE_LOAD);
+        Frame();
+        Slot(SlotNumber);
+        Frames(2);
+    };
+    Answer(IDYES);
+    SaveTo(0);
+    EXPECT_EQ(Records(), 1u);
+
+    LoadFrom(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+    SaveTo(1);
+    LoadFrom(1);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+
+    Frame({.L = true});
+    Frames(2);
+    ASSERT_EQ(Current(), 1);
+    EXPECT_EQ(Records(), 2u);
+    Frame({.L = true});
+    Frames(2);
+    ASSERT_EQ(Current(), 2);
+    EXPECT_EQ(Records(), 3u);
+
+    LoadFrom(1);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+}
+
 // No to the question writes nothing and reads nothing; the screen stays.
 TEST_F(SlotScene, ANoChangesNothing) {
     ScenePlayer& Player = Begin();
