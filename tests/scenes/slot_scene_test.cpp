@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "managers/ITextManager.h"
 #include "scenes/SystemSceneTest.h"
 
 namespace tovrel_test {
@@ -158,42 +159,6 @@ TEST_F(SlotScene, AClickOnTheSeamActsOnOneSlot) {
     Click(470, 120);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
-}
-
-// A slot file named in another case, as a case-blind file system may have
-// left it, is the slot's file: its caption shows its time in both screens,
-// it loads, and a save into the slot replaces it instead of making a second
-// file beside it.
-TEST_F(SlotScene, ASlotFileNamedInAnotherCaseShowsItsTime) {
-    ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(3);
-    Frame({.R = true});
-    ASSERT_EQ(std::rename((m_Folder / "Save03.dat").c_str(), (m_Folder / "save03.dat").c_str()), 0);
-    std::tm When{};
-    When.tm_year = 2025 - 1900;
-    When.tm_mon = 10;
-    When.tm_mday = 21;
-    When.tm_hour = 23;
-    When.tm_min = 58;
-    When.tm_isdst = -1;
-    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
-    ASSERT_EQ(utime((m_Folder / "save03.dat").c_str(), &Times), 0);
-    GoOn();
-
-    Player.PushSceneID(SCENE_LOAD);
-    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
-    Slot(3);
-    EXPECT_EQ(Player.LocalMap().at("score"), 1);
-    EXPECT_EQ(Current(), 1);
-
-    Player.PushSceneID(SCENE_SAVE);
-    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
-    Slot(3);
-    EXPECT_FALSE(m_Folder.Exists("Save03.dat"));
-    EXPECT_FALSE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
 }
 
 // A slot file named in another case, as a case-blind file system may have
