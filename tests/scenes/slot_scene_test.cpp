@@ -41,6 +41,38 @@ end
         ASSERT_EQ(m_Player->LocalMap().at("score"), 2);
     }
 
+    // Gives the file Name of the folder this local time of last writing.
+    void SetWriteTime(const std::string& Name, int Year, int Month, int Day, int Hour, int Minute, int Second = 0) {
+        std::tm When{};
+        When.tm_year = Year - 1900;
+        When.tm_mon = Month - 1;
+        When.tm_mday = Day;
+        When.tm_hour = Hour;
+        When.tm_min = Minute;
+        When.tm_sec = Second;
+        When.tm_isdst = -1;
+        const utimbuf Times{std::mktime(&When), std::mktime(&When)};
+        ASSERT_EQ(utime((m_Folder / Name).c_str(), &Times), 0);
+    }
+
+    // Saves into slot i of the first page through the save screen, which
+    // closes again; loads slot i through the load screen, and runs two frames
+    // of the loaded game. Either answers the question with yes.
+    void SaveTo(int i) {
+        Answer(IDYES);
+        m_Player->PushSceneID(SCENE_SAVE);
+        Frame();
+        Slot(i);
+        Frame({.R = true});
+    }
+    void LoadFrom(int i) {
+        Answer(IDYES);
+        m_Player->PushSceneID(SCENE_LOAD);
+        Frame();
+        Slot(i);
+        Frames(2);
+    }
+
     // A click on slot button i or page button p of the page shown.
     std::vector<std::string> Slot(int i, bool R = false) { return Click(470, 100 + 40 * i, R); }
     std::vector<std::string> Page(int p) { return Click(240 + 50 * (p / 5), 260 + 50 * (p % 5)); }
@@ -81,16 +113,7 @@ TEST_F(SlotScene, SaveToASlotAndLoadItBack) {
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_SAVE}));
     EXPECT_FALSE(Draws(Drawn, "37：----/--/-- --:--@370,370 0xC0C0C0"));
 
-    std::tm When{};
-    When.tm_year = 2024 - 1900;
-    When.tm_mon = 2;
-    When.tm_mday = 5;
-    When.tm_hour = 7;
-    When.tm_min = 9;
-    When.tm_sec = 30;
-    When.tm_isdst = -1;
-    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
-    ASSERT_EQ(utime((m_Folder / "Save37.dat").c_str(), &Times), 0);
+    SetWriteTime("Save37.dat", 2024, 3, 5, 7, 9, 30);
     EXPECT_TRUE(Draws(Frame({.X = 0, .Y = 0}), "37：2024/03/05 07:09@370,370 0xFFFFFF"));
     Frame({.R = true});
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
@@ -167,21 +190,9 @@ TEST_F(SlotScene, AClickOnTheSeamActsOnOneSlot) {
 // file beside it.
 TEST_F(SlotScene, ASlotFileNamedInAnotherCaseShowsItsTime) {
     ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(3);
-    Frame({.R = true});
+    SaveTo(3);
     ASSERT_EQ(std::rename((m_Folder / "Save03.dat").c_str(), (m_Folder / "save03.dat").c_str()), 0);
-    std::tm When{};
-    When.tm_year = 2025 - 1900;
-    When.tm_mon = 10;
-    When.tm_mday = 21;
-    When.tm_hour = 23;
-    When.tm_min = 58;
-    When.tm_isdst = -1;
-    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
-    ASSERT_EQ(utime((m_Folder / "save03.dat").c_str(), &Times), 0);
+    SetWriteTime("save03.dat", 2025, 11, 21, 23, 58);
     GoOn();
 
     Player.PushSceneID(SCENE_LOAD);
@@ -219,19 +230,6 @@ end
         Text->SetRecordCursor(1);
         return Count;
     };
-    const auto SaveTo = [&](int SlotNumber) {
-        Player.PushSceneID(SCENE_SAVE);
-        Frame();
-        Slot(SlotNumber);
-        Frame({.R = true});
-    };
-    const auto LoadFrom = [&](int SlotNumber) {
-        Player.PushSceneID(SCENE_LOAD);
-        Frame();
-        Slot(SlotNumber);
-        Frames(2);
-    };
-    Answer(IDYES);
     SaveTo(0);
     EXPECT_EQ(Records(), 1u);
 
@@ -260,11 +258,7 @@ end
 // No to the question writes nothing and reads nothing; the screen stays.
 TEST_F(SlotScene, ANoChangesNothing) {
     ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(0);
-    Frame({.R = true});
+    SaveTo(0);
     const std::string Saved = m_Folder.Read("Save00.dat");
     ASSERT_FALSE(Saved.empty());
 
@@ -294,11 +288,7 @@ TEST_F(SlotScene, ANoChangesNothing) {
 // goes on where it was.
 TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
     ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(9);
-    Frame({.R = true});
+    SaveTo(9);
     const std::string Whole = m_Folder.Read("Save09.dat");
     ASSERT_GT(Whole.size(), 12u);
     GoOn();
