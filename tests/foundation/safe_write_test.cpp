@@ -196,6 +196,26 @@ TEST_F(SafeWrite, TheTemporaryNameCollidesWithNothing) {
     EXPECT_TRUE(fs::is_directory(Dir / "env.dat"));
 }
 
+// A save removes the temporary files that killed saves of the same file
+// left, and nothing else: not the user's files of similar names, not those
+// of another file, not a folder.
+TEST_F(SafeWrite, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+    WriteFileBytes(Dir / "Save00.dat", "old");
+    for (const char* Left : {"Save00.dat.tovrel-AbC123", "Save00.dat.tovrel-zz9ZZ0"}) WriteFileBytes(Dir / Left, "x");
+    const std::vector<std::string> Kept = {"Save00.dat.backup", "Save00.dat.tovrel-", "Save00.dat.tovrel-AbC12",
+                                           "Save00.dat.tovrel-AbC1234", "Save00.dat.tovrel-AbC_23",
+                                           "Save01.dat.tovrel-AbC123", "save00.dat.tovrel-AbC123"};
+    for (const std::string& Name : Kept) WriteFileBytes(Dir / Name, "mine");
+    fs::create_directory(Dir / "Save00.dat.tovrel-FOLDER");
+    ASSERT_TRUE(Write("Save00.dat", "new"));
+    std::vector<std::string> Expected = Kept;
+    Expected.push_back("Save00.dat");
+    Expected.push_back("Save00.dat.tovrel-FOLDER");
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Entries(), Expected);
+    for (const std::string& Name : Kept) EXPECT_EQ(ReadFileBytes(Dir / Name), "mine") << Name;
+}
+
 TEST_F(SafeWrite, AScriptNameReplacesTheFileItNames) {
     WriteFileBytes(Dir / "Save01.dat", "old");
     BaseIOStream Stream;
