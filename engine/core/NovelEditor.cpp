@@ -105,6 +105,7 @@ bool NovelEditor::SaveScript(const std::string& FileName, IIOStream* Stream) {
 }
 
 bool NovelEditor::Load(const std::string& FileName, IIOStream* Stream, const char* Magic) {
+    RollBackInterruptedWrite(FileName.c_str());
     if (!Stream->Open(FileName.c_str(), "rb")) return false;
     char Read[sizeof kObjectMagic] = {};
     Stream->Read(Read, sizeof Read);

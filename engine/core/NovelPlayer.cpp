@@ -13,6 +13,7 @@
 #include "foundation/IIOStream.h"
 #include "foundation/ITextStream.h"
 #include "foundation/Reporting.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
@@ -44,6 +45,7 @@ T* Required(T* Component, const char* Operation) {
 // early or does not close.
 bool ReadContainer(const char* FileName, IIOStream* Stream, const char (&Magic)[4], SingleHeap& Labels,
                    CommandHeap& Commands, SingleHeap& Symbols) {
+    RollBackInterruptedWrite(FileName);
     if (!Stream->Open(FileName, "rb")) return false;
     char Read[sizeof Magic] = {};
     Stream->Read(Read, sizeof Read);

@@ -5,7 +5,9 @@
 // is read again into this engine, so that a damaged file changes nothing.
 // Plug-in sections cannot be read without their plug-in's effects, so the
 // engine's own part of the current state is first kept in memory, and read
-// back should a section fail; a load calls no save hook and writes no file.
+// back should a section fail; a load calls no save hook and writes no file,
+// except that it first puts back the old contents of a file whose in-place
+// rewrite was killed.
 // What a loader took from a damaged section is its plug-in's affair.
 #include <algorithm>
 #include <cstdint>
@@ -223,6 +225,7 @@ bool NovelPlayer::SaveLocalData(const char* FileName, IIOStream* Stream) {
 }
 
 bool NovelPlayer::LoadLocalData(const char* FileName, IIOStream* Stream) {
+    RollBackInterruptedWrite(FileName);
     const int64_t CommandCount = static_cast<int64_t>(Commands().GetList().size());
     if (!CheckSlot(*m_Engine, FileName, Stream, CommandCount)) return false;
 
@@ -256,6 +259,7 @@ bool NovelPlayer::SaveGlobalData(const std::string& FileName, IIOStream* Stream)
 }
 
 bool NovelPlayer::LoadGlobalData(const std::string& FileName, IIOStream* Stream) {
+    RollBackInterruptedWrite(FileName.c_str());
     if (!Stream->Open(FileName.c_str(), "rb")) return false;
     SingleHeap Fresh;
     const bool Whole = ReadMagic(Stream, kGlobalMagic) && Fresh.Load(Stream);
@@ -272,6 +276,7 @@ bool NovelPlayer::SaveEnvironmentData(const std::string& FileName, IIOStream* St
 }
 
 bool NovelPlayer::LoadEnvironmentData(const std::string& FileName, bool ApplyFullScreen, IIOStream* Stream) {
+    RollBackInterruptedWrite(FileName.c_str());
     {
         ScratchEngine Scratch(*m_Engine);
         if (!ReadEnvironment(EngineParts(Scratch), FileName, Stream, false, false)) return false;

@@ -4,6 +4,7 @@
 
 #include "core/NovelPlayer.h"
 #include "foundation/IIOStream.h"
+#include "foundation/SafeFileWrite.h"
 #include "managers/IDrawManager.h"
 #include "managers/TextManager.h"
 
@@ -26,6 +27,7 @@ void SavePersistentData(NovelPlayer* Engine, IIOStream* Stream, const char* Glob
 }
 
 bool ReadFullScreenFlag(IIOStream* Stream, const std::string FileName) {
+    RollBackInterruptedWrite(FileName.c_str());
     if (!Stream->Open(FileName.c_str(), "rb")) return false;
     char Magic[4] = {};
     Stream->Read(Magic, sizeof Magic);

@@ -35,6 +35,22 @@ bool PatternsRunnable(const UpdateData& Update, const EffectData& Effect) {
     return UpdateRuns && EffectRuns;
 }
 
+// Position setters and moves stop the program at a depth outside the
+// bounds. Every depth a game puts a picture at passed them, so a record
+// whose bounds leave out one of its own depths (or hold none at all) is
+// damaged, and its next placed picture would stop the program.
+bool DepthsWithinBounds(const TaskManager& M) {
+    const auto Within = [&M](int32_t Z) { return M.m_ZMin <= Z && Z <= M.m_ZMax; };
+    const auto BothPages = [&Within](const Sprite& Item) { return Within(Item[0].Z) && Within(Item[1].Z); };
+    for (int32_t Z : {M.m_BGZ, M.m_ChZ1, M.m_ChZ2, M.m_ChZ3})
+        if (!Within(Z)) return false;
+    for (const auto& [Name, Item] : M.m_Sprites)
+        if (!BothPages(Item)) return false;
+    for (const auto& [Name, Item] : M.m_Buttons)
+        if (!BothPages(Item.Sprite)) return false;
+    return true;
+}
+
 // Plug-ins may hand over a null name; it counts as the empty one, as in the
 // other managers.
 const char* OrEmpty(const char* Name) { return Name ? Name : ""; }
@@ -438,10 +454,10 @@ bool TaskManager::Load(IIOStream* Stream) {
     Stream->ReadUpdateData(Fresh.m_UpdateData);
     Stream->ReadEffectData(Fresh.m_EffectData);
 
-    // The page and the priorities index arrays and tables; what is drawn and
-    // run must not stop the program at the next frame.
+    // The page and the priorities index arrays and tables; what is drawn,
+    // run and placed must not stop the program at the next frame.
     if (Stream->ReadFailed() || !Drawable || !PatternsRunnable(Fresh.m_UpdateData, Fresh.m_EffectData) ||
-        Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
+        !DepthsWithinBounds(Fresh) || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
         return false;
 
     Init();

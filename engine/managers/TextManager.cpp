@@ -112,6 +112,7 @@ void TextManager::SaveEnvironmentData(IIOStream* Stream) {
 }
 
 bool TextManager::LoadKidokuData(const std::string& FileName, IIOStream* Stream) {
+    RollBackInterruptedWrite(FileName.c_str());
     if (!Stream->Open(FileName.c_str(), "rb")) return false;
     char Magic[sizeof(kKidokuMagic)] = {};
     Stream->Read(Magic, sizeof(Magic));

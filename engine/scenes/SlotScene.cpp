@@ -11,6 +11,7 @@
 #include "managers/BaseDrawManager.h"
 #include "scenes/GameScreen.h"
 #include "win32/MessageBox.h"
+#include "win32/NativeFileName.h"
 
 namespace nsTovrelLib::nsScene {
 namespace {
@@ -83,9 +84,11 @@ void SlotScene::RefreshSlotLabel(int Slot) {
     if (Slot < 0 || Slot >= kSlotsPerPage) return;
     const int Number = Slot + static_cast<int>(m_Page) * kSlotsPerPage;
     char Caption[64];
+    // Found by the same rule as the save and the load, or a slot that loads
+    // would read as empty.
     struct stat Info;
     std::tm Local;
-    if (stat(GetFileName(Number), &Info) == 0 && localtime_r(&Info.st_mtime, &Local)) {
+    if (stat(NativeFileName(GetFileName(Number)).c_str(), &Info) == 0 && localtime_r(&Info.st_mtime, &Local)) {
         std::snprintf(Caption, sizeof Caption, "%02d：%04d/%02d/%02d %02d:%02d", Number, Local.tm_year + 1900,
                       Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min);
     } else {

@@ -1,6 +1,7 @@
 #include "MessageCommand.h"
 
 #include <cstdint>
+#include <string>
 
 #include "Payload.h"
 #include "TextLayout.h"
@@ -17,9 +18,29 @@ constexpr int kClickCursor = 1;
 
 unsigned NonNegative(int Value) { return Value > 0 ? static_cast<unsigned>(Value) : 0u; }
 
+bool SameStrings(const nsTovrelLib::vector_mystr& A, const nsTovrelLib::vector_mystr& B) {
+    if (A.size() != B.size()) return false;
+    for (unsigned i = 0; i < A.size(); ++i)
+        if (!(A.at(i) == B.at(i))) return false;
+    return true;
+}
+
+// Whether the backlog's newest record is Page, made by the same command.
+// The record is read under the cursor, which goes back where it was.
+bool IsNewestRecord(nsTovrelLib::nsTextManager::ITextManager* T, const nsTovrelLib::nsTextManager::Record& Page) {
+    if (T->IsEmptyRecord()) return false;
+    const unsigned Cursor = T->GetRecordCursor();
+    T->SetRecordCursor(1);
+    const nsTovrelLib::nsTextManager::Record& Newest = T->GetRecordData();
+    const bool Same = Newest.Text == Page.Text && Newest.Name == Page.Name && SameStrings(Newest.Strings, Page.Strings);
+    T->SetRecordCursor(Cursor);
+    return Same;
+}
+
 }  // namespace
 
 int MessageCommand::Init() {
+    m_Restored = true;
     m_Shown = false;
     m_Index = -1;
     m_Page.clear();
@@ -49,7 +70,13 @@ void MessageCommand::Show(uint32_t Now) {
     Page.Text = TextLayout::Layout(m_Text.c_str(), Style, NonNegative(D->GetTextWidth()), NonNegative(D->GetTextHeight()));
 
     D->SetName(Page.Name);
-    Text()->AddRecord(Page);
+    // A slot saved on this page holds the page's record already, and a load
+    // brings it back with the page. The record names its command, so that
+    // the same text of another command still gets its own record.
+    m_Index = Commands()->GetIterator();
+    Page.Strings.push_back(nsTovrelLib::mystr(std::to_string(m_Index).c_str()));
+    if (!m_Restored || !IsNewestRecord(Text(), Page)) Text()->AddRecord(Page);
+    m_Restored = false;
     m_Page = Page.Text;
     m_Chars = TextReveal::CountChars(m_Page);
     m_Revealed = 0;
@@ -57,7 +84,6 @@ void MessageCommand::Show(uint32_t Now) {
     m_Whole = false;
     m_Shown = true;
     m_Begin = Now;
-    m_Index = Commands()->GetIterator();
 }
 
 // The first character shows when the page begins, each further one an

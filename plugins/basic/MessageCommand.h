@@ -29,8 +29,10 @@ public:
     // page at once.
     static uint32_t CharInterval(int TextSpeed);
 
-    // Not stored: the page is up (since when, at which index), its text, how
-    // much of it shows, and since when it shows whole.
+    // Not stored: the state was just reset or loaded, the page is up (since
+    // when, at which index), its text, how much of it shows, and since when
+    // it shows whole.
+    bool m_Restored = false;
     bool m_Shown = false;
     uint32_t m_Begin = 0;
     int32_t m_Index = -1;

@@ -3,11 +3,13 @@
 // writes that fail, and the shells' start-up and shut-down.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "foundation/PluginRegistry.h"
 #include "managers/Record.h"
 #include "managers/TaskManager.h"
+#include "managers/TextManager.h"
+#include "support/KillAtSystemCall.h"
 #include "win32/LibraryLoader.h"
 
 namespace tovrel_test {
@@ -32,6 +36,10 @@ std::string ReadBytes(const std::string& Name) {
 
 void WriteBytes(const std::string& Name, const std::string& Bytes) {
     std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
+}
+
+nsTextManager::TextManager& TextOf(TestNovelPlayer& Player) {
+    return *static_cast<nsTextManager::TextManager*>(Player.GetTextManager());
 }
 
 // How many entries the current folder holds.
@@ -494,6 +502,100 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFile) {
         EXPECT_FALSE(std::ifstream(std::string(C.Name) + ".tmp").good());
         EXPECT_TRUE(C.Save(&Stream));
         EXPECT_NE(ReadBytes(C.Name), "the old file");
+    }
+}
+
+// A save of a file with a second hard link, killed during its rewrite, may
+// leave neither the old file nor the new one until it is read again. Each
+// load of such a file first puts the old one back: it reads the old game
+// or the new one as the file then holds, and the file keeps its link.
+TEST_F(SaveFiles, EachLoadPutsBackAFileWhoseRewriteWasKilled) {
+    const std::string Long(2000, 'v');  // a name that makes the old files long
+    struct Case {
+        const char* Name;
+        std::function<bool(TestNovelPlayer&, const std::string&)> Save;  // of the game that Play made
+        std::function<void(TestNovelPlayer&, bool Old)> Play;
+        // Loads the file into a new game: whether it reads the old game; none
+        // when it reads nothing.
+        std::function<std::optional<bool>(TestNovelPlayer&, const std::string&)> Load;
+    };
+    const Case Cases[] = {
+        {"Save00.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveLocalData(F.c_str(), &Stream); },
+         [&](TestNovelPlayer& P, bool Old) { P.LocalMap() = {{Old ? Long : "x", 1}}; },
+         [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
+             if (!P.LoadLocalData(F.c_str(), &Stream)) return std::nullopt;
+             return P.LocalMap().count(Long) == 1;
+         }},
+        {"global.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveGlobalData(F, &Stream); },
+         [&](TestNovelPlayer& P, bool Old) { P.GlobalMap() = {{Old ? Long : "x", 1}}; },
+         [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
+             if (!P.LoadGlobalData(F, &Stream)) return std::nullopt;
+             return P.GlobalMap().count(Long) == 1;
+         }},
+        {"kidoku.dat",
+         [&](TestNovelPlayer& P, const std::string& F) { return TextOf(P).SaveKidokuData(F, &Stream); },
+         [](TestNovelPlayer& P, bool Old) {
+             for (int Id = Old ? 0 : 5000; Id < (Old ? 1000 : 5001); ++Id) TextOf(P).AddKidoku(Id);
+         },
+         [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
+             if (!TextOf(P).LoadKidokuData(F, &Stream)) return std::nullopt;
+             return TextOf(P).IsKidoku(999);
+         }},
+        {"env.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveEnvironmentData(F, &Stream); },
+         [](TestNovelPlayer& P, bool Old) { P.GetTextManager()->SetAutoSpeed(Old ? 1200 : 3000); },
+         [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
+             if (!P.LoadEnvironmentData(F, false, &Stream)) return std::nullopt;
+             return P.GetTextManager()->GetAutoSpeed() == 1200;
+         }},
+        {"env.dat read for its screen mode",
+         [&](TestNovelPlayer& P, const std::string& F) { return P.SaveEnvironmentData(F, &Stream); },
+         [](TestNovelPlayer& P, bool Old) { P.Draw().SetFullScreen(Old); },
+         [&](TestNovelPlayer&, const std::string& F) -> std::optional<bool> { return ReadFullScreenFlag(&Stream, F); }},
+    };
+    int Folder = 0;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // The file as the old game and the new one write it, in a folder of
+        // its own with a second name, and the new one's bytes.
+        const auto Write = [&](bool Old) {
+            const std::string Name = "k" + std::to_string(++Folder) + "/file.dat";
+            std::filesystem::create_directory("k" + std::to_string(Folder));
+            TestNovelPlayer Player;
+            Prepare(Player);
+            C.Play(Player, Old);
+            EXPECT_TRUE(C.Save(Player, Name));
+            return Name;
+        };
+        const std::string Old = ReadBytes(Write(true)), New = ReadBytes(Write(false));
+        ASSERT_NE(Old, New);
+
+        // The rewrite comes at the end of the save: the kills go backwards
+        // from its last call.
+        bool PutBack = false;
+        long Calls = 0;
+        for (long Call = LONG_MAX; !PutBack && Call > 0; Call = Call == LONG_MAX ? Calls : Call - 1) {
+            SCOPED_TRACE("killed at call " + std::to_string(Call) + " that may change a file");
+            const std::string Name = Write(true);
+            std::filesystem::create_hard_link(Name, Name + ".link");
+            TestNovelPlayer Player;
+            Prepare(Player);
+            C.Play(Player, false);
+            const KillOutcome Outcome = RunKilledAtSystemCall(Call, [&] { C.Save(Player, Name); }, &Calls);
+            if (Outcome == KillOutcome::NotTraceable) GTEST_SKIP() << "ptrace is not allowed here";
+            ASSERT_EQ(Outcome, Call == LONG_MAX ? KillOutcome::Finished : KillOutcome::Killed);
+
+            const std::string Left = ReadBytes(Name);
+            TestNovelPlayer Reader;
+            Prepare(Reader);
+            const std::optional<bool> ReadOld = C.Load(Reader, Name);
+            ASSERT_TRUE(ReadOld.has_value());
+            const std::string Read = ReadBytes(Name);
+            EXPECT_EQ(Read, *ReadOld ? Old : New);
+            EXPECT_EQ(ReadBytes(Name + ".link"), Read);
+            EXPECT_EQ(std::filesystem::hard_link_count(Name), 2u);
+            PutBack = Read != Left;
+        }
+        EXPECT_TRUE(PutBack) << "no kill left a file to put back";
     }
 }
 

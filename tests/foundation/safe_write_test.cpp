@@ -12,11 +12,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/BaseIOStream.h"
 #include "foundation/SafeFileWrite.h"
+#include "support/KillAtSystemCall.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -194,6 +196,26 @@ TEST_F(SafeWrite, TheTemporaryNameCollidesWithNothing) {
     EXPECT_TRUE(fs::is_directory(Dir / "env.dat"));
 }
 
+// A save removes the temporary files that killed saves of the same file
+// left, and nothing else: not the user's files of similar names, not those
+// of another file, not a folder.
+TEST_F(SafeWrite, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+    WriteFileBytes(Dir / "Save00.dat", "old");
+    for (const char* Left : {"Save00.dat.tovrel-AbC123", "Save00.dat.tovrel-zz9ZZ0"}) WriteFileBytes(Dir / Left, "x");
+    const std::vector<std::string> Kept = {"Save00.dat.backup", "Save00.dat.tovrel-", "Save00.dat.tovrel-AbC12",
+                                           "Save00.dat.tovrel-AbC1234", "Save00.dat.tovrel-AbC_23",
+                                           "Save01.dat.tovrel-AbC123", "save00.dat.tovrel-AbC123"};
+    for (const std::string& Name : Kept) WriteFileBytes(Dir / Name, "mine");
+    fs::create_directory(Dir / "Save00.dat.tovrel-FOLDER");
+    ASSERT_TRUE(Write("Save00.dat", "new"));
+    std::vector<std::string> Expected = Kept;
+    Expected.push_back("Save00.dat");
+    Expected.push_back("Save00.dat.tovrel-FOLDER");
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Entries(), Expected);
+    for (const std::string& Name : Kept) EXPECT_EQ(ReadFileBytes(Dir / Name), "mine") << Name;
+}
+
 TEST_F(SafeWrite, AScriptNameReplacesTheFileItNames) {
     WriteFileBytes(Dir / "Save01.dat", "old");
     BaseIOStream Stream;
@@ -220,8 +242,122 @@ TEST_F(SafeWrite, TheNewFileReachesTheDiskBeforeTheRenameAndTheFolderAfter) {
     const bool Rewritten = Write("env.dat", "newer");
     g_Recording = false;
     ASSERT_TRUE(Rewritten);
-    EXPECT_EQ(g_Steps, (std::vector<std::string>{"sync file", "sync file", "sync folder", "sync file"}));
+    EXPECT_EQ(g_Steps, (std::vector<std::string>{"sync file", "sync file", "rename", "sync folder", "sync file"}));
     EXPECT_EQ(ReadFileBytes(Dir / "other.dat"), "newer");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"env.dat", "other.dat"}));
+}
+
+// Every name under Folder, its subfolders' entries as "folder/name".
+std::vector<std::string> TreeOf(const std::string& Folder) {
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::recursive_directory_iterator(Folder))
+        Names.push_back(Entry.path().lexically_relative(Folder).string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+// A save slot as a user may keep it: a plain file, a symbolic link to one in
+// another folder, or a file with a second hard link.
+struct KeptSlot {
+    enum Kind { Plain, SymbolicLink, HardLink } Kind;
+    const char* What;
+    std::function<void(const TempFolder&, const std::string&)> Make;
+    std::vector<std::string> Tree;  // what the folder holds after a save
+};
+
+// The slot's links are as they were made, and every name of it reads Bytes.
+void ExpectSlotHolds(const KeptSlot& Slot, const TempFolder& Dir, const std::string& Bytes) {
+    EXPECT_EQ(ReadFileBytes(Dir / "Save00.dat"), Bytes);
+    if (Slot.Kind == KeptSlot::HardLink) {
+        struct stat Named, Other;
+        ASSERT_EQ(::stat((Dir / "Save00.dat").c_str(), &Named), 0);
+        ASSERT_EQ(::stat((Dir / "Save00.hard").c_str(), &Other), 0);
+        EXPECT_EQ(Named.st_ino, Other.st_ino);
+        EXPECT_EQ(Named.st_nlink, 2u);
+    } else if (Slot.Kind == KeptSlot::SymbolicLink) {
+        EXPECT_TRUE(fs::is_symlink(Dir / "Save00.dat"));
+        EXPECT_EQ(fs::read_symlink(Dir / "Save00.dat"), "real/Save00.dat");
+    }
+}
+
+// A save killed at any one of its system calls (at each that may change a
+// file, which leaves every state a kill can leave): once the file is read, or
+// saved again without success, it holds its old or its new contents and its
+// links; the next save, good or failed, leaves nothing of the killed one.
+TEST(SafeWriteKilled, AtAnySystemCallTheFileIsOldOrNewAndNothingIsLeftBehind) {
+    const std::string Old(3000, 'o'), New(1000, 'n'), Newer = "newer";
+    const KeptSlot Slots[] = {
+        {KeptSlot::Plain, "a plain file",
+         [](const TempFolder& Dir, const std::string& Bytes) { WriteFileBytes(Dir / "Save00.dat", Bytes); },
+         {"Save00.dat"}},
+        {KeptSlot::SymbolicLink, "a symbolic link to a file of another folder",
+         [](const TempFolder& Dir, const std::string& Bytes) {
+             fs::create_directory(Dir / "real");
+             WriteFileBytes(Dir / "real/Save00.dat", Bytes);
+             fs::create_symlink("real/Save00.dat", Dir / "Save00.dat");
+         },
+         {"Save00.dat", "real", "real/Save00.dat"}},
+        {KeptSlot::HardLink, "a file with a second hard link",
+         [](const TempFolder& Dir, const std::string& Bytes) {
+             WriteFileBytes(Dir / "Save00.dat", Bytes);
+             fs::create_hard_link(Dir / "Save00.dat", Dir / "Save00.hard");
+         },
+         {"Save00.dat", "Save00.hard"}},
+    };
+    // After the kill, the file is read, or saved again by a save that fails
+    // at its close.
+    enum class Next { Read, FailedSave };
+    for (const KeptSlot& Slot : Slots) {
+        SCOPED_TRACE(Slot.What);
+        int Torn = 0;  // kills that left neither the old nor the new contents until put back
+        for (Next Then : {Next::Read, Next::FailedSave}) {
+            SCOPED_TRACE(Then == Next::Read ? "read next" : "saved next, without success");
+            tovrel_test::KillOutcome Outcome = tovrel_test::KillOutcome::Killed;
+            long Call = 1;
+            for (; Outcome == tovrel_test::KillOutcome::Killed; ++Call) {
+                SCOPED_TRACE("killed at call " + std::to_string(Call) + " that may change a file");
+                ASSERT_LT(Call, 5000) << "the save never ends";
+                TempFolder Dir;
+                Slot.Make(Dir, Old);
+                Outcome = tovrel_test::RunKilledAtSystemCall(Call, [&] {
+                    BaseIOStream Stream;
+                    WriteFileSafely(&Stream, (Dir / "Save00.dat").c_str(),
+                                    [&](IIOStream* S) { S->Write(New.data(), int(New.size())); });
+                });
+                if (Outcome == tovrel_test::KillOutcome::NotTraceable) GTEST_SKIP() << "ptrace is not allowed here";
+                ASSERT_NE(Outcome, tovrel_test::KillOutcome::Failed);
+
+                const std::string Left = ReadFileBytes(Dir / "Save00.dat");
+                if (Left != Old && Left != New) ++Torn;
+                if (Then == Next::Read) {
+                    EXPECT_TRUE(nsTovrelLib::RollBackInterruptedWrite((Dir / "Save00.dat").c_str()));
+                } else {
+                    FailingCloseStream Failing;
+                    EXPECT_FALSE(WriteFileSafely(&Failing, (Dir / "Save00.dat").c_str(),
+                                                 [&](IIOStream* S) { S->Write(Newer.data(), int(Newer.size())); }));
+                    EXPECT_EQ(TreeOf(Dir.Path()), Slot.Tree);
+                }
+                const std::string Read = ReadFileBytes(Dir / "Save00.dat");
+                if (Outcome == tovrel_test::KillOutcome::Finished)
+                    EXPECT_EQ(Read, New);
+                else
+                    EXPECT_TRUE(Read == Old || Read == New)
+                        << Read.size() << " bytes, beginning with " << Read.substr(0, 1);
+                ExpectSlotHolds(Slot, Dir, Read);
+
+                BaseIOStream Stream;
+                EXPECT_TRUE(WriteFileSafely(&Stream, (Dir / "Save00.dat").c_str(),
+                                            [&](IIOStream* S) { S->Write(Newer.data(), int(Newer.size())); }));
+                ExpectSlotHolds(Slot, Dir, Newer);
+                EXPECT_EQ(TreeOf(Dir.Path()), Slot.Tree);
+                if (testing::Test::HasFailure()) return;
+            }
+            EXPECT_GT(Call, 5) << "a save changes files in more calls than that";
+        }
+        if (Slot.Kind == KeptSlot::HardLink) {
+            EXPECT_GT(Torn, 0) << "no kill fell into the rewrite";
+        }
+    }
 }
 
 }  // namespace

@@ -575,3 +575,61 @@ TEST_F(TaskManagerRecordTest, ARecordOfAPatternNoPluginRunsIsRefusedAndChangesNo
         }
     }
 }
+
+// Position setters and moves stop the program at a depth outside the
+// bounds: a record whose bounds leave out one of its own depths, or hold
+// none, is refused and the task manager keeps what it held.
+TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
+    struct Case {
+        const char* What;
+        int32_t ZMax, ZMin, BGZ, ChZ1, ChZ2, ChZ3;
+        int32_t SpriteZ, ButtonZ;  // of a sprite's page 1 and a button's page 0; other pages lie at ZMax
+        bool Taken;
+    };
+    const Case Cases[] = {
+        {"the bounds of the player's own record", 32000, -32000, 0, 100, 200, 300, 0, 0, true},
+        {"narrow bounds with depths on both ends", 33, -5, -5, 11, 22, 33, 33, -5, true},
+        {"one depth for everything", 7, 7, 7, 7, 7, 7, 7, 7, true},
+        {"the smallest depth far above the largest", 32000, 1056932608, 0, 100, 200, 300, 0, 0, false},
+        {"the smallest depth one above the largest", 6, 7, 7, 7, 7, 7, 7, 7, false},
+        {"the background below the bounds", 1000, -1000, -1001, 11, 22, 33, 0, 0, false},
+        {"the lowest character depth below the bounds", 1000, -1000, 0, -1001, 22, 33, 0, 0, false},
+        {"the middle character depth above the bounds", 1000, -1000, 0, 11, 1001, 33, 0, 0, false},
+        {"the top character depth above the bounds", 1000, -1000, 0, 11, 22, 1001, 0, 0, false},
+        {"a sprite above the bounds", 1000, -1000, 0, 11, 22, 33, 1001, 0, false},
+        {"a button below the bounds", 1000, -1000, 0, 11, 22, 33, 0, INT32_MIN, false},
+    };
+    FillSource();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Tasks.SetZMax(C.ZMax);
+        Tasks.SetZMin(C.ZMin);
+        Tasks.SetBGZ(C.BGZ);
+        Tasks.SetChZ1(C.ChZ1);
+        Tasks.SetChZ2(C.ChZ2);
+        Tasks.SetChZ3(C.ChZ3);
+        for (auto& [Name, Item] : Tasks.m_Sprites) Item[0].Z = Item[1].Z = C.ZMax;
+        for (auto& [Name, Item] : Tasks.m_Buttons) Item.Sprite[0].Z = Item.Sprite[1].Z = C.ZMax;
+        Tasks.m_Sprites["a-sprite"][1].Z = C.SpriteZ;
+        Tasks.m_Buttons["on"].Sprite[0].Z = C.ButtonZ;
+        const Bytes Record = SaveBytes(Tasks);
+
+        TaskManagerRig Other;
+        using PatternMap = std::map<unsigned int, ::PatternFunc>;
+        EXPECT_EQ(LoadWhileRegistered<PatternMap>(Other, Record, {}, 0, nullptr), C.Taken);
+        const TaskManager& L = Other.Tasks;
+        if (C.Taken) {
+            EXPECT_EQ(L.m_ZMin, C.ZMin);
+            EXPECT_EQ(L.m_ChZ3, C.ChZ3);
+            EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
+        } else {
+            EXPECT_EQ(L.m_ZMax, 32000);
+            EXPECT_EQ(L.m_ZMin, -32000);
+            EXPECT_EQ(L.m_Sprites.size(), 1u);
+            EXPECT_EQ(L.m_Sprites.count("keep"), 1u);
+            EXPECT_FALSE(L.m_IsBRCS);
+            EXPECT_TRUE(Other.Loads().empty());
+            EXPECT_FALSE(Other.Engine.SymbolHeap().Exists("a-sprite"));
+        }
+    }
+}

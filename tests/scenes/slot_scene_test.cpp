@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "managers/ITextManager.h"
 #include "scenes/SystemSceneTest.h"
 
 namespace tovrel_test {
@@ -38,6 +39,38 @@ end
         Frames(2);
         ASSERT_EQ(Current(), 3);
         ASSERT_EQ(m_Player->LocalMap().at("score"), 2);
+    }
+
+    // Gives the file Name of the folder this local time of last writing.
+    void SetWriteTime(const std::string& Name, int Year, int Month, int Day, int Hour, int Minute, int Second = 0) {
+        std::tm When{};
+        When.tm_year = Year - 1900;
+        When.tm_mon = Month - 1;
+        When.tm_mday = Day;
+        When.tm_hour = Hour;
+        When.tm_min = Minute;
+        When.tm_sec = Second;
+        When.tm_isdst = -1;
+        const utimbuf Times{std::mktime(&When), std::mktime(&When)};
+        ASSERT_EQ(utime((m_Folder / Name).c_str(), &Times), 0);
+    }
+
+    // Saves into slot i of the first page through the save screen, which
+    // closes again; loads slot i through the load screen, and runs two frames
+    // of the loaded game. Either answers the question with yes.
+    void SaveTo(int i) {
+        Answer(IDYES);
+        m_Player->PushSceneID(SCENE_SAVE);
+        Frame();
+        Slot(i);
+        Frame({.R = true});
+    }
+    void LoadFrom(int i) {
+        Answer(IDYES);
+        m_Player->PushSceneID(SCENE_LOAD);
+        Frame();
+        Slot(i);
+        Frames(2);
     }
 
     // A click on slot button i or page button p of the page shown.
@@ -80,16 +113,7 @@ TEST_F(SlotScene, SaveToASlotAndLoadItBack) {
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL, SCENE_SAVE}));
     EXPECT_FALSE(Draws(Drawn, "37：----/--/-- --:--@370,370 0xC0C0C0"));
 
-    std::tm When{};
-    When.tm_year = 2024 - 1900;
-    When.tm_mon = 2;
-    When.tm_mday = 5;
-    When.tm_hour = 7;
-    When.tm_min = 9;
-    When.tm_sec = 30;
-    When.tm_isdst = -1;
-    const utimbuf Times{std::mktime(&When), std::mktime(&When)};
-    ASSERT_EQ(utime((m_Folder / "Save37.dat").c_str(), &Times), 0);
+    SetWriteTime("Save37.dat", 2024, 3, 5, 7, 9, 30);
     EXPECT_TRUE(Draws(Frame({.X = 0, .Y = 0}), "37：2024/03/05 07:09@370,370 0xFFFFFF"));
     Frame({.R = true});
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
@@ -160,14 +184,81 @@ TEST_F(SlotScene, AClickOnTheSeamActsOnOneSlot) {
     EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
 }
 
+// A slot file named in another case, as a case-blind file system may have
+// left it, is the slot's file: its caption shows its time in both screens,
+// it loads, and a save into the slot replaces it instead of making a second
+// file beside it.
+TEST_F(SlotScene, ASlotFileNamedInAnotherCaseShowsItsTime) {
+    ScenePlayer& Player = Begin();
+    SaveTo(3);
+    ASSERT_EQ(std::rename((m_Folder / "Save03.dat").c_str(), (m_Folder / "save03.dat").c_str()), 0);
+    SetWriteTime("save03.dat", 2025, 11, 21, 23, 58);
+    GoOn();
+
+    Player.PushSceneID(SCENE_LOAD);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_EQ(Player.LocalMap().at("score"), 1);
+    EXPECT_EQ(Current(), 1);
+
+    Player.PushSceneID(SCENE_SAVE);
+    EXPECT_TRUE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+    Slot(3);
+    EXPECT_FALSE(m_Folder.Exists("Save03.dat"));
+    EXPECT_FALSE(Draws(Frame(), "03：2025/11/21 23:58@370,210 0xFFFFFF"));
+}
+
+// The backlog holds each page shown once: a slot saved on a page brings the
+// page's record back with it, and the page shown again after the load adds
+// no second one, also after a load of a slot saved right after a load. The
+// same text of the next command is a page of its own.
+TEST_F(SlotScene, ALoadedPageIsInTheBacklogOnce) {
+    ScenePlayer& Player = Start(R"(
+@start:
+message "again"
+message "again"
+message "last"
+end
+)");
+    Frames(3);
+    ASSERT_EQ(Current(), 0);
+    const auto Records = [&Player] {
+        nsTovrelLib::nsTextManager::ITextManager* Text = Player.GetTextManager();
+        if (Text->IsEmptyRecord()) return 0u;
+        Text->SetRecordCursor(1000);
+        const unsigned Count = Text->GetRecordCursor();
+        Text->SetRecordCursor(1);
+        return Count;
+    };
+    SaveTo(0);
+    EXPECT_EQ(Records(), 1u);
+
+    LoadFrom(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+    SaveTo(1);
+    LoadFrom(1);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+
+    Frame({.L = true});
+    Frames(2);
+    ASSERT_EQ(Current(), 1);
+    EXPECT_EQ(Records(), 2u);
+    Frame({.L = true});
+    Frames(2);
+    ASSERT_EQ(Current(), 2);
+    EXPECT_EQ(Records(), 3u);
+
+    LoadFrom(1);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(Records(), 1u);
+}
+
 // No to the question writes nothing and reads nothing; the screen stays.
 TEST_F(SlotScene, ANoChangesNothing) {
     ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(0);
-    Frame({.R = true});
+    SaveTo(0);
     const std::string Saved = m_Folder.Read("Save00.dat");
     ASSERT_FALSE(Saved.empty());
 
@@ -197,11 +288,7 @@ TEST_F(SlotScene, ANoChangesNothing) {
 // goes on where it was.
 TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
     ScenePlayer& Player = Begin();
-    Player.PushSceneID(SCENE_SAVE);
-    Frame();
-    Answer(IDYES);
-    Slot(9);
-    Frame({.R = true});
+    SaveTo(9);
     const std::string Whole = m_Folder.Read("Save09.dat");
     ASSERT_GT(Whole.size(), 12u);
     GoOn();
