@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "support/XWindowTool.h"
 
 namespace {
 
@@ -19,15 +20,10 @@ int EndOnLostDisplay(Display*) { _exit(0); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s WINDOW\n", argv[0]);
-        return 2;
-    }
-    Display* Shown = XOpenDisplay(nullptr);
-    if (!Shown) {
-        std::fprintf(stderr, "tovrel_xframes: no display\n");
-        return 1;
-    }
+    Window Watched = 0;
+    int Failed = 0;
+    Display* Shown = OpenWindowTool(argc, argv, &Watched, &Failed);
+    if (!Shown) return Failed;
     int EventBase = 0, ErrorBase = 0;
     if (!XDamageQueryExtension(Shown, &EventBase, &ErrorBase)) {
         std::fprintf(stderr, "tovrel_xframes: the display has no DAMAGE extension\n");
@@ -35,7 +31,6 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(EndOnError);
     XSetIOErrorHandler(EndOnLostDisplay);
-    const Window Watched = Window(std::strtoul(argv[1], nullptr, 0));
     XSelectInput(Shown, Watched, StructureNotifyMask);
     // One notice each time the damage turns non-empty; taking it away
     // before the byte is written makes every later byte stand for drawing
