@@ -18,10 +18,11 @@
 # wait_for is the one wait: every other wait goes through it. Every half
 # second of waiting it answers the boxes whose caption matches ANSWER_BOXES
 # (an extended regex; empty: none) with their default button, so no wait
-# can stall behind a box that comes late. Its limit is of time, not of rounds; on failure the test
-# prints what it waited for, the window tree, what is left of the player's
-# session and the player's standard error. Limits are for a machine several
-# times slower than a busy developer's one: they only bound a failure.
+# can stall behind a box that comes late. Its limit is of time, not of
+# rounds; on failure the test prints what it waited for, the window tree,
+# what is left of the player's session and the player's standard error.
+# Limits are for a machine several times slower than a busy developer's
+# one: they only bound a failure.
 # XVFB_SCREEN sets another screen than 1024x768x24, BEFORE_PLAYER a
 # function run once the display is up.
 
