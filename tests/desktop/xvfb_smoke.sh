@@ -30,7 +30,7 @@ colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
 click_text() { click_window "$window" 1 400 300; }
 
-# Ends the player with a stop signal while the box $2 is up: exit code 0
+# Ends the player with a stop signal while the box $2 is up: exit code 0,
 # the box gone, the files saved (how long it took is printed).
 stop_during_box() {
   local signal=$1 caption=$2
@@ -47,7 +47,7 @@ stop_during_box() {
 player_start
 expect_within 240 "a window named Lumbrel" shows_window
 player_runs || fail "the player ended early"
-size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+size=$(timeout 20 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 [[ $size == 800x600 ]] || fail "client area is $size, not 800x600"
 expect_within 120 "a picture of more than one colour" eval 'shot first.png && (( $(colours first.png) > 1 ))'
 click_text

@@ -24,7 +24,7 @@ colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
 shows_game() {
   window=$(timeout 20 xdotool search --onlyvisible --name '^Lumbrel2$' 2>/dev/null | tail -n1)
   [[ -n $window ]] || return 1
-  size=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+  size=$(timeout 20 xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
   [[ $size == 800x600 ]] && shot first.png && (($(colours first.png) > 1))
 }
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
