@@ -32,10 +32,12 @@ function(tovrel_add_test_suite name dir)
   add_executable(${name} ${sources})
   tovrel_add_host(${name})
   target_link_libraries(${name} PRIVATE tovrel_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The time-outs only bound a hang: a case takes seconds on an idle machine,
+  # minutes on one many times over-committed.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 PROPERTIES TIMEOUT 900)
   # Each case above runs in a process of its own; here all run in one, in
   # three new orders each time (each seed is printed), so that state one case
   # leaves behind for another shows.
   add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
-  set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 900)
+  set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 2400)
 endfunction()

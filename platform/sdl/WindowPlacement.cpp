@@ -4,10 +4,15 @@
 
 namespace {
 
-// How long after a change the place is watched, and how often it is asked
-// for again meanwhile (milliseconds).
-constexpr uint64_t kSettleTime = 1500;
-constexpr uint64_t kRetryEvery = 50;
+// The place is checked at most once a frame and this often (milliseconds);
+// a change is settled once the window was at its place on this many checks
+// in a row. Checks, not time: on a busy machine the first frame after a
+// change may come after any fixed time, and the window manager as late.
+constexpr uint64_t kCheckEvery = 50;
+constexpr int kSettledChecks = 30;
+// Asked for again this many times in a row without the window getting
+// there, the window is left where the window manager keeps it.
+constexpr int kMaxRetries = 60;
 
 }  // namespace
 
@@ -45,22 +50,26 @@ void WindowPlacement::Apply(SDL_Window* Window) {
     SDL_SetWindowBordered(Window, m_Target.Bordered ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(Window, m_Target.Width, m_Target.Height);
     SDL_SetWindowPosition(Window, m_Target.X, m_Target.Y);
-    const uint64_t Now = SDL_GetTicks64();
-    m_SettleUntil = Now + kSettleTime;
-    m_NextTry = Now + kRetryEvery;
+    m_Settling = true;
+    m_ChecksAtPlace = 0;
+    m_Retries = 0;
+    m_NextTry = SDL_GetTicks64() + kCheckEvery;
 }
 
 void WindowPlacement::Settle(SDL_Window* Window) {
-    if (m_SettleUntil == 0) return;
+    if (!m_Settling && !m_Covering) return;
+    if (m_Retries >= kMaxRetries) return;
     const uint64_t Now = SDL_GetTicks64();
-    if (Now >= m_SettleUntil) {
-        m_SettleUntil = 0;
+    if (Now < m_NextTry) return;
+    m_NextTry = Now + kCheckEvery;
+    const Place P = PlaceOf(Window);
+    if (P.X == m_Target.X && P.Y == m_Target.Y && P.Width == m_Target.Width && P.Height == m_Target.Height) {
+        m_Retries = 0;
+        if (m_Settling && ++m_ChecksAtPlace >= kSettledChecks) m_Settling = false;
         return;
     }
-    if (Now < m_NextTry) return;
-    m_NextTry = Now + kRetryEvery;
-    const Place P = PlaceOf(Window);
-    if (P.X == m_Target.X && P.Y == m_Target.Y && P.Width == m_Target.Width && P.Height == m_Target.Height) return;
+    m_ChecksAtPlace = 0;
+    ++m_Retries;
     SDL_SetWindowSize(Window, m_Target.Width, m_Target.Height);
     SDL_SetWindowPosition(Window, m_Target.X, m_Target.Y);
 }

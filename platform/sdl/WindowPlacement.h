@@ -20,8 +20,11 @@ public:
     bool IsCovering() const { return m_Covering; }
     // Once a frame. A window manager places a window by its frame, and right
     // after a border change SDL still reckons with the old one, so the window
-    // can land beside its place; for a moment after each change the place
-    // is asked for again until the window is there.
+    // can land beside its place; after each change the place is asked for
+    // again until the window has been seen there on enough checks, however
+    // late the first frame after the change comes, and a covering window is
+    // watched for as long as it covers. A window manager that keeps moving
+    // it elsewhere has the last word after some tries.
     void Settle(SDL_Window* Window);
 
 private:
@@ -38,6 +41,8 @@ private:
     bool m_Covering = false;
     Place m_Windowed;
     Place m_Target;
-    uint64_t m_SettleUntil = 0;
+    bool m_Settling = false;
+    int m_ChecksAtPlace = 0;
+    int m_Retries = 0;
     uint64_t m_NextTry = 0;
 };

@@ -14,6 +14,7 @@
 #include "KitFixtures.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "support/Eventually.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/RunTool.h"
@@ -84,19 +85,13 @@ protected:
 
     // Waits until the transcript of Name holds Utf8 (a safety limit only).
     bool WaitFor(const std::string& Name, const char* Utf8) {
-        for (int i = 0; i < 6000; ++i) {
-            if (Has(Transcript(Name), Utf8)) return true;
-            usleep(10000);
-        }
-        return false;
+        return tovrel_test::Eventually([&] { return Has(Transcript(Name), Utf8); });
     }
 
     static int ExitCodeOf(pid_t Child) {
         int Status = 0;
-        for (int i = 0; i < 6000; ++i) {
-            if (waitpid(Child, &Status, WNOHANG) == Child) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-            usleep(10000);
-        }
+        if (tovrel_test::Eventually([&] { return waitpid(Child, &Status, WNOHANG) == Child; }))
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
         kill(Child, SIGKILL);
         waitpid(Child, &Status, 0);
         return -2;

@@ -16,9 +16,11 @@
 #include "SoundManagerfK.h"
 #include "kit/CSoundFactory.h"
 #include "kit/KitFileReader.h"
+#include "support/Eventually.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
 
+using tovrel_test::Eventually;
 using tovrel_test::MakeMidi;
 using tovrel_test::MakeWave;
 using tovrel_test::MakeWaveMp3;
@@ -27,16 +29,6 @@ using tovrel_test::TempFolder;
 
 namespace {
 
-// True once Done holds; false if it still does not after ten seconds.
-bool Eventually(const std::function<bool()>& Done) {
-    const Uint64 Deadline = SDL_GetTicks64() + 10000;
-    while (!Done()) {
-        if (SDL_GetTicks64() > Deadline) return false;
-        SDL_Delay(5);
-    }
-    return true;
-}
-
 class SoundKitTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
@@ -44,6 +36,7 @@ protected:
     void SetUp() override {
         Folder.Write("tone.wav", MakeWave(150));
         Folder.Write("long.wav", MakeWave(2000));
+        Folder.Write("held.wav", MakeWave(10000));
         Folder.Write("tune.MID", MakeMidi());
         Folder.Write("wave.mid", MakeWave(150));
         Folder.Write("mp3.wav", MakeWaveMp3(40));
@@ -58,18 +51,19 @@ protected:
 
 TEST_F(SoundKitTest, AnEffectPlaysOnceWhileTheLoopingMusicGoesOn) {
     SoundManagerfK Sound;
+    // The effect lasts long enough to be seen playing on a busy machine.
     ASSERT_TRUE(Sound.PlayBGM(Path("tone.wav").c_str()));
-    ASSERT_TRUE(Sound.PlaySE(Path("tone.wav").c_str()));
-    EXPECT_TRUE(Sound.IsPlayingSE(Path("tone.wav").c_str()));
-    ASSERT_TRUE(Eventually([&] { return !Sound.IsPlayingSE(Path("tone.wav").c_str()); }));
-    EXPECT_TRUE(Sound.IsPlayingBGM(Path("tone.wav").c_str())) << "the music of the same length loops";
+    ASSERT_TRUE(Sound.PlaySE(Path("long.wav").c_str()));
+    EXPECT_TRUE(Sound.IsPlayingSE(Path("long.wav").c_str()));
+    ASSERT_TRUE(Eventually([&] { return !Sound.IsPlayingSE(Path("long.wav").c_str()); }));
+    EXPECT_TRUE(Sound.IsPlayingBGM(Path("tone.wav").c_str())) << "the shorter music loops";
     EXPECT_TRUE(Sound.StopBGM());
     EXPECT_FALSE(Sound._IsPlayingBGM());
 }
 
 TEST_F(SoundKitTest, MusicPlayedOnceEnds) {
     SoundManagerfK Sound;
-    ASSERT_TRUE(Sound.PlayBGMOnce(Path("tone.wav").c_str()));
+    ASSERT_TRUE(Sound.PlayBGMOnce(Path("long.wav").c_str()));
     EXPECT_TRUE(Sound._IsPlayingBGM());
     EXPECT_TRUE(Eventually([&] { return !Sound._IsPlayingBGM(); }));
 }
@@ -79,9 +73,12 @@ TEST_F(SoundKitTest, ManyEffectsSoundAtOnceAndStopAlone) {
     std::vector<std::string> Names;
     for (int I = 0; I < 12; ++I) {
         // Each name its own sound: the same file under other spellings.
-        Names.push_back(Folder.Path() + std::string(static_cast<size_t>(I + 1), '/') + "long.wav");
-        ASSERT_TRUE(Sound.PlaySE(Names.back().c_str())) << I;
+        Names.push_back(Folder.Path() + std::string(static_cast<size_t>(I + 1), '/') + "held.wav");
+        ASSERT_TRUE(Sound.LoadSE(Names.back().c_str())) << I;
     }
+    // Loaded first, so that the first has not ended on a busy machine by the
+    // time the last starts.
+    for (const std::string& Name : Names) ASSERT_TRUE(Sound.PlaySE(Name.c_str())) << Name;
     for (const std::string& Name : Names) EXPECT_TRUE(Sound.IsPlayingSE(Name.c_str())) << Name;
     ASSERT_TRUE(Sound.StopSE(Names[3].c_str()));
     EXPECT_FALSE(Sound.IsPlayingSE(Names[3].c_str()));

@@ -16,7 +16,7 @@ add_dependencies(desktop_tests basic Lumbrel_d_headless)
 add_test(NAME desktop_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel_d> $<TARGET_FILE:Tansket_d>
           ${CMAKE_BINARY_DIR}/samples/first ${TOVREL_XCLOSE})
-set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # Picture fixtures are made with libjpeg.
 pkg_check_modules(DESKTOP_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 target_link_libraries(desktop_tests PRIVATE PkgConfig::DESKTOP_TEST_JPEG)
@@ -26,5 +26,5 @@ foreach(wm none openbox)
   add_test(NAME desktop_xvfb_full_screen_${wm}
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_full_screen.sh $<TARGET_FILE:Lumbrel_d>
             $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel ${wm})
-  set_tests_properties(desktop_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(desktop_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 endforeach()

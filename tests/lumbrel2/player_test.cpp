@@ -14,6 +14,7 @@
 
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "support/Eventually.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/RunTool.h"
@@ -98,26 +99,24 @@ protected:
     // holds the lock, has its window and has loaded its plug-ins.
     bool WaitForPlugins(pid_t Child) {
         const std::string Prefix = Program.Path() + "/";
-        for (int i = 0; i < 3000; ++i) {
+        bool Mapped = false;
+        tovrel_test::Eventually([&] {
             const std::string Maps = tovrel_test::ReadFileBytes("/proc/" + std::to_string(Child) + "/maps");
             for (size_t At = Maps.find(Prefix); At != std::string::npos; At = Maps.find(Prefix, At + 1)) {
                 const size_t End = Maps.find('\n', At);
                 const std::string Path = Maps.substr(At, End - At);
-                if (Path.size() > 3 && Path.compare(Path.size() - 3, 3, ".so") == 0) return true;
+                if (Path.size() > 3 && Path.compare(Path.size() - 3, 3, ".so") == 0) return Mapped = true;
             }
             int Status = 0;
-            if (waitpid(Child, &Status, WNOHANG) == Child) return false;
-            usleep(10000);
-        }
-        return false;
+            return waitpid(Child, &Status, WNOHANG) == Child;
+        });
+        return Mapped;
     }
 
     static int ExitCodeOf(pid_t Child) {
         int Status = 0;
-        for (int i = 0; i < 3000; ++i) {
-            if (waitpid(Child, &Status, WNOHANG) == Child) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-            usleep(10000);
-        }
+        if (tovrel_test::Eventually([&] { return waitpid(Child, &Status, WNOHANG) == Child; }))
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
         kill(Child, SIGKILL);
         waitpid(Child, &Status, 0);
         return -2;

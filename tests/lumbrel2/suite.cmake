@@ -8,12 +8,12 @@ if(TARGET Lumbrel2)
   add_test(NAME lumbrel2_xvfb_smoke
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
             ${CMAKE_BINARY_DIR}/samples/first)
-  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
   # Full screen from the settings and back, with and without a window manager.
   foreach(wm none openbox)
     add_test(NAME lumbrel2_xvfb_full_screen_${wm}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_full_screen.sh $<TARGET_FILE:Lumbrel2>
               $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 ${wm})
-    set_tests_properties(lumbrel2_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+    set_tests_properties(lumbrel2_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
   endforeach()
 endif()

@@ -19,54 +19,48 @@ question='^確認$'
 window= size=
 # import can hang on a window that is still being set up: it is bounded and
 # the callers poll.
-shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
+shot() { timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null; }
 colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
 shows_game() {
-  window=$(timeout 5 xdotool search --onlyvisible --name '^Lumbrel2$' 2>/dev/null | tail -n1)
+  window=$(timeout 20 xdotool search --onlyvisible --name '^Lumbrel2$' 2>/dev/null | tail -n1)
   [[ -n $window ]] || return 1
-  size=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+  size=$(timeout 20 xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
   [[ $size == 800x600 ]] && shot first.png && (($(colours first.png) > 1))
 }
 changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
-has_box() { [[ -n $(windows_named "$1") ]]; }
-no_box() { [[ -z $(windows_named "$1") ]]; }
+# The player reads the button once a frame: a click is held for one.
+click_text() { click_window "$window" 1 400 300; }
 
 start_game() {
   forget_saved_files
   player_start
-  expect_within 90 "a window named Lumbrel2 of 800x600 showing more than one colour" shows_game
+  expect_within 240 "a window named Lumbrel2 of 800x600 showing more than one colour" shows_game
   player_runs || fail "the player ended early"
 }
 # Alt+F4 and the question it brings up: its window in box.
 ask() {
-  timeout 5 xdotool key --window "$window" alt+F4
-  expect_within 30 "the question after Alt+F4" has_box "$question"
+  timeout 10 xdotool key --window "$window" alt+F4
+  expect_within 120 "the question after Alt+F4" has_box "$question"
   box=$(windows_named "$question" | head -n1)
 }
 
 start_game
-# A click on the text moves the game to its next message. The button is
-# read once a frame, so it is held long enough for a frame to see it.
-xdotool mousemove --window "$window" 400 300 mousedown 1
-sleep 0.5
-xdotool mouseup 1
-expect_within 30 "the picture to change after a click" changed
-click_text() {
-  xdotool mousemove --window "$window" 400 300 mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-}
+# A click on the text moves the game to its next message.
+click_text
+expect_within 120 "the picture to change after a click" changed
 click_to_mina click_text shot
 
 # Alt+F4 asks "終了しますか？": No keeps the game, Yes closes it and saves.
 ask
-timeout 5 xdotool key --window "$box" Escape
-expect_within 30 "the question to go after No" no_box "$question"
-sleep 0.5
+timeout 10 xdotool key --window "$box" Escape
+expect_within 120 "the question to go after No" no_box "$question"
+# A player that went on after No draws on; the second Alt+F4 proves it
+# still answers.
+frames_pass "$window" 2
 player_runs || fail "the player ended after No"
 ask
-timeout 5 xdotool key --window "$box" Return
-player_exit_within 30
+timeout 10 xdotool key --window "$box" Return
+player_exit_within 120
 ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
 expect_saved_files
 no_player_left
@@ -76,9 +70,9 @@ for signal in TERM HUP; do
   start_game
   ask
   kill "-$signal" "$PLAYER_PID"
-  player_exit_within 10
+  player_exit_within 60
   ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal with the question up"
-  expect_within 5 "the question to go" no_box "$question"
+  expect_within 30 "the question to go" no_box "$question"
   no_player_left
   expect_saved_files
   echo "SIG$signal with the question up: ended after $PLAYER_ENDED_AFTER s and saved"
@@ -88,8 +82,8 @@ done
 start_game
 ask
 kill -KILL "$PLAYER_PID"
-player_exit_within 10
-expect_within 10 "the question of the killed player to go" no_box "$question"
+player_exit_within 60
+expect_within 60 "the question of the killed player to go" no_box "$question"
 no_player_left
 PLAYER_PID=
 echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes and stop signals closed and saved"

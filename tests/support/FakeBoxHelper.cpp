@@ -1,11 +1,11 @@
 #include "FakeBoxHelper.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "Eventually.h"
 #include "win32/MessageBox.h"
 
 namespace tovrel_test {
@@ -28,7 +28,11 @@ void FakeBoxHelper::Use(const std::string& ScriptBody) {
 }
 
 pid_t FakeBoxHelper::WaitForPid(const std::string& Name) const {
-    for (int i = 0; i < 1000 && m_Folder.Read(Name).empty(); ++i) usleep(10000);
+    // A line, whole: the script may be caught halfway through writing it.
+    Eventually([&] {
+        const std::string Text = m_Folder.Read(Name);
+        return !Text.empty() && Text.back() == '\n';
+    });
     return pid_t(std::atoi(m_Folder.Read(Name).c_str()));
 }
 
@@ -42,11 +46,7 @@ bool IsProcessGone(pid_t Pid) {
 }
 
 bool ProcessEndsSoon(pid_t Pid) {
-    for (int i = 0; i < 500; ++i) {
-        if (IsProcessGone(Pid)) return true;
-        usleep(10000);
-    }
-    return false;
+    return Eventually([Pid] { return IsProcessGone(Pid); });
 }
 
 }  // namespace tovrel_test

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +13,6 @@ extern char** environ;
 
 namespace tovrel_test {
 namespace {
-
-// <chrono> cannot be compiled to the engine's code page (its "μs").
-long long NowMs() {
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC, &Now);
-    return Now.tv_sec * 1000LL + Now.tv_nsec / 1000000;
-}
 
 bool EndsWith(const std::string& Text, const std::string& Tail) {
     return Text.size() >= Tail.size() && Text.compare(Text.size() - Tail.size(), Tail.size(), Tail) == 0;
@@ -80,11 +72,11 @@ ToolResult RunTool(const ToolRun& Run) {
     };
     if (!Hold) SendInput();
 
-    const long long Deadline = NowMs() + Run.TimeoutMs;
+    const long long Deadline = MonotonicMs() + Run.TimeoutMs;
     char Buffer[65536];
     while (OutFd >= 0 || ErrFd >= 0) {
         if (Hold && !InputSent && Awaited &&
-            NowMs() - SawAwaited >= Run.HoldMs) {
+            MonotonicMs() - SawAwaited >= Run.HoldMs) {
             int Status = 0;
             Result.WaitedForInput = waitpid(Child, &Status, WNOHANG) == 0;
             if (!Result.WaitedForInput) {
@@ -95,7 +87,7 @@ ToolResult RunTool(const ToolRun& Run) {
             }
             SendInput();
         }
-        const long long Left = Deadline - NowMs();
+        const long long Left = Deadline - MonotonicMs();
         if (Left <= 0) break;
         pollfd Fds[2];
         int Count = 0;
@@ -112,7 +104,7 @@ ToolResult RunTool(const ToolRun& Run) {
                 Target.append(Buffer, size_t(Got));
                 if (&Fd == &OutFd && Hold && !Awaited && EndsWith(Result.Out, Run.HoldUntilOutputEndsWith)) {
                     Awaited = true;
-                    SawAwaited = NowMs();
+                    SawAwaited = MonotonicMs();
                 }
             } else {
                 CloseFd(Fd);
@@ -128,7 +120,7 @@ ToolResult RunTool(const ToolRun& Run) {
     for (;;) {
         const pid_t Done = waitpid(Child, &Status, WNOHANG);
         if (Done == Child) break;
-        if (NowMs() >= Deadline) {
+        if (MonotonicMs() >= Deadline) {
             kill(Child, SIGKILL);
             waitpid(Child, &Status, 0);
             return Result;

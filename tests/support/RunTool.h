@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Eventually.h"
+
 namespace tovrel_test {
 
 struct ToolRun {
@@ -19,8 +21,8 @@ struct ToolRun {
     // then Input is written.
     std::string HoldUntilOutputEndsWith;
     int HoldMs = 300;
-    // The child is killed after this long.
-    int TimeoutMs = 30000;
+    // The child is killed after this long: a safety limit only.
+    int TimeoutMs = kPatienceMs;
 };
 
 struct ToolResult {

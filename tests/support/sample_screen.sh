@@ -11,19 +11,23 @@ pixels_of() {
 # part of the screen above the text window).
 shows_mina() { (($(pixels_of "$1" 'rgb(150,196,232)') > 20000)); }
 
+# mina_or_click CLICK SHOT: true when a shot shows Mina; else one click.
+mina_or_click() {
+  $2 seen_mina.png && shows_mina "$WORK/seen_mina.png" && return 0
+  $1
+  return 1
+}
+
 # click_to_mina CLICK SHOT: clicks through the opening pages with the command
 # CLICK until the command SHOT, which writes the window's picture to the game
 # folder under the name it is given, shows Mina; her picture must not show
 # the key's green around her. (The shot is not named mina.png: that is the
-# picture the game reads.)
+# picture the game reads.) Clicks past her are harmless: the page after her
+# waits for the letter, which is not where CLICK clicks. The start-up boxes
+# are answered between the rounds, however late they come.
 click_to_mina() {
-  local click=$1 shot=$2 seen=$WORK/seen_mina.png i green
-  for ((i = 0; i < 40; i++)); do
-    $shot seen_mina.png && shows_mina "$seen" && break
-    $click
-    sleep 0.3
-  done
-  shows_mina "$seen" || fail "Mina did not come on the screen"
-  green=$(pixels_of "$seen" 'rgb(0,255,0)')
+  local green
+  wait_for 1800 mina_or_click "$1" "$2" || fail "Mina did not come on the screen"
+  green=$(pixels_of "$WORK/seen_mina.png" 'rgb(0,255,0)')
   ((green == 0)) || fail "$green pixels of the key's green around Mina"
 }

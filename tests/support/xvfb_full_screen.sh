@@ -24,22 +24,12 @@ start_wm() {
   mkdir -p "$WORK/home"
   HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home XDG_CACHE_HOME=$WORK/home openbox >"$WORK/wm.err" 2>&1 &
   WM_PID=$!
-  wait_for 300 eval '[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]' ||
+  wait_for 1200 eval '[[ $(timeout 20 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]' ||
     fail "openbox did not start: $(tail -n 5 "$WORK/wm.err")"
 }
 
-# The debug build reports the plug-in it loads in message boxes: each is
-# answered with a click on its one button, centred at its foot (the tree
-# gives the size, then the place in the parent, then the place on the
-# screen, which differ under a window manager).
-answer_boxes() {
-  local w h x y
-  xwininfo -root -tree 2>/dev/null | grep 'メッセージ' |
-    sed -E 's/.* ([0-9]+)x([0-9]+)[-+][0-9]+[-+][0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/' |
-    while read -r w h x y; do
-      xdotool mousemove $((x + w / 2)) $((y + h - 26)) click 1 2>/dev/null
-    done
-}
+# The debug build reports the plug-in it loads in message boxes.
+ANSWER_BOXES='^メッセージ'
 BEFORE_PLAYER=start_wm
 XVFB_SCREEN=1280x1024x24
 xvfb_game_start "$1" "$2" "$3"
@@ -48,17 +38,17 @@ SCREEN_W=1280 SCREEN_H=1024
 
 window=
 find_window() {
-  window=$(timeout 5 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
+  window=$(timeout 20 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
   [[ -n $window ]]
 }
 geometry() {
-  xwininfo -id "$window" 2>/dev/null |
+  timeout 20 xwininfo -id "$window" 2>/dev/null |
     awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
          /Width:/ {w = $2} /Height:/ {h = $2} END {print x "," y " " w "x" h}'
 }
 windowed() { [[ $(geometry) == *" 800x600" ]]; }
 covering() { [[ $(geometry) == "0,0 ${SCREEN_W}x${SCREEN_H}" ]]; }
-screen_unchanged() { [[ $(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}') == "${SCREEN_W}x${SCREEN_H}" ]]; }
+screen_unchanged() { [[ $(timeout 20 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}') == "${SCREEN_W}x${SCREEN_H}" ]]; }
 
 # Where a picture pixel is on the screen in full screen: scaled to fill with
 # its aspect kept, centred.
@@ -73,11 +63,11 @@ to_screen() { awk -v s="$SCALE" -v ox="$OX" -v oy="$OY" -v x="$1" -v y="$2" \
 # can hang on a window being set up.
 picture() {
   if covering; then
-    timeout 5 import -window root "$WORK/screen.png" 2>/dev/null &&
+    timeout 20 import -window root "$WORK/screen.png" 2>/dev/null &&
       convert "$WORK/screen.png" -crop "$(awk -v s="$SCALE" 'BEGIN { printf "%dx%d", 800 * s, 600 * s }')+$OX+$OY" \
         +repage -resize '800x600!' "$WORK/$1" 2>/dev/null
   else
-    timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null
+    timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null
   fi
 }
 # Normalised difference of two pictures, optionally of one region WxH+X+Y.
@@ -94,27 +84,26 @@ apart() { awk -v d="$(difference "$@")" 'BEGIN { exit !(d != "" && d > 0.02) }';
 # The brightness (0..255) of one pixel of a picture.
 brightness() { convert "$WORK/$1" -crop "1x1+$2+$3" -format '%[fx:int(255*(r+g+b)/3)]' info: 2>/dev/null; }
 
-# A press held for some frames, after the pointer rested on the spot (the
-# buttons answer a press on them once they know the pointer is there).
+# A click that a frame sees, after the pointer rested on the spot for one
+# (the buttons answer a press on them once they know the pointer is there).
 click_at() {  # X Y BUTTON, picture pixels
   if covering; then
     read -r sx sy < <(to_screen "$1" "$2")
-    xdotool mousemove "$sx" "$sy"
+    timeout 10 xdotool mousemove "$sx" "$sy"
+    click_window "$window" "$3"
   else
-    xdotool mousemove --window "$window" "$1" "$2"
+    click_window "$window" "$3" "$1" "$2"
   fi
-  sleep 0.4
-  xdotool mousedown "$3"
-  sleep 0.3
-  xdotool mouseup "$3"
 }
-# Clicks until a condition holds, at most $1 times.
+# Clicks until a condition holds, at most $1 times; each click has the
+# player's next 120 frames to show its effect (a scene may fade in), so a
+# slow player is not clicked again before it could answer.
 click_until() {
-  local tries=$1 x=$2 y=$3 button=$4
+  local tries=$1 x=$2 y=$3 button=$4 t
   shift 4
   for ((t = 0; t < tries; t++)); do
     click_at "$x" "$y" "$button"
-    wait_for 15 "$@" && return 0
+    within_frames "$window" 120 "$@" && return 0
   done
   return 1
 }
@@ -132,42 +121,42 @@ bars_black() {
   (($(convert "$WORK/screen.png" -crop "$bar" +repage -format '%[fx:int(255*maxima)]' info: 2>/dev/null) < 8))
 }
 
-wait_for 600 eval 'find_window && windowed && picture first.png && (( $(convert "$WORK/first.png" -format %k info:) > 1 ))' ||
+wait_for 2400 eval 'find_window && windowed && picture first.png && (( $(convert "$WORK/first.png" -format %k info:) > 1 ))' ||
   fail "no window named $TITLE of 800x600 showing a picture (geometry '$(geometry)')"
 place=$(geometry)
 screen_unchanged || fail "the screen is not ${SCREEN_W}x${SCREEN_H} to begin with"
 
 # The menu, then the pointer alone lights its settings button.
 click_until 30 400 300 2 menu_shown || fail "the menu did not open"
-xdotool mousemove --window "$window" 400 300
-sleep 0.5
+timeout 10 xdotool mousemove --window "$window" 400 300
+frames_pass "$window" 2
 picture away.png
-xdotool mousemove --window "$window" 715 165
-wait_for 30 eval 'picture over.png && apart over.png away.png 150x30+640+150' ||
+timeout 10 xdotool mousemove --window "$window" 715 165
+wait_for 1200 eval 'picture over.png && apart over.png away.png 150x30+640+150' ||
   fail "a pointer move alone does not light the button under it (difference $(difference over.png away.png 150x30+640+150))"
 click_until 10 715 165 1 settings_shown || fail "the settings did not open"
 
 # Full screen shows the whole picture over the display, with black bars.
 click_until 10 315 455 1 covering || fail "no full screen after フルスクリーン (geometry '$(geometry)')"
 screen_unchanged || fail "the monitor's size changed"
-wait_for 50 like settings.png || fail "full screen does not show the whole picture (difference $(difference now.png settings.png))"
+wait_for 1200 like settings.png || fail "full screen does not show the whole picture (difference $(difference now.png settings.png))"
 bars_black || fail "the bars beside the picture are not black"
 
 # "ウインドウ" in the scaled picture brings the window back at its place.
 click_until 10 145 455 1 windowed || fail "no window after ウインドウ (geometry '$(geometry)')"
-wait_for 50 eval '[[ $(geometry) == "$place" ]]' || fail "the window came back at $(geometry), not $place"
-wait_for 50 like settings.png || fail "the window does not show the settings again"
+wait_for 1200 eval '[[ $(geometry) == "$place" ]]' || fail "the window came back at $(geometry), not $place"
+wait_for 1200 like settings.png || fail "the window does not show the settings again"
 
 # Full screen again, then a close that saves it in env.dat.
 click_until 10 315 455 1 covering || fail "no full screen the second time"
 kill -TERM "$PLAYER_PID"
-player_exit_within 30
+player_exit_within 120
 ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIGTERM"
 [[ -f $WORK/env.dat ]] || fail "env.dat was not written"
 
 # The next start is full screen at once, and the settings are reached.
 player_start
-wait_for 600 eval 'find_window && covering' || fail "the second start is not full screen (geometry '$(geometry)')"
+wait_for 2400 eval 'find_window && covering' || fail "the second start is not full screen (geometry '$(geometry)')"
 click_until 30 400 300 2 eval 'like menu.png 170x260+630+0' || fail "the menu did not open in full screen"
 click_until 10 715 165 1 eval 'like settings.png 320x30+410+440' || fail "the settings did not open in full screen"
 bars_black || fail "the bars beside the picture are not black at the second start"

@@ -1,24 +1,41 @@
-# Sourced by the players' smoke tests: links the sample game into a fresh
+# Sourced by the players' window tests: links the sample game into a fresh
 # folder, starts a virtual X display of its own and plays the game there.
 # Exits 77 (skipped) when the X tools are not installed.
 #   xvfb_game_start PLAYER LINKER SAMPLE_FOLDER   the folder and the display
 #   player_start                 the player in a session of its own: PLAYER_PID
+#   wait_for TENTHS COMMAND...   polls COMMAND; false on time out
 #   expect_within SECONDS WHAT COMMAND...   polls COMMAND; fails on time out
+#   frames_pass WINDOW [COUNT]   waits until the player has drawn COUNT (1)
+#                                whole frames in WINDOW after the call
+#   within_frames WINDOW COUNT COMMAND...   polls COMMAND for the player's
+#                                next COUNT frames; false if it never held
+#   click_window WINDOW BUTTON [X Y]   a click a frame of the player sees:
+#                                the pointer rests, the button is held, each
+#                                for a frame (first moved to X Y of WINDOW)
 #   player_exit_within SECONDS   waits for the player's end: PLAYER_STATUS
 #   no_player_left               nothing of the player's session runs on
-#   wait_for TENTHS COMMAND...   polls COMMAND; false on time out
-# Every wait is bounded, answers the boxes whose caption matches
-# ANSWER_BOXES (an extended regex; empty: none) with their default button
-# (a test may define answer_boxes itself), and on failure prints what it
-# waited for, the window tree, what is left of the player's session and the
-# player's standard error. XVFB_SCREEN sets another screen than 1024x768x24,
-# BEFORE_PLAYER a function run once the display is up.
+#   has_box / no_box REGEX       a window whose name matches is up / is not
+# wait_for is the one wait: every other wait goes through it. Every half
+# second of waiting it answers the boxes whose caption matches ANSWER_BOXES
+# (an extended regex; empty: none) with their default button, so no wait
+# can stall behind a box that comes late. Its limit is of time, not of
+# rounds; on failure the test prints what it waited for, the window tree,
+# what is left of the player's session and the player's standard error.
+# Limits are for a machine several times slower than a busy developer's
+# one: they only bound a failure.
+# XVFB_SCREEN sets another screen than 1024x768x24, BEFORE_PLAYER a
+# function run once the display is up.
 
 WORK= XVFB_PID= PLAYER_PID= PLAYER_STATUS= WAITING= ANSWER_BOXES= BEFORE_PLAYER=:
+XFRAMES= FRAMES_WINDOW= FRAMES_PID=
 
 cleanup() {
   # The player's session leads its own group; its box helpers end with it.
-  [[ -n $PLAYER_PID ]] && kill -KILL -- "-$PLAYER_PID" 2>/dev/null
+  if [[ -n $PLAYER_PID ]]; then
+    kill -KILL -- "-$PLAYER_PID" 2>/dev/null
+    wait "$PLAYER_PID" 2>/dev/null
+  fi
+  [[ -n $FRAMES_PID ]] && kill "$FRAMES_PID" 2>/dev/null
   if [[ -n $XVFB_PID ]]; then
     kill "$XVFB_PID" 2>/dev/null
     for ((i = 0; i < 50; i++)); do kill -0 "$XVFB_PID" 2>/dev/null || break; sleep 0.1; done
@@ -28,8 +45,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Top-level windows, one a line: id "name" geometry.
-window_tree() { timeout 5 xwininfo -root -tree 2>/dev/null | grep -E '^ +0x'; }
+# Microseconds of the clock.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
+# Top-level windows, one a line: id "name" geometry. False when the tree
+# could not be read, so that no caller takes that for "no window".
+window_tree() {
+  local tree
+  tree=$(timeout 20 xwininfo -root -tree 2>/dev/null) || return 1
+  grep -E '^ +0x' <<<"$tree"
+  return 0
+}
 
 # Processes of the player's session that still run (the dead aside).
 session_left() {
@@ -52,12 +78,21 @@ fail() {
     echo "the player's session:"
     session_left
   fi
+  [[ -s $WORK/xframes.err ]] && sed 's/^/frames: /' "$WORK/xframes.err" | tail -5
   [[ -f $WORK/player.err ]] && sed 's/^/player: /' "$WORK/player.err" | tail -40
   exit 1
 }
 
-# Ids of the top-level windows whose name matches the extended regex $1.
-windows_named() { window_tree | awk -v pattern="$1" '{ name = $0; sub(/^ +0x[0-9a-f]+ "/, "", name); sub(/".*/, "", name); if (name ~ pattern) print $1 }'; }
+# Ids of the top-level windows whose name matches the extended regex $1;
+# false when the tree could not be read.
+windows_named() {
+  local tree
+  tree=$(window_tree) || return 1
+  awk -v pattern="$1" '{ name = $0; sub(/^ +0x[0-9a-f]+ "/, "", name); sub(/".*/, "", name); if (name ~ pattern) print $1 }' \
+    <<<"$tree"
+}
+has_box() { local ids; ids=$(windows_named "$1") && [[ -n $ids ]]; }
+no_box() { local ids; ids=$(windows_named "$1") && [[ -z $ids ]]; }
 
 # Answers each box whose caption matches ANSWER_BOXES with its default
 # button (Escape: No, Cancel, or the only OK).
@@ -65,33 +100,112 @@ answer_boxes() {
   [[ -n $ANSWER_BOXES ]] || return 0
   local box
   for box in $(windows_named "$ANSWER_BOXES"); do
-    timeout 5 xdotool key --window "$box" Escape 2>/dev/null
+    timeout 10 xdotool key --window "$box" Escape 2>/dev/null
+  done
+  return 0
+}
+
+# Polls a command every tenth of a second until it holds or $1 tenths of a
+# second have passed, answering boxes between the rounds; the caller fails
+# on time out, and fail then names what was waited for.
+wait_for() {
+  local tenths=$1 deadline outer=$WAITING mine answered now
+  shift
+  answered=$(now_us)
+  deadline=$((answered + tenths * 100000))
+  mine="$* (at most $((tenths / 10)).$((tenths % 10)) s)"
+  while :; do
+    WAITING=$mine
+    if "$@"; then
+      # A wait inside another one's command leaves the outer one named.
+      WAITING=$outer
+      return 0
+    fi
+    # Reading the window tree is slow on a busy machine: a wait that is
+    # over within half a second has no box to answer.
+    now=$(now_us)
+    if ((now - answered >= 500000)); then
+      answer_boxes
+      answered=$now
+    fi
+    if ((now >= deadline)); then
+      WAITING=$mine
+      return 1
+    fi
+    sleep 0.1
   done
 }
 
-# Polls a command every tenth of a second for at most $1 seconds; on time
-# out the test fails naming $2.
+# Polls a command for at most $1 seconds; on time out the test fails
+# naming $2.
 expect_within() {
   local seconds=$1 what=$2
   shift 2
   wait_for $((seconds * 10)) "$@" || { WAITING="$what (at most ${seconds} s)"; fail "time out"; }
 }
 
-# Polls a command every tenth of a second, $1 times at most; the caller
-# fails on time out, and fail then names what was waited for.
-wait_for() {
-  local tries=$1
-  shift
-  WAITING="$* (at most $tries tenths of a second)"
-  for ((i = 0; i < tries; i++)); do
-    if "$@"; then
-      WAITING=
-      return 0
-    fi
-    answer_boxes
-    sleep 0.1
-  done
-  return 1
+# The frames drawn in the watched window since it was first watched.
+frames_drawn() { stat -c %s "$WORK/frames" 2>/dev/null || echo 0; }
+
+# Counts the frames of window $1 from now on (the counter of another window
+# ends).
+watch_frames() {
+  [[ $1 == "$FRAMES_WINDOW" ]] && kill -0 "$FRAMES_PID" 2>/dev/null && return 0
+  [[ -n $FRAMES_PID ]] && kill "$FRAMES_PID" 2>/dev/null
+  : >"$WORK/frames"
+  "$XFRAMES" "$1" >>"$WORK/frames" 2>>"$WORK/xframes.err" &
+  FRAMES_PID=$! FRAMES_WINDOW=$1
+}
+
+# Waits until the player has drawn $2 (1) whole frames in window $1 after
+# the call: the first drawing counted may have begun before, the second
+# ends a frame that may have read its input before; only those after them
+# saw all that came before the call. A player that draws no more fails the
+# test.
+frames_pass() {
+  local window=$1 frames=${2:-1} from
+  watch_frames "$window"
+  from=$(frames_drawn)
+  expect_within 60 "$frames frame(s) drawn in window $window" eval "(( \$(frames_drawn) >= $from + 2 + $frames ))"
+}
+
+# Polls a command until it holds or the player has drawn $2 more frames in
+# window $1; false in the second case. A round that began after the last of
+# the frames decides it, so a slow command cannot see too early a picture.
+# Bounded by time only where the player draws no more.
+within_frames() {
+  local window=$1 frames=$2 from
+  shift 2
+  watch_frames "$window"
+  from=$(frames_drawn)
+  FRAMES_HELD= FRAMES_OVER=$((from + 2 + frames))
+  wait_for 1200 held_or_frames_over "$@" || fail "no more frames drawn in window $window"
+  [[ -n $FRAMES_HELD ]]
+}
+held_or_frames_over() {
+  local seen
+  seen=$(frames_drawn)
+  if "$@"; then
+    FRAMES_HELD=1
+    return 0
+  fi
+  ((seen >= FRAMES_OVER))
+}
+
+# A click that a frame of the player sees, whether the player reads the
+# button's events or only its state once a frame: the pointer rests for a
+# frame (first moved to X Y of the window when given), the button is held
+# for a frame and let go for one.
+click_window() {
+  local window=$1 button=$2
+  if (($# >= 4)); then
+    timeout 10 xdotool mousemove --window "$window" "$3" "$4"
+  fi
+  frames_pass "$window"
+  timeout 10 xdotool mousedown "$button"
+  frames_pass "$window"
+  timeout 10 xdotool mouseup "$button"
+  frames_pass "$window"
 }
 
 player_runs() { kill -0 "$PLAYER_PID" 2>/dev/null; }
@@ -100,12 +214,12 @@ player_runs() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 player_exit_within() {
   local started=$EPOCHREALTIME
   expect_within "$1" "the player's end" eval '! player_runs'
-  wait "$PLAYER_PID"
+  wait "$PLAYER_PID" 2>/dev/null
   PLAYER_STATUS=$?
   PLAYER_ENDED_AFTER=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')
 }
 
-no_player_left() { expect_within 10 "no process left of the player's session" eval '[[ -z $(session_left) ]]'; }
+no_player_left() { expect_within 40 "no process left of the player's session" eval '[[ -z $(session_left) ]]'; }
 
 xvfb_game_start() {
   local player linker sample tool
@@ -117,12 +231,17 @@ xvfb_game_start() {
     fi
   done
   PLAYER=$player
+  XFRAMES=$(dirname "$player")/tovrel_xframes
+  if [[ ! -x $XFRAMES ]]; then
+    echo "skipped: no $XFRAMES (it needs the X DAMAGE library, libxdamage-dev)"
+    exit 77
+  fi
 
   WORK=$(mktemp -d)
   cp "$sample"/*.obj "$sample"/link.mak "$WORK"/ || fail "no sample objects in $sample"
   # The pictures and sounds, read from the working folder.
   cp "$sample"/*.png "$sample"/*.wav "$WORK"/ 2>/dev/null
-  (cd "$WORK" && timeout 60 "$linker" link.mak </dev/null >/dev/null 2>&1)
+  (cd "$WORK" && timeout 240 "$linker" link.mak </dev/null >/dev/null 2>&1)
   [[ -f $WORK/scenario.dat ]] || fail "the linker wrote no scenario.dat"
 
   # Xvfb picks a free display itself and writes its number. It must not
@@ -132,7 +251,7 @@ xvfb_game_start() {
   Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
     3>"$WORK/display" 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
-  expect_within 30 "Xvfb's display number" test -s "$WORK/display"
+  expect_within 120 "Xvfb's display number" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   # Xvfb has no graphics card: the players draw through SDL's software
@@ -151,7 +270,7 @@ player_start() {
   PLAYER_PID=$!
   # setsid forks only from a group leader, which a job of a script is not.
   [[ $(ps -o sid= -p "$PLAYER_PID" 2>/dev/null | tr -d ' ') == "$PLAYER_PID" ]] ||
-    expect_within 5 "the player's own session" eval '[[ $(ps -o sid= -p "$PLAYER_PID" | tr -d " ") == "$PLAYER_PID" ]]'
+    expect_within 20 "the player's own session" eval '[[ $(ps -o sid= -p "$PLAYER_PID" | tr -d " ") == "$PLAYER_PID" ]]'
 }
 
 # Removes the files that a player writes on its way out.

@@ -1,22 +1,13 @@
 // tovrel_xclose WINDOW: asks an X window to close, as a window manager's close
 // button does (WM_DELETE_WINDOW), for the smoke tests on a display without
 // a window manager.
-#include <X11/Xlib.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "support/XWindowTool.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s WINDOW\n", argv[0]);
-        return 2;
-    }
-    Display* Shown = XOpenDisplay(nullptr);
-    if (!Shown) {
-        std::fprintf(stderr, "tovrel_xclose: no display\n");
-        return 1;
-    }
-    const Window Target = Window(std::strtoul(argv[1], nullptr, 0));
+    Window Target = 0;
+    int Failed = 0;
+    Display* Shown = OpenWindowTool(argc, argv, &Target, &Failed);
+    if (!Shown) return Failed;
     XEvent Event{};
     Event.xclient.type = ClientMessage;
     Event.xclient.window = Target;
