@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "KitMouseEvents.h"
+#include "sdl/WindowLoss.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"
 
@@ -57,6 +58,7 @@ int CAppBase::Run() {
     }
     if (m_Window) {
         m_WindowID = SDL_GetWindowID(m_Window);
+        WatchWindowLoss(m_Window);
         const char* Driver = SDL_GetCurrentVideoDriver();
         if (Driver && std::strcmp(Driver, "dummy") != 0 && std::strcmp(Driver, "offscreen") != 0)
             SetMessageBoxDisplayAvailable(true);
@@ -65,13 +67,16 @@ int CAppBase::Run() {
     const bool HadWindow = m_Window != nullptr;
     MainRoutine();
 
+    // A display whose connection was lost is left as it is.
+    const bool DisplayLost = IsDisplayLost();
     if (m_Window) {
-        SDL_DestroyWindow(m_Window);
+        if (!DisplayLost) SDL_DestroyWindow(m_Window);
+        ForgetWindowLoss(m_Window);
         m_Window = nullptr;
         m_WindowID = 0;
     }
     if (m_IsMainApp) g_QuitPosted = true;
-    if (Video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (Video && !DisplayLost) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL frees its per-thread data (the error text) only in threads it made
     // itself; a window thread is ours.
     SDL_TLSCleanup();
@@ -80,7 +85,9 @@ int CAppBase::Run() {
 }
 
 bool CAppBase::Dispatch() {
-    if (g_StopAll) m_Stop = true;
+    // A window that another program destroyed, or whose display went,
+    // closes as a confirmed close does.
+    if (g_StopAll || IsWindowLost(m_Window)) m_Stop = true;
     if (m_Stop) return false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (m_Raise.exchange(false) && m_Window) {
@@ -88,8 +95,8 @@ bool CAppBase::Dispatch() {
         SDL_RaiseWindow(m_Window);
     }
     SDL_Event Event;
-    while (!m_Stop && SDL_PollEvent(&Event)) HandleEvent(Event);
-    if (g_StopAll) m_Stop = true;
+    while (!m_Stop && !IsWindowLost(m_Window) && SDL_PollEvent(&Event)) HandleEvent(Event);
+    if (g_StopAll || IsWindowLost(m_Window)) m_Stop = true;
     return !m_Stop;
 }
 

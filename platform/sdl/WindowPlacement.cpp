@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "sdl/WindowLoss.h"
+
 namespace {
 
 // How long after a change the place is watched, and how often it is asked
@@ -20,6 +22,7 @@ WindowPlacement::Place WindowPlacement::PlaceOf(SDL_Window* Window) {
 }
 
 void WindowPlacement::Cover(SDL_Window* Window) {
+    if (IsDisplayLost()) return;
     int Display = SDL_GetWindowDisplayIndex(Window);
     SDL_Rect Bounds{0, 0, 0, 0};
     if (Display < 0 || SDL_GetDisplayBounds(Display, &Bounds) != 0) {
@@ -33,7 +36,7 @@ void WindowPlacement::Cover(SDL_Window* Window) {
 }
 
 void WindowPlacement::Uncover(SDL_Window* Window, int Width, int Height) {
-    if (!m_Covering) return;
+    if (!m_Covering || IsDisplayLost()) return;
     m_Covering = false;
     m_Target = m_Windowed;
     if (Width > 0) m_Target.Width = Width;
@@ -51,7 +54,7 @@ void WindowPlacement::Apply(SDL_Window* Window) {
 }
 
 void WindowPlacement::Settle(SDL_Window* Window) {
-    if (m_SettleUntil == 0) return;
+    if (m_SettleUntil == 0 || IsDisplayLost()) return;
     const uint64_t Now = SDL_GetTicks64();
     if (Now >= m_SettleUntil) {
         m_SettleUntil = 0;

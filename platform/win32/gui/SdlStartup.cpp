@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "sdl/WindowLoss.h"
+
 void SetSdlHints() {
     static std::once_flag s_Set;
     std::call_once(s_Set, [] {
@@ -25,6 +27,8 @@ SdlStartup::SdlStartup() {
 }
 
 SdlStartup::~SdlStartup() {
+    // A display whose connection was lost is left as it is.
+    if (IsDisplayLost()) m_Started &= ~Uint32(SDL_INIT_VIDEO);
     for (Uint32 Subsystem : {SDL_INIT_JOYSTICK, SDL_INIT_EVENTS, SDL_INIT_VIDEO})
         if (m_Started & Subsystem) SDL_QuitSubSystem(Subsystem);
 }
