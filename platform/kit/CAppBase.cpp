@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "KitMouseEvents.h"
+#include "sdl/SoftwarePresentation.h"
 #include "sdl/WindowLoss.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"
@@ -41,6 +42,7 @@ int CAppBase::Run() {
     // A close is the window's own event: SDL_QUIT then comes only from a
     // signal, which stops without a question.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    PreferSoftwareWindowSurfaces();
     const bool Video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!Video) std::fprintf(stderr, "CAppBase::Run: SDL_InitSubSystem: %s\n", SDL_GetError());
 

@@ -14,10 +14,9 @@ CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window)
     m_Frame.Create(Width, Height);
     SDL_Window* Sdl = Window ? Window->GetSDLWindow() : nullptr;
     if (!Sdl) return;
-    // Presents as fast as the loop runs.
+    // Presents as fast as the loop runs, on the window's own surface.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    m_Renderer = SDL_CreateRenderer(Sdl, -1, 0);
-    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(Sdl, -1, SDL_RENDERER_SOFTWARE);
+    m_Renderer = SDL_CreateRenderer(Sdl, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer || !MakeTexture()) {
         std::fprintf(stderr, "CFastDraw: no renderer (%s); drawing in memory\n", SDL_GetError());
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);

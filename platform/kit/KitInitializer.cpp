@@ -8,6 +8,7 @@
 
 #include "CAppBase.h"
 #include "CThreadManager.h"
+#include "sdl/SoftwarePresentation.h"
 #include "sdl/WindowLoss.h"
 #include "win32/MessageBox.h"
 
@@ -40,6 +41,7 @@ KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_In
     // SDL would turn these signals into a quit event, which the window takes
     // for the user's close and answers with a question.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PreferSoftwareWindowSurfaces();
     struct sigaction Action {};
     Action.sa_handler = OnStopSignal;
     sigemptyset(&Action.sa_mask);

@@ -5,8 +5,9 @@
 # player ends as a close the user confirmed: exit code 0, no crash, no X
 # error left to Xlib's own handlers, and global.dat, kidoku.dat and env.dat
 # written (with any further FILE the player writes on its way out). Each way
-# is tried RUNS times, the music playing. Exit code 77 (skipped) when the X
-# tools are not installed.
+# is tried RUNS times, the music playing. The player presents as it chooses
+# itself, and must do so without loading OpenGL. Exit code 77 (skipped) when
+# the X tools are not installed.
 #   xvfb_window_loss.sh PLAYER LINKER SAMPLE_FOLDER TITLE RUNS [FILE...]
 set -uo pipefail
 source "$(dirname "$0")/xvfb_game.sh"
@@ -20,6 +21,7 @@ if ! command -v xkill >/dev/null 2>&1; then
   exit 77
 fi
 xvfb_game_start "$PLAYER_ARG" "$LINKER_ARG" "$SAMPLE_ARG"
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 # Only the start-up boxes of the debug player are expected; any box is answered.
 ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了|確認)'
 
@@ -38,6 +40,9 @@ click() {
   xdotool mouseup 1
 }
 
+# Mesa's libraries in the player: an OpenGL stack, a software one on Xvfb.
+opengl_loaded() { grep -qE 'libGLX?[._]|libEGL|_dri\.so|libLLVM|swrast|llvmpipe' "/proc/$PLAYER_PID/maps"; }
+
 # The file $1 holds a player's file of the magic $2.
 has_magic() { [[ $(head -c 4 "$WORK/$1" 2>/dev/null) == "$2" ]]; }
 
@@ -51,6 +56,7 @@ lose_window() {
   # read on, so that the read-text list has something to keep.
   click_to_mina click shot
   player_runs || fail "the player ended before its window was taken"
+  opengl_loaded && fail "the player loaded OpenGL to present its frames"
   case $way in
     windowclose) timeout 10 xdotool windowclose "$window" ;;
     xkill) timeout 10 xkill -id "$window" >/dev/null ;;

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "sdl/SoftwarePresentation.h"
 #include "sdl/WindowLoss.h"
 
 void SetSdlHints() {
@@ -16,6 +17,7 @@ void SetSdlHints() {
         // which under a dummy driver or without a window manager is always.
         // The input devices apply their own foreground rule.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        PreferSoftwareWindowSurfaces();
     });
 }
 
