@@ -140,6 +140,14 @@ void CAppBase::HandleEvent(const SDL_Event& Event) {
             Mouse.Y = Event.button.y;
             Send(Mouse);
             return;
+        case SDL_KEYDOWN:
+            // Alt+F4 asks as the close box does; with a window manager that
+            // takes the keys itself, the close box's event comes instead.
+            // Without one, no window may have the keyboard focus.
+            if ((Event.key.windowID == m_WindowID || Event.key.windowID == 0) && Event.key.keysym.sym == SDLK_F4 &&
+                (Event.key.keysym.mod & KMOD_ALT) && QueryClose() == 0)
+                m_Stop = true;
+            return;
         case SDL_MOUSEWHEEL:
             if (Event.wheel.windowID != m_WindowID || Event.wheel.y == 0) return;
             Mouse.Type = KitMouseEvent::WheelMoved;
