@@ -6,17 +6,16 @@ namespace nsDX9T::nsSound {
 
 namespace {
 
-struct SoundSection {
-    CRITICAL_SECTION Section;
-    SoundSection() { InitializeCriticalSection(&Section); }
-    ~SoundSection() { DeleteCriticalSection(&Section); }
-};
-
-// Made before any sound object can take it; deleted at exit, after the
-// shell has torn every music (and so every feeder) down.
+// Made before any sound object can take it and never deleted: an exit from
+// anywhere (a library's handler among them) runs the static destructors
+// while the music feeders may still take the lock.
 CRITICAL_SECTION* Section() {
-    static SoundSection s_Section;
-    return &s_Section.Section;
+    static CRITICAL_SECTION* s_Section = [] {
+        auto* Section = new CRITICAL_SECTION;
+        InitializeCriticalSection(Section);
+        return Section;
+    }();
+    return s_Section;
 }
 
 }  // namespace

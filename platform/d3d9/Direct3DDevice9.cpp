@@ -5,6 +5,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3D9Window.h"
 #include "d3d9/Direct3D9.h"
+#include "sdl/WindowLoss.h"
 
 IDirect3DDevice9::IDirect3DDevice9(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behavior)
     : m_D3D(d3d), m_Type(type), m_FocusWindow(focusWindow), m_Behavior(behavior) {
@@ -48,9 +49,11 @@ void IDirect3DDevice9::ReleaseChildRef() {
 }
 
 // Lets go of the window's renderer while the window is still there; once
-// SDL has destroyed the window, the renderer went with it.
+// SDL has destroyed the window, the renderer went with it. A display whose
+// connection was lost is left as it is.
 void IDirect3DDevice9::ReleasePresentation() {
-    bool alive = m_Window && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(m_WindowID) == m_Window;
+    bool alive = m_Window && !IsDisplayLost() && SDL_WasInit(SDL_INIT_VIDEO) &&
+                 SDL_GetWindowFromID(m_WindowID) == m_Window;
     if (alive) {
         if (m_Streaming) SDL_DestroyTexture(m_Streaming);
         if (m_Renderer && m_OwnRenderer) SDL_DestroyRenderer(m_Renderer);
@@ -212,7 +215,7 @@ HRESULT IDirect3DDevice9::Present(const RECT* sourceRect, const RECT*, HWND, con
     WatchWindow();
     if (m_State != State::Usable) return D3DERR_DEVICELOST;
     m_FrontBuffer = m_BackBuffer;
-    if (!m_Window || SDL_GetWindowFromID(m_WindowID) != m_Window) return D3D_OK;
+    if (!m_Window || IsDisplayLost() || SDL_GetWindowFromID(m_WindowID) != m_Window) return D3D_OK;
     const int w = int(m_Params.BackBufferWidth), h = int(m_Params.BackBufferHeight);
     m_Placement.Settle(m_Window);
     if (!MakeRenderer()) return D3D_OK;

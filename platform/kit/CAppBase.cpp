@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "KitMouseEvents.h"
+#include "sdl/SoftwarePresentation.h"
+#include "sdl/WindowLoss.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"
 
@@ -40,6 +42,7 @@ int CAppBase::Run() {
     // A close is the window's own event: SDL_QUIT then comes only from a
     // signal, which stops without a question.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    PreferSoftwareWindowSurfaces();
     const bool Video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!Video) std::fprintf(stderr, "CAppBase::Run: SDL_InitSubSystem: %s\n", SDL_GetError());
 
@@ -57,6 +60,7 @@ int CAppBase::Run() {
     }
     if (m_Window) {
         m_WindowID = SDL_GetWindowID(m_Window);
+        WatchWindowLoss(m_Window);
         const char* Driver = SDL_GetCurrentVideoDriver();
         if (Driver && std::strcmp(Driver, "dummy") != 0 && std::strcmp(Driver, "offscreen") != 0)
             SetMessageBoxDisplayAvailable(true);
@@ -65,13 +69,16 @@ int CAppBase::Run() {
     const bool HadWindow = m_Window != nullptr;
     MainRoutine();
 
+    // A display whose connection was lost is left as it is.
+    const bool DisplayLost = IsDisplayLost();
     if (m_Window) {
-        SDL_DestroyWindow(m_Window);
+        if (!DisplayLost) SDL_DestroyWindow(m_Window);
+        ForgetWindowLoss(m_Window);
         m_Window = nullptr;
         m_WindowID = 0;
     }
     if (m_IsMainApp) g_QuitPosted = true;
-    if (Video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (Video && !DisplayLost) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL frees its per-thread data (the error text) only in threads it made
     // itself; a window thread is ours.
     SDL_TLSCleanup();
@@ -80,7 +87,9 @@ int CAppBase::Run() {
 }
 
 bool CAppBase::Dispatch() {
-    if (g_StopAll) m_Stop = true;
+    // A window that another program destroyed, or whose display went,
+    // closes as a confirmed close does.
+    if (g_StopAll || IsWindowLost(m_Window)) m_Stop = true;
     if (m_Stop) return false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (m_Raise.exchange(false) && m_Window) {
@@ -88,8 +97,8 @@ bool CAppBase::Dispatch() {
         SDL_RaiseWindow(m_Window);
     }
     SDL_Event Event;
-    while (!m_Stop && SDL_PollEvent(&Event)) HandleEvent(Event);
-    if (g_StopAll) m_Stop = true;
+    while (!m_Stop && !IsWindowLost(m_Window) && SDL_PollEvent(&Event)) HandleEvent(Event);
+    if (g_StopAll || IsWindowLost(m_Window)) m_Stop = true;
     return !m_Stop;
 }
 
@@ -130,6 +139,14 @@ void CAppBase::HandleEvent(const SDL_Event& Event) {
             Mouse.X = Event.button.x;
             Mouse.Y = Event.button.y;
             Send(Mouse);
+            return;
+        case SDL_KEYDOWN:
+            // Alt+F4 asks as the close box does; with a window manager that
+            // takes the keys itself, the close box's event comes instead.
+            // Without one, no window may have the keyboard focus.
+            if ((Event.key.windowID == m_WindowID || Event.key.windowID == 0) && Event.key.keysym.sym == SDLK_F4 &&
+                (Event.key.keysym.mod & KMOD_ALT) && QueryClose() == 0)
+                m_Stop = true;
             return;
         case SDL_MOUSEWHEEL:
             if (Event.wheel.windowID != m_WindowID || Event.wheel.y == 0) return;

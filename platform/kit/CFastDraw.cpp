@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CAppBase.h"
+#include "sdl/WindowLoss.h"
 
 CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window)
     : m_Width(Width), m_Height(Height), m_Window(Window) {
@@ -13,10 +14,9 @@ CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window)
     m_Frame.Create(Width, Height);
     SDL_Window* Sdl = Window ? Window->GetSDLWindow() : nullptr;
     if (!Sdl) return;
-    // Presents as fast as the loop runs.
+    // Presents as fast as the loop runs, on the window's own surface.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    m_Renderer = SDL_CreateRenderer(Sdl, -1, 0);
-    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(Sdl, -1, SDL_RENDERER_SOFTWARE);
+    m_Renderer = SDL_CreateRenderer(Sdl, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer || !MakeTexture()) {
         std::fprintf(stderr, "CFastDraw: no renderer (%s); drawing in memory\n", SDL_GetError());
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
@@ -25,6 +25,7 @@ CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window)
 }
 
 CFastDraw::~CFastDraw() {
+    if (IsDisplayLost()) return;
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
 }
@@ -82,7 +83,7 @@ int CFastDraw::Present(const RECT* Clip) {
     ++m_PresentCount;
     if (Area.right <= Area.left || Area.bottom <= Area.top) return 0;
     m_Secondary.BltCopy(m_Frame, Area.left, Area.top, &Area, false);
-    if (m_Renderer) {
+    if (m_Renderer && !IsDisplayLost()) {
         if (m_Window && m_Window->GetSDLWindow()) m_Placement.Settle(m_Window->GetSDLWindow());
         SDL_Rect Part{Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top};
         const BYTE* Pixels = m_Frame.GetPixels() + size_t(Area.top) * size_t(m_Frame.GetPitch()) + size_t(Area.left) * 4;

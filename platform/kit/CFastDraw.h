@@ -1,7 +1,8 @@
 // The kit's draw object: a back buffer in memory (a plane of the plain kind)
-// presented in a window through an SDL renderer and a streaming texture, with
-// no wait for the display's refresh. Without a window it runs in memory: a
-// present then only copies the frame, which tests read back.
+// presented in a window through SDL's software renderer on the window's own
+// surface (no OpenGL, see sdl/SoftwarePresentation.h) and a streaming
+// texture, with no wait for the display's refresh. Without a window it runs
+// in memory: a present then only copies the frame, which tests read back.
 #pragma once
 #include "CFastPlane.h"
 #include "CFastPlaneFactory.h"

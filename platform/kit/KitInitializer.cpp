@@ -8,6 +8,8 @@
 
 #include "CAppBase.h"
 #include "CThreadManager.h"
+#include "sdl/SoftwarePresentation.h"
+#include "sdl/WindowLoss.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -39,6 +41,7 @@ KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_In
     // SDL would turn these signals into a quit event, which the window takes
     // for the user's close and answers with a question.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PreferSoftwareWindowSurfaces();
     struct sigaction Action {};
     Action.sa_handler = OnStopSignal;
     sigemptyset(&Action.sa_mask);
@@ -49,7 +52,10 @@ KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_In
 KitInitializer::~KitInitializer() {
     CThreadManager::JoinAll();
     for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &g_Previous[i], nullptr);
-    SDL_Quit();
+    // A display whose connection was lost is left as it is: Xlib holds it
+    // for the thread that met the loss.
+    if (IsDisplayLost()) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32(SDL_INIT_VIDEO));
+    else SDL_Quit();
 }
 
 int KitMessageBoxBeforeStart(const char* Text, const char* Caption, UINT Type) {

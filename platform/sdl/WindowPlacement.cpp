@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "sdl/WindowLoss.h"
+
 namespace {
 
 // The place is checked at most once a frame and this often (milliseconds);
@@ -25,6 +27,7 @@ WindowPlacement::Place WindowPlacement::PlaceOf(SDL_Window* Window) {
 }
 
 void WindowPlacement::Cover(SDL_Window* Window) {
+    if (IsDisplayLost()) return;
     int Display = SDL_GetWindowDisplayIndex(Window);
     SDL_Rect Bounds{0, 0, 0, 0};
     if (Display < 0 || SDL_GetDisplayBounds(Display, &Bounds) != 0) {
@@ -38,7 +41,7 @@ void WindowPlacement::Cover(SDL_Window* Window) {
 }
 
 void WindowPlacement::Uncover(SDL_Window* Window, int Width, int Height) {
-    if (!m_Covering) return;
+    if (!m_Covering || IsDisplayLost()) return;
     m_Covering = false;
     m_Target = m_Windowed;
     if (Width > 0) m_Target.Width = Width;
@@ -58,7 +61,7 @@ void WindowPlacement::Apply(SDL_Window* Window) {
 
 void WindowPlacement::Settle(SDL_Window* Window) {
     if (!m_Settling && !m_Covering) return;
-    if (m_Retries >= kMaxRetries) return;
+    if (m_Retries >= kMaxRetries || IsDisplayLost()) return;
     const uint64_t Now = SDL_GetTicks64();
     if (Now < m_NextTry) return;
     m_NextTry = Now + kCheckEvery;

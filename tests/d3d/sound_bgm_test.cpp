@@ -1,6 +1,10 @@
 // Streamed music with its feeder thread, the audio clock run by the test.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 #include "CSoundBGM.h"
 #include "PcmReader.h"
 #include "SoundLock.h"
@@ -169,6 +173,27 @@ TEST_F(MusicTest, ReloadingWhilePlayingManyTimesTearsTheFeederDownCleanly) {
 }
 
 using MusicDeathTest = MusicTest;
+
+TEST(SoundLockDeathTest, OutlivesTheStaticDestructorsOfAnExitWhileAFeederTakesIt) {
+    // An exit from inside a library's handler runs the static destructors
+    // while the music's feeder may still take the lock.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int Run = 0; Run < 5; ++Run) {
+        EXPECT_EXIT(
+            {
+                std::atomic<bool> Taken{false};
+                std::thread([&Taken] {
+                    for (;;) {
+                        nsDX9T::nsSound::SoundLock Hold;
+                        Taken = true;
+                    }
+                }).detach();
+                while (!Taken) std::this_thread::yield();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
 
 TEST_F(MusicDeathTest, AskingTheVolumeWithoutMusicOrSettingOneOutOfRangeStops) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";

@@ -135,6 +135,59 @@ TEST_F(AppWindowTest, UserCloseAsksAndCloseNowDoesNot) {
     RunInThread(Second);
 }
 
+TEST_F(AppWindowTest, AltF4AsksAsTheCloseBoxDoesAndOtherKeysDoNot) {
+    // Without a window manager the keys come to the window itself, maybe
+    // while no window has the keyboard focus (id 0).
+    struct Case {
+        const char* Name;
+        SDL_Keycode Key;
+        Uint16 Modifiers;
+        bool OtherWindow;
+        bool NoFocus;
+        bool Asks;
+    };
+    const Case Cases[] = {
+        {"Alt+F4", SDLK_F4, KMOD_LALT, false, false, true},
+        {"right Alt+F4 without a focus", SDLK_F4, KMOD_RALT, false, true, true},
+        {"Shift+Alt+F4", SDLK_F4, KMOD_LALT | KMOD_LSHIFT, false, false, true},
+        {"F4 alone", SDLK_F4, KMOD_NONE, false, false, false},
+        {"Alt+F5", SDLK_F5, KMOD_LALT, false, false, false},
+        {"Alt+F4 of another window", SDLK_F4, KMOD_LALT, true, false, false},
+    };
+    TestWindow Window;
+    Window.Body = [&Cases](TestWindow& W) {
+        const Uint32 Id = SDL_GetWindowID(W.GetSDLWindow());
+        KeepRunning();  // whatever the driver reports on its own
+        W.Refuse = true;
+        int Asked = 0;
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            SDL_Event E{};
+            E.type = SDL_KEYDOWN;
+            E.key.windowID = C.NoFocus ? 0 : C.OtherWindow ? Id + 100 : Id;
+            E.key.state = SDL_PRESSED;
+            E.key.keysym.sym = C.Key;
+            E.key.keysym.scancode = SDL_GetScancodeFromKey(C.Key);
+            E.key.keysym.mod = C.Modifiers;
+            Push(E);
+            EXPECT_TRUE(KeepRunning()) << "refused, the window stays";
+            if (C.Asks) ++Asked;
+            EXPECT_EQ(W.Questions, Asked);
+        }
+        // Allowed, it closes.
+        W.Refuse = false;
+        SDL_Event E{};
+        E.type = SDL_KEYDOWN;
+        E.key.windowID = Id;
+        E.key.keysym.sym = SDLK_F4;
+        E.key.keysym.mod = KMOD_LALT;
+        Push(E);
+        EXPECT_FALSE(KeepRunning());
+        EXPECT_EQ(W.Questions, Asked + 1);
+    };
+    RunInThread(Window);
+}
+
 TEST_F(AppWindowTest, MouseEventsOfTheWindowReachTheSink) {
     TestWindow Window;
     Window.Body = [](TestWindow& W) {

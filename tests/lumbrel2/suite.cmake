@@ -16,4 +16,10 @@ if(TARGET Lumbrel2)
               $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 ${wm})
     set_tests_properties(lumbrel2_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
   endforeach()
+  # A window that another client destroys, or a connection the server
+  # cuts, closes as a confirmed close does.
+  add_test(NAME lumbrel2_xvfb_window_loss
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_window_loss.sh $<TARGET_FILE:Lumbrel2>
+            $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 3)
+  set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endif()

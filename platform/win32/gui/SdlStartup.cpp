@@ -4,6 +4,9 @@
 
 #include <mutex>
 
+#include "sdl/SoftwarePresentation.h"
+#include "sdl/WindowLoss.h"
+
 void SetSdlHints() {
     static std::once_flag s_Set;
     std::call_once(s_Set, [] {
@@ -14,6 +17,7 @@ void SetSdlHints() {
         // which under a dummy driver or without a window manager is always.
         // The input devices apply their own foreground rule.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        PreferSoftwareWindowSurfaces();
     });
 }
 
@@ -25,6 +29,8 @@ SdlStartup::SdlStartup() {
 }
 
 SdlStartup::~SdlStartup() {
+    // A display whose connection was lost is left as it is.
+    if (IsDisplayLost()) m_Started &= ~Uint32(SDL_INIT_VIDEO);
     for (Uint32 Subsystem : {SDL_INIT_JOYSTICK, SDL_INIT_EVENTS, SDL_INIT_VIDEO})
         if (m_Started & Subsystem) SDL_QuitSubSystem(Subsystem);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl/WindowLoss.h"
 #include "win32/CodePage.h"
 #include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinGuiTestHooks.h"
@@ -374,6 +375,7 @@ HWND CreateWindowExA(DWORD ExStyle, LPCSTR ClassName, LPCSTR WindowName, DWORD S
         Rec.Handle = Handle;
         Rec.Sdl = Sdl;
         Rec.SdlId = SDL_GetWindowID(Sdl);
+        WatchWindowLoss(Sdl);
         Rec.Proc = Class->second.Proc;
         Rec.Style = Style & ~DWORD(WS_VISIBLE);
         Rec.ExStyle = ExStyle;
@@ -399,7 +401,9 @@ BOOL DestroyWindow(HWND Window) {
     std::lock_guard Guard(S.Lock);
     WindowRecord* Rec = Find(Window);
     if (Rec) {
-        SDL_DestroyWindow(Rec->Sdl);
+        // A display whose connection was lost is left as it is.
+        if (!IsDisplayLost()) SDL_DestroyWindow(Rec->Sdl);
+        ForgetWindowLoss(Rec->Sdl);
         S.Windows.erase(reinterpret_cast<uintptr_t>(Window));
     }
     if (S.Active == Window) S.Active = nullptr;
@@ -632,10 +636,27 @@ BOOL ClientToScreen(HWND Window, POINT* Point) {
     return TRUE;
 }
 
+namespace {
+
+// A window that another program destroyed, or whose display went, is
+// destroyed here too: its procedure gets WM_DESTROY, as for any window
+// that is destroyed.
+void DestroyLostWindows() {
+    std::vector<HWND> Lost;
+    {
+        std::lock_guard Guard(System().Lock);
+        for (auto& [Key, Rec] : System().Windows)
+            if (!Rec.Destroying && IsWindowLost(Rec.Sdl)) Lost.push_back(Rec.Handle);
+    }
+    for (HWND Handle : Lost) DestroyWindow(Handle);
+}
+
+}  // namespace
+
 void PumpSdlEvents() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event E;
-    while (SDL_PollEvent(&E)) {
+    while (!IsDisplayLost() && SDL_PollEvent(&E)) {
         std::vector<SdlEventObserver> Observers;
         {
             std::lock_guard Guard(System().Lock);
@@ -644,6 +665,7 @@ void PumpSdlEvents() {
         for (auto& O : Observers) O(E);
         Translate(E);
     }
+    DestroyLostWindows();
 }
 
 BOOL PeekMessageA(MSG* Msg, HWND Window, UINT FilterMin, UINT FilterMax, UINT Remove) {
@@ -675,7 +697,7 @@ BOOL GetMessageA(MSG* Msg, HWND Window, UINT FilterMin, UINT FilterMax) {
     if (!Msg) return -1;
     for (;;) {
         if (PeekMessageA(Msg, Window, FilterMin, FilterMax, PM_REMOVE)) return Msg->message != WM_QUIT;
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WaitEventTimeout(nullptr, 10);
+        if (SDL_WasInit(SDL_INIT_VIDEO) && !IsDisplayLost()) SDL_WaitEventTimeout(nullptr, 10);
         else SDL_Delay(10);
     }
 }

@@ -2,7 +2,9 @@
 // SDL events. There is one queue, pumped by the thread that makes the windows
 // (SDL wants its events there); other threads may post. Captions and class
 // names are CP932. The window manager owns the frame, so a window's outer
-// rectangle is its client area.
+// rectangle is its client area. A window that another X client destroys, or
+// whose display connection is lost, is destroyed by the next pump as well
+// (its procedure gets WM_DESTROY).
 #pragma once
 #include "win32/gui/WinError.h"
 

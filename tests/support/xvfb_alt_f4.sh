@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Alt+F4 on a virtual X display without a window manager, where the keys
+# reach the player's window itself: it asks "終了しますか？" as the close box
+# does; No keeps the player running, Yes ends it with exit code 0 after
+# saving its files. Exit code 77 (skipped) when the X tools are not
+# installed.
+#   xvfb_alt_f4.sh PLAYER LINKER SAMPLE_FOLDER TITLE
+set -uo pipefail
+source "$(dirname "$0")/xvfb_game.sh"
+source "$(dirname "$0")/sample_screen.sh"
+
+TITLE=$4
+xvfb_game_start "$1" "$2" "$3"
+# The debug player reports the plug-in it loads in boxes at start-up.
+startup_boxes='^(メッセージ|警告！|エラー！)'
+ANSWER_BOXES=$startup_boxes
+question='^確認$'
+
+window=
+shows_window() {
+  window=$(timeout 5 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
+  [[ -n $window ]]
+}
+shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
+# The button is read once a frame, so it is held long enough for one to see
+# it. A start-up box may come only after the window did.
+click() {
+  answer_boxes
+  xdotool mousemove --window "$window" 400 300 mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+has_box() { [[ -n $(windows_named "$1") ]]; }
+no_box() { [[ -z $(windows_named "$1") ]]; }
+ask() {
+  timeout 5 xdotool key --window "$window" alt+F4
+  expect_within 30 "the question after Alt+F4" has_box "$question"
+  box=$(windows_named "$question" | head -n1)
+}
+
+forget_saved_files
+player_start
+expect_within 90 "a window named $TITLE" shows_window
+# The game runs once Mina is seen; the keys then reach the game's window.
+click_to_mina click shot
+ask
+timeout 5 xdotool key --window "$box" Escape
+expect_within 30 "the question to go after No" no_box "$question"
+sleep 0.5
+player_runs || fail "the player ended after No"
+ask
+timeout 5 xdotool key --window "$box" Return
+player_exit_within 30
+((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
+expect_saved_files
+no_player_left
+PLAYER_PID=
+echo "ok: Alt+F4 asked, No kept $TITLE running, Yes closed it and saved"

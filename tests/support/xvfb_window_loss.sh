@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A player whose window goes away under it, on a virtual X display without a
+# window manager: another client destroys the window (xdotool windowclose),
+# or the server cuts the player's connection (xkill -id). Either way the
+# player ends as a close the user confirmed: exit code 0, no crash, no X
+# error left to Xlib's own handlers, and global.dat, kidoku.dat and env.dat
+# written (with any further FILE the player writes on its way out). Each way
+# is tried RUNS times, the music playing. The player presents as it chooses
+# itself, and must do so without loading OpenGL. Exit code 77 (skipped) when
+# the X tools are not installed.
+#   xvfb_window_loss.sh PLAYER LINKER SAMPLE_FOLDER TITLE RUNS [FILE...]
+set -uo pipefail
+source "$(dirname "$0")/xvfb_game.sh"
+source "$(dirname "$0")/sample_screen.sh"
+
+PLAYER_ARG=$1 LINKER_ARG=$2 SAMPLE_ARG=$3 TITLE=$4 RUNS=$5
+shift 5
+EXTRA_FILES=("$@")
+if ! command -v xkill >/dev/null 2>&1; then
+  echo "skipped: xkill is not installed"
+  exit 77
+fi
+xvfb_game_start "$PLAYER_ARG" "$LINKER_ARG" "$SAMPLE_ARG"
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+# Only the start-up boxes of the debug player are expected; any box is answered.
+ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了|確認)'
+
+window=
+shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
+shows_window() {
+  window=$(timeout 5 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
+  [[ -n $window && -z $(windows_named "$ANSWER_BOXES") ]]
+}
+# The button is read once a frame, so it is held long enough for one to see
+# it. A start-up box may come only after the window did.
+click() {
+  answer_boxes
+  xdotool mousemove --window "$window" 400 300 mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+
+# Mesa's libraries in the player: an OpenGL stack, a software one on Xvfb.
+opengl_loaded() { grep -qE 'libGLX?[._]|libEGL|_dri\.so|libLLVM|swrast|llvmpipe' "/proc/$PLAYER_PID/maps"; }
+
+# The file $1 holds a player's file of the magic $2.
+has_magic() { [[ $(head -c 4 "$WORK/$1" 2>/dev/null) == "$2" ]]; }
+
+lose_window() {
+  local way=$1 run=$2
+  forget_saved_files
+  player_start
+  expect_within 90 "a window named $TITLE, the start-up boxes answered" shows_window
+  # A window is not cleared before its first frame, and what a box left on
+  # it looks like a picture: the game runs once Mina is seen. The clicks
+  # read on, so that the read-text list has something to keep.
+  click_to_mina click shot
+  player_runs || fail "the player ended before its window was taken"
+  opengl_loaded && fail "the player loaded OpenGL to present its frames"
+  case $way in
+    windowclose) timeout 10 xdotool windowclose "$window" ;;
+    xkill) timeout 10 xkill -id "$window" >/dev/null ;;
+  esac
+  player_exit_within 30
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after $way (run $run)"
+  no_player_left
+  expect_saved_files "${EXTRA_FILES[@]}"
+  has_magic global.dat .gsv && has_magic kidoku.dat .ksv && has_magic env.dat .env ||
+    fail "a persistent file after $way is not whole (run $run)"
+  if grep -qE 'X Error of failed request|XIO: +fatal' "$WORK/player.err"; then
+    fail "an X error reached Xlib's own handler after $way (run $run)"
+  fi
+  echo "$way, run $run: ended after $PLAYER_ENDED_AFTER s with exit code 0 and saved"
+}
+
+for way in windowclose xkill; do
+  for ((run = 1; run <= RUNS; run++)); do lose_window "$way" "$run"; done
+done
+PLAYER_PID=
+echo "ok: $TITLE closed and saved after every lost window ($RUNS runs of windowclose and of xkill)"
