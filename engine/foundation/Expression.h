@@ -12,6 +12,9 @@ public:
     Expression(const Expression& Other) = default;
     // Also right when Other lies inside one of our own tokens.
     Expression& operator=(const Expression& Other);
+    Expression(Expression&& Other) noexcept = default;
+    // Also right when Other lies inside one of our own tokens.
+    Expression& operator=(Expression&& Other) noexcept = default;
 
     void push_back(const Token& Src);
 };
