@@ -235,8 +235,24 @@ void BaseIOStream::WriteTextTokenSection(const TextTokenSection& Section) {
 
 void BaseIOStream::ReadString(mystr& Str) {
     RequireOpen();
-    // One buffer for the stream's life: a load reads hundreds of thousands
-    // of strings.
+    // A load reads hundreds of thousands of strings, nearly all of them
+    // whole in the file's buffer: each goes straight into its own buffer.
+    size_t Count;
+    const unsigned char* Ahead = BufferedAhead(m_File, Count);
+    const void* Zero = Count == 0 ? nullptr : std::memchr(Ahead, 0x00, std::min(Count, kMaxStringBytes + 1));
+    if (Zero) {
+        const size_t Run = size_t(static_cast<const unsigned char*>(Zero) - Ahead);
+        // A stored 0xFF is a text byte 0, where the text ends.
+        const void* Cut = std::memchr(Ahead, 0xFF, Run);
+        const size_t Length = Cut ? size_t(static_cast<const unsigned char*>(Cut) - Ahead) : Run;
+        char* const Text = Str.PrepareFor(static_cast<uint32_t>(Length));
+        for (size_t i = 0; i < Length; ++i) Text[i] = static_cast<char>(~Ahead[i]);
+        Text[Length] = '\0';
+        TakeBuffered(m_File, Run + 1);
+        return;
+    }
+    // Cut by the end of the buffer, or longer than a string may be: the
+    // byte-wise reader refills, cuts and skips.
     if (!m_StringBuffer) m_StringBuffer.reset(new char[kStringBufferSize]);
     m_StringBuffer[0] = '\0';
     ReadCString(m_StringBuffer.get());

@@ -165,6 +165,40 @@ TEST_F(IOStreamTest, StringsAreStoredComplementedWithAPlainTerminator) {
     }
 }
 
+// A file from elsewhere may hold a stored 0xFF (a text byte 0): the text
+// ends there and the rest of the string is skipped, whether the string lies
+// whole in the stream's block or across two; the string's buffer follows
+// the rules of an assignment.
+TEST_F(IOStreamTest, AStoredZeroByteEndsTheTextAndTheNextValueLinesUp) {
+    const Bytes Stored = "\x9E\x9D\xFF\x9C\x9B"s + '\0' + I32(7);  // "ab", then a text byte 0, "cd"
+    for (const size_t Before : {size_t(0), size_t(100), size_t(65533), size_t(65535), size_t(65536)}) {
+        SCOPED_TRACE(Before);
+        BaseIOStream In;
+        // A string of Before bytes in all, so that the next one starts at Before.
+        const Bytes Leading = Before == 0 ? Bytes() : Bytes(Before - 1, '\x9E') + '\0';
+        OpenOn(In, Leading + Stored + Stored + Str("longer text"));
+        if (Before > 0) In.ReadCString(std::vector<char>(kStringBufferSize).data());
+        mystr Text("xyz");
+        const char* const Buffer = Text.c_str();
+        int Value = 0;
+        In.ReadString(Text);
+        In.ReadInt(&Value);
+        EXPECT_STREQ(Text.c_str(), "ab");
+        EXPECT_EQ(Text.c_str(), Buffer);  // shorter: kept
+        EXPECT_EQ(Text.m_Capacity, 4u);
+        EXPECT_EQ(Value, 7);
+        mystr Fresh;
+        In.ReadString(Fresh);
+        In.ReadInt(&Value);
+        EXPECT_STREQ(Fresh.c_str(), "ab");
+        EXPECT_EQ(Fresh.m_Capacity, 3u);  // longer: exactly its size
+        In.ReadString(Text);
+        EXPECT_STREQ(Text.c_str(), "longer text");
+        EXPECT_EQ(Text.m_Capacity, 12u);
+        EXPECT_FALSE(In.ReadFailed());
+    }
+}
+
 TEST_F(IOStreamTest, PlainValuesAreLittleEndianAndLongsTakeFourBytes) {
     const Bytes Stored = Encode([](IIOStream* S) {
         WriteValue(S, -2);
