@@ -1,5 +1,7 @@
 #include "BaseIOStream.h"
 
+#include <endian.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +33,25 @@ constexpr size_t kFileBufferSize = 64 * 1024;
 
 int32_t LoadInt32(const uint8_t* Bytes) {
     return int32_t(uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 | uint32_t(Bytes[3]) << 24);
+}
+
+// The bytes of Stored (Count of them) before the first that ends a stored
+// text, 0x00 or 0xFF; Count when none does. Eight at a time: a load scans
+// every string this way. In each word the lowest flagged byte is the first
+// match (a borrow only runs upwards), which is all that is asked.
+size_t StoredTextLength(const unsigned char* Stored, size_t Count) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, Stored + i, 8);
+        Word = le64toh(Word);
+        const uint64_t Ends = ((Word - kOnes) & ~Word & kHighs) | ((~Word - kOnes) & Word & kHighs);
+        if (Ends) return i + size_t(__builtin_ctzll(Ends)) / 8;
+    }
+    while (i < Count && static_cast<unsigned char>(Stored[i] + 1) > 1) ++i;
+    return i;
 }
 
 // Type, SubType and Value in one read. A short one changes none of them; the
@@ -239,16 +260,18 @@ void BaseIOStream::ReadString(mystr& Str) {
     // whole in the file's buffer: each goes straight into its own buffer.
     size_t Count;
     const unsigned char* Ahead = BufferedAhead(m_File, Count);
-    const void* Zero = Count == 0 ? nullptr : std::memchr(Ahead, 0x00, std::min(Count, kMaxStringBytes + 1));
+    const size_t Window = std::min(Count, kMaxStringBytes + 1);
+    const size_t Length = StoredTextLength(Ahead, Window);
+    // A stored 0xFF is a text byte 0: the text ends there and the rest of
+    // the string is skipped.
+    const void* Zero = nullptr;
+    if (Length < Window)
+        Zero = Ahead[Length] == 0x00 ? Ahead + Length : std::memchr(Ahead + Length, 0x00, Window - Length);
     if (Zero) {
-        const size_t Run = size_t(static_cast<const unsigned char*>(Zero) - Ahead);
-        // A stored 0xFF is a text byte 0, where the text ends.
-        const void* Cut = std::memchr(Ahead, 0xFF, Run);
-        const size_t Length = Cut ? size_t(static_cast<const unsigned char*>(Cut) - Ahead) : Run;
         char* const Text = Str.PrepareFor(static_cast<uint32_t>(Length));
         for (size_t i = 0; i < Length; ++i) Text[i] = static_cast<char>(~Ahead[i]);
         Text[Length] = '\0';
-        TakeBuffered(m_File, Run + 1);
+        TakeBuffered(m_File, size_t(static_cast<const unsigned char*>(Zero) - Ahead) + 1);
         return;
     }
     // Cut by the end of the buffer, or longer than a string may be: the

@@ -13,7 +13,8 @@ char SharedEmptyText[1] = {'\0'};
 
 }  // namespace
 
-mystr::mystr() : m_Buffer(nullptr), m_Capacity(0) { Store(""); }
+// Every text field starts this way, hundreds of thousands of them in a load.
+mystr::mystr() : m_Buffer(new char[1]), m_Capacity(1) { m_Buffer[0] = '\0'; }
 
 mystr::mystr(const char* Src) : m_Buffer(nullptr), m_Capacity(0) {
     if (!Src) RuntimeError(nullptr, "mystr::mystr(const char* Src)");
@@ -95,6 +96,11 @@ char* mystr::PrepareFor(uint32_t Length) {
 // Src may point into our own buffer (a tail of this very text), so the old
 // buffer is released only after the copy, and the copy may overlap.
 void mystr::Store(const char* Src) {
+    // Resets empty every field of a record: no measure and no copy for them.
+    if (Src[0] == '\0' && m_Capacity != 0) {
+        m_Buffer[0] = '\0';
+        return;
+    }
     const size_t Length = std::strlen(Src);
     if (Length >= UINT32_MAX) throw std::bad_alloc();
     const uint32_t Needed = static_cast<uint32_t>(Length) + 1;

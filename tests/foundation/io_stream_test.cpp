@@ -199,6 +199,31 @@ TEST_F(IOStreamTest, AStoredZeroByteEndsTheTextAndTheNextValueLinesUp) {
     }
 }
 
+// Wherever the first stored 0x00 or 0xFF falls in a string, and whatever
+// bytes around it look like (0x01 and 0xFE border on both), the text is
+// what lies before it.
+TEST_F(IOStreamTest, TheTextEndsAtTheFirstStoredEndWhereverItLies) {
+    for (const char End : {'\x00', '\xFF'}) {
+        for (size_t Before = 0; Before < 20; ++Before) {
+            SCOPED_TRACE(std::to_string(int(End)) + " after " + std::to_string(Before));
+            Bytes Text;
+            for (size_t i = 0; i < Before; ++i) Text += char(i % 2 ? 0x01 : 0xFE);
+            const Bytes Stored = Text + End + (End == '\0' ? "" : "\x80\x7F\xFE"s + '\0') + I32(9);
+            BaseIOStream In;
+            OpenOn(In, Stored);
+            mystr Read;
+            int Next = 0;
+            In.ReadString(Read);
+            In.ReadInt(&Next);
+            ASSERT_EQ(Read.size(), Before);
+            for (size_t i = 0; i < Before; ++i) ASSERT_EQ(Read.c_str()[i], char(~Text[i]));
+            EXPECT_EQ(Read.m_Capacity, Before + 1);
+            EXPECT_EQ(Next, 9);
+            EXPECT_FALSE(In.ReadFailed());
+        }
+    }
+}
+
 TEST_F(IOStreamTest, PlainValuesAreLittleEndianAndLongsTakeFourBytes) {
     const Bytes Stored = Encode([](IIOStream* S) {
         WriteValue(S, -2);
