@@ -2,8 +2,9 @@
 // of the same size in the same run: a link of 1,000 objects of 1,000
 // commands against one of 100 objects of 10,000 (the same million
 // commands), and the player engine's load of a 100,000-command scenario
-// against a plain read of the same file. Each ratio is of the fastest
-// iteration of either side.
+// against a plain read of the same file and against a reference that makes
+// the load's allocations. Each ratio is of the fastest iteration of either
+// side.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationReplay.h"
 #include "LinkedScript.h"
 #include "core/NovelEditor.h"
 #include "foundation/BaseIOStream.h"
@@ -103,33 +105,44 @@ double PlainRead(const std::string& Path, std::vector<char>& Buffer) {
     return Now() - Start;
 }
 
+// The 100,000-command scenario of the load benchmarks, in Folder.
+bool WriteScenario100k(const std::string& Path, std::string& Error) {
+    tovrel_bench::LoadPluginsOnce();
+    nsTovrelLib::NovelEditor Scenario(nullptr);
+    nsTovrelLib::BaseIOStream Stream;
+    if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error)) return false;
+    if (Scenario.SaveScript(Path, &Stream)) return true;
+    Error = "the scenario was not written";
+    return false;
+}
+
 // The load alone: the engine is made before and destroyed after the timed
 // part, so that neither its making nor the release of the commands counts.
+// Negative when the scenario did not load.
+double PlayerLoadSeconds(const std::string& Path) {
+    auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
+    nsTovrelLib::BaseIOStream Stream;
+    const double Start = Now();
+    const bool Loaded = Player->LoadScript(Path, &Stream);
+    const double Seconds = Now() - Start;
+    return Loaded ? Seconds : -1;
+}
+
 void BM_PlayerLoad100kAgainstPlainRead(benchmark::State& State) {
-    tovrel_bench::LoadPluginsOnce();
     tovrel_test::TempFolder Folder;
     const std::string Path = Folder / "scenario.dat";
-    {
-        nsTovrelLib::NovelEditor Scenario(nullptr);
-        nsTovrelLib::BaseIOStream Stream;
-        std::string Error;
-        if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error) ||
-            !Scenario.SaveScript(Path, &Stream)) {
-            State.SkipWithError(("the scenario was not written: " + Error).c_str());
-            return;
-        }
+    std::string Error;
+    if (!WriteScenario100k(Path, Error)) {
+        State.SkipWithError(Error.c_str());
+        return;
     }
     std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
 
     double BestLoad = std::numeric_limits<double>::max(), BestRead = BestLoad;
     for (auto _ : State) {
         for (int i = 0; i < 5; ++i) BestRead = std::min(BestRead, PlainRead(Path, Buffer));
-        auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
-        nsTovrelLib::BaseIOStream Stream;
-        const double Start = Now();
-        const bool Loaded = Player->LoadScript(Path, &Stream);
-        const double Seconds = Now() - Start;
-        if (!Loaded) {
+        const double Seconds = PlayerLoadSeconds(Path);
+        if (Seconds < 0) {
             State.SkipWithError("the scenario did not load");
             return;
         }
@@ -142,5 +155,56 @@ void BM_PlayerLoad100kAgainstPlainRead(benchmark::State& State) {
     State.counters["ratio"] = BestLoad / BestRead;
 }
 BENCHMARK(BM_PlayerLoad100kAgainstPlainRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same load against the least any load of that file must do: read the
+// file, and make the very allocations the load makes (recorded from one
+// load: the same count and sizes, in the same order, each block written
+// whole, and freed where the load frees it). That reference pays for the
+// heap and for touching the memory exactly as the load does; what the load
+// takes beyond it is the work of decoding the file into commands.
+void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
+    tovrel_test::TempFolder Folder;
+    const std::string Path = Folder / "scenario.dat";
+    std::string Error;
+    if (!WriteScenario100k(Path, Error)) {
+        State.SkipWithError(Error.c_str());
+        return;
+    }
+    std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
+    tovrel_bench::AllocationReplay Allocations;
+    {
+        auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
+        nsTovrelLib::BaseIOStream Stream;
+        bool Loaded = false;
+        if (!Allocations.Record([&] { Loaded = Player->LoadScript(Path, &Stream); }) || !Loaded) {
+            State.SkipWithError("the load was not recorded");
+            return;
+        }
+    }
+
+    double BestLoad = std::numeric_limits<double>::max(), BestReference = BestLoad;
+    for (auto _ : State) {
+        for (int i = 0; i < 5; ++i) {
+            const double Start = Now();
+            PlainRead(Path, Buffer);
+            Allocations.Replay(Buffer.data(), Buffer.size() - 1);
+            BestReference = std::min(BestReference, Now() - Start);
+            Allocations.Release();
+        }
+        const double Seconds = PlayerLoadSeconds(Path);
+        if (Seconds < 0) {
+            State.SkipWithError("the scenario did not load");
+            return;
+        }
+        BestLoad = std::min(BestLoad, Seconds);
+        State.SetIterationTime(Seconds);
+    }
+    State.counters["allocations"] = double(Allocations.Allocations());
+    State.counters["allocated_MB"] = double(Allocations.AllocatedBytes()) / 1e6;
+    State.counters["load_ms"] = BestLoad * 1e3;
+    State.counters["reference_ms"] = BestReference * 1e3;
+    State.counters["ratio"] = BestLoad / BestReference;
+}
+BENCHMARK(BM_PlayerLoad100kAgainstItsAllocations)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
