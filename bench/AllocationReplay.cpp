@@ -52,9 +52,10 @@ void __wrap_free(void* Block) {
 
 namespace tovrel_bench {
 
-bool AllocationReplay::Record(const std::function<void()>& Work) {
+bool AllocationReplay::Record(const std::function<void()>& Work, const std::function<void()>& Teardown) {
     Release();
     m_Steps.clear();
+    m_TeardownOrder.clear();
     m_Blocks.clear();
     m_Bytes = 0;
     std::vector<Call> Log(size_t(1) << 22);
@@ -64,11 +65,13 @@ bool AllocationReplay::Record(const std::function<void()>& Work) {
     g_Overflowed = false;
     g_Recording = true;
     Work();
+    const size_t WorkCalls = g_LogCount;
+    Teardown();
     g_Recording = false;
 
     // A free is kept only for a block the work itself allocated.
     std::unordered_map<void*, size_t> Live;
-    for (size_t i = 0; i < g_LogCount; ++i) {
+    for (size_t i = 0; i < WorkCalls; ++i) {
         const Call& C = Log[i];
         if (C.Size != kFreed) {
             Live[C.Block] = m_Blocks.size();
@@ -80,6 +83,12 @@ bool AllocationReplay::Record(const std::function<void()>& Work) {
         const auto Found = Live.find(C.Block);
         if (Found == Live.end()) continue;
         m_Steps.push_back(Step{0, int64_t(Found->second)});
+        Live.erase(Found);
+    }
+    for (size_t i = WorkCalls; i < g_LogCount; ++i) {
+        const auto Found = Log[i].Size == kFreed ? Live.find(Log[i].Block) : Live.end();
+        if (Found == Live.end()) continue;
+        m_TeardownOrder.push_back(Found->second);
         Live.erase(Found);
     }
     g_Log = nullptr;
@@ -109,6 +118,10 @@ void AllocationReplay::Replay(const char* Source, size_t SourceSize) {
 }
 
 void AllocationReplay::Release() {
+    for (const size_t Index : m_TeardownOrder) {
+        ::operator delete(m_Blocks[Index]);
+        m_Blocks[Index] = nullptr;
+    }
     for (void*& Block : m_Blocks) {
         ::operator delete(Block);
         Block = nullptr;

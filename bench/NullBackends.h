@@ -1,14 +1,16 @@
 // Back-ends that do nothing, for the benchmarks: a draw back-end that only
 // counts its primitive calls (so that nothing is optimised away), a sound
-// back-end whose loads and plays all succeed, and a mouse resting at one
-// place with every button up.
+// back-end whose loads and plays all succeed, a mouse resting at one
+// place with every button up, and the player engine over them.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "core/NovelPlayer.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
+#include "support/RecordingTextStream.h"
 
 namespace tovrel_bench {
 
@@ -84,6 +86,18 @@ public:
     bool _LoadVoice(const char*) override { return true; }
     bool _UnloadVoice(const char*) override { return true; }
     bool _IsPlayingVoice(const char*) override { return false; }
+};
+
+// The player engine over the back-ends above, with no window; its mouse
+// rests at X, Y.
+class SilentPlayer : public NovelPlayer {
+public:
+    SilentPlayer(int X = 0, int Y = 0)
+        : NovelPlayer(new tovrel_test::RecordingTextStream(), new RestingInputManager(X, Y), new SilentSoundManager(),
+                      new SilentDrawManager()) {}
+    HWND GetWindowHandle() override { return nullptr; }
+    void CloseMainWindow() override {}
+    SilentDrawManager& Draw() { return *static_cast<SilentDrawManager*>(m_DrawManager); }
 };
 
 }  // namespace tovrel_bench

@@ -10,6 +10,15 @@
 
 namespace tovrel_bench {
 
+// The processor time of the calling thread, in seconds: for work of many
+// milliseconds on a shared machine, where the wall clock also counts the
+// time that other programs hold the core.
+inline double ThreadSeconds() {
+    timespec Now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
+}
+
 template <class Work>
 double MinMillis(Work&& Run, int Reps) {
     double Best = 1e300;

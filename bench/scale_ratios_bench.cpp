@@ -4,7 +4,8 @@
 // commands), and the player engine's load of a 100,000-command scenario
 // against a plain read of the same file and against a reference that makes
 // the load's allocations. Each ratio is of the fastest iteration of either
-// side.
+// side; the loads count processor time, the links the wall time of their
+// process.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -18,6 +19,7 @@
 
 #include "AllocationReplay.h"
 #include "LinkedScript.h"
+#include "RatioBench.h"
 #include "core/NovelEditor.h"
 #include "foundation/BaseIOStream.h"
 #include "support/ObjectFixture.h"
@@ -92,9 +94,9 @@ void BM_Link1000ObjectsAgainst100(benchmark::State& State) {
 }
 BENCHMARK(BM_Link1000ObjectsAgainst100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The whole file in one read into a buffer of its size.
+// The whole file in one read into a buffer of its size; its processor time.
 double PlainRead(const std::string& Path, std::vector<char>& Buffer) {
-    const double Start = Now();
+    const double Start = tovrel_bench::ThreadSeconds();
     std::FILE* File = std::fopen(Path.c_str(), "rb");
     size_t Total = 0;
     if (File) {
@@ -102,7 +104,7 @@ double PlainRead(const std::string& Path, std::vector<char>& Buffer) {
         std::fclose(File);
     }
     benchmark::DoNotOptimize(Total);
-    return Now() - Start;
+    return tovrel_bench::ThreadSeconds() - Start;
 }
 
 // The 100,000-command scenario of the load benchmarks, in Folder.
@@ -118,13 +120,13 @@ bool WriteScenario100k(const std::string& Path, std::string& Error) {
 
 // The load alone: the engine is made before and destroyed after the timed
 // part, so that neither its making nor the release of the commands counts.
-// Negative when the scenario did not load.
+// Its processor time; negative when the scenario did not load.
 double PlayerLoadSeconds(const std::string& Path) {
     auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
     nsTovrelLib::BaseIOStream Stream;
-    const double Start = Now();
+    const double Start = tovrel_bench::ThreadSeconds();
     const bool Loaded = Player->LoadScript(Path, &Stream);
-    const double Seconds = Now() - Start;
+    const double Seconds = tovrel_bench::ThreadSeconds() - Start;
     return Loaded ? Seconds : -1;
 }
 
@@ -159,9 +161,11 @@ BENCHMARK(BM_PlayerLoad100kAgainstPlainRead)->UseManualTime()->Unit(benchmark::k
 // The same load against the least any load of that file must do: read the
 // file, and make the very allocations the load makes (recorded from one
 // load: the same count and sizes, in the same order, each block written
-// whole, and freed where the load frees it). That reference pays for the
-// heap and for touching the memory exactly as the load does; what the load
-// takes beyond it is the work of decoding the file into commands.
+// whole, and freed where the load frees it; afterwards, untimed, the blocks
+// are freed in the order the engine's teardown frees them, so that either
+// side starts from a heap left alike). That reference pays for the heap and
+// for touching the memory exactly as the load does; what the load takes
+// beyond it is the work of decoding the file into commands.
 void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
     tovrel_test::TempFolder Folder;
     const std::string Path = Folder / "scenario.dat";
@@ -171,26 +175,31 @@ void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
         return;
     }
     std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
+    // Recorded as PlayerLoadSeconds loads, and torn down in its order: the
+    // stream, then the engine.
     tovrel_bench::AllocationReplay Allocations;
-    {
-        auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
-        nsTovrelLib::BaseIOStream Stream;
-        bool Loaded = false;
-        if (!Allocations.Record([&] { Loaded = Player->LoadScript(Path, &Stream); }) || !Loaded) {
-            State.SkipWithError("the load was not recorded");
-            return;
-        }
+    auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
+    auto Stream = std::make_unique<nsTovrelLib::BaseIOStream>();
+    bool Loaded = false;
+    const bool Recorded = Allocations.Record([&] { Loaded = Player->LoadScript(Path, Stream.get()); },
+                                             [&] {
+                                                 Stream.reset();
+                                                 Player.reset();
+                                             });
+    if (!Recorded || !Loaded) {
+        State.SkipWithError("the load was not recorded");
+        return;
     }
 
+    // One of each per iteration, so that both sides meet the same moments
+    // of a busy machine equally often.
     double BestLoad = std::numeric_limits<double>::max(), BestReference = BestLoad;
     for (auto _ : State) {
-        for (int i = 0; i < 5; ++i) {
-            const double Start = Now();
-            PlainRead(Path, Buffer);
-            Allocations.Replay(Buffer.data(), Buffer.size() - 1);
-            BestReference = std::min(BestReference, Now() - Start);
-            Allocations.Release();
-        }
+        const double Start = tovrel_bench::ThreadSeconds();
+        PlainRead(Path, Buffer);
+        Allocations.Replay(Buffer.data(), Buffer.size() - 1);
+        BestReference = std::min(BestReference, tovrel_bench::ThreadSeconds() - Start);
+        Allocations.Release();
         const double Seconds = PlayerLoadSeconds(Path);
         if (Seconds < 0) {
             State.SkipWithError("the scenario did not load");
@@ -205,6 +214,6 @@ void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
     State.counters["reference_ms"] = BestReference * 1e3;
     State.counters["ratio"] = BestLoad / BestReference;
 }
-BENCHMARK(BM_PlayerLoad100kAgainstItsAllocations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerLoad100kAgainstItsAllocations)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A save slot's load must grow in step with its pictures: a slot of 10,000
 // sprites, each showing a picture of its own, against one of 1,000, in the
-// same run. Each load goes into a fresh engine, so that every picture is
-// new to its draw manager; making and dropping the engine are not timed.
+// same run. Each load goes into a fresh engine over back-ends that do
+// nothing, so that every picture is new to its draw manager and only the
+// engine's own work is timed; making and dropping the engine are not.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,18 +11,18 @@
 #include <string>
 
 #include "LinkedScript.h"
+#include "NullBackends.h"
 #include "RatioBench.h"
 #include "foundation/BaseIOStream.h"
 #include "managers/ITaskManager.h"
 #include "support/TempFolder.h"
-#include "support/TestNovelPlayer.h"
 
 namespace {
 
 // A slot written by an engine that shows Count sprites, both pages each on
 // its own picture.
 bool WriteSlot(int Count, const std::string& Path) {
-    tovrel_test::TestNovelPlayer Player;
+    tovrel_bench::SilentPlayer Player;
     nsTovrelLib::nsTaskManager::ITaskManager* Tasks = Player.GetTaskManager();
     for (int i = 0; i < Count; ++i) {
         const std::string Name = std::string("s").append(std::to_string(i));
@@ -35,12 +36,14 @@ bool WriteSlot(int Count, const std::string& Path) {
     return Player.SaveLocalData(Path.c_str(), &Stream);
 }
 
-// The load alone, into a fresh engine; negative when the slot did not load.
+// The processor time of the load alone, into a fresh engine; negative when
+// the slot did not load.
 double LoadMillis(const std::string& Path, size_t Pictures) {
-    auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
+    auto Player = std::make_unique<tovrel_bench::SilentPlayer>();
     nsTovrelLib::BaseIOStream Stream;
-    bool Loaded = false;
-    const double Millis = tovrel_bench::MinMillis([&] { Loaded = Player->LoadLocalData(Path.c_str(), &Stream); }, 1);
+    const double Start = tovrel_bench::ThreadSeconds();
+    const bool Loaded = Player->LoadLocalData(Path.c_str(), &Stream);
+    const double Millis = (tovrel_bench::ThreadSeconds() - Start) * 1e3;
     return Loaded && Player->Draw().m_GraphicList.size() >= Pictures ? Millis : -1;
 }
 
