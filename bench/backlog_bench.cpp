@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +73,12 @@ Record Message() {
     return R;
 }
 
+// The times of a message at either capacity, from the ratio's counters.
+void PerMessage(benchmark::State& State) {
+    State.counters["us_per_message_4096"] = State.counters["ours_ms"] * 1000.0 / kMessages;
+    State.counters["us_per_message_64"] = State.counters["reference_ms"] * 1000.0 / kMessages;
+}
+
 // A backlog of Capacity records, full.
 struct FullBacklog {
     FullBacklog(int Capacity, const Record& Sample) {
@@ -108,19 +113,10 @@ void BacklogMessageInPlayAtCapacity4096Against64(benchmark::State& State) {
     const Record Sample = Message();
     FullBacklog Large(4096, Sample), Small(64, Sample);
     std::vector<uint32_t> BackBuffer(800 * 600);
-    double BestLarge = std::numeric_limits<double>::max(), BestSmall = BestLarge;
-    for (auto _ : State) {
-        double Subject = BestLarge;
-        for (int i = 0; i < 5; ++i) {
-            BestSmall = std::min(BestSmall, MessagesAfterFramesMillis(Small.Texts, Sample, BackBuffer));
-            Subject = std::min(Subject, MessagesAfterFramesMillis(Large.Texts, Sample, BackBuffer));
-        }
-        BestLarge = std::min(BestLarge, Subject);
-        State.SetIterationTime(Subject / 1000.0);
-    }
-    State.counters["us_per_message_4096"] = BestLarge * 1000.0 / kMessages;
-    State.counters["us_per_message_64"] = BestSmall * 1000.0 / kMessages;
-    State.counters["ratio"] = BestLarge / BestSmall;
+    tovrel_bench::RunTimedRatio(
+        State, [&] { return MessagesAfterFramesMillis(Large.Texts, Sample, BackBuffer); },
+        [&] { return MessagesAfterFramesMillis(Small.Texts, Sample, BackBuffer); });
+    PerMessage(State);
 }
 BENCHMARK(BacklogMessageInPlayAtCapacity4096Against64)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -134,8 +130,7 @@ void BacklogMessagesBackToBackAtCapacity4096Against64(benchmark::State& State) {
         };
     };
     tovrel_bench::RunRatio(State, AddMessages(Large.Texts), AddMessages(Small.Texts));
-    State.counters["us_per_message_4096"] = State.counters["ours_ms"] * 1000.0 / kMessages;
-    State.counters["us_per_message_64"] = State.counters["reference_ms"] * 1000.0 / kMessages;
+    PerMessage(State);
 }
 BENCHMARK(BacklogMessagesBackToBackAtCapacity4096Against64)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -107,16 +107,28 @@ double PlainRead(const std::string& Path, std::vector<char>& Buffer) {
     return tovrel_bench::ThreadSeconds() - Start;
 }
 
-// The 100,000-command scenario of the load benchmarks, in Folder.
-bool WriteScenario100k(const std::string& Path, std::string& Error) {
-    tovrel_bench::LoadPluginsOnce();
-    nsTovrelLib::NovelEditor Scenario(nullptr);
-    nsTovrelLib::BaseIOStream Stream;
-    if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error)) return false;
-    if (Scenario.SaveScript(Path, &Stream)) return true;
-    Error = "the scenario was not written";
-    return false;
-}
+// The 100,000-command scenario of the load benchmarks, in a folder of its
+// own, and a buffer that holds the whole file.
+struct Scenario100k {
+    Scenario100k() {
+        tovrel_bench::LoadPluginsOnce();
+        nsTovrelLib::NovelEditor Scenario(nullptr);
+        nsTovrelLib::BaseIOStream Stream;
+        if (!tovrel_test::ObjectFixture::Build(tovrel_bench::LinkedScript(0, 100000, 100000), Scenario, Error)) return;
+        if (!Scenario.SaveScript(Path, &Stream)) {
+            Error = "the scenario was not written";
+            return;
+        }
+        Buffer.resize(tovrel_test::ReadFileBytes(Path).size() + 1);
+    }
+    bool Ready() const { return Error.empty(); }
+    size_t FileSize() const { return Buffer.size() - 1; }
+
+    tovrel_test::TempFolder Folder;
+    const std::string Path = Folder / "scenario.dat";
+    std::string Error;
+    std::vector<char> Buffer;
+};
 
 // The load alone: the engine is made before and destroyed after the timed
 // part, so that neither its making nor the release of the commands counts.
@@ -131,14 +143,13 @@ double PlayerLoadSeconds(const std::string& Path) {
 }
 
 void BM_PlayerLoad100kAgainstPlainRead(benchmark::State& State) {
-    tovrel_test::TempFolder Folder;
-    const std::string Path = Folder / "scenario.dat";
-    std::string Error;
-    if (!WriteScenario100k(Path, Error)) {
-        State.SkipWithError(Error.c_str());
+    Scenario100k Scenario;
+    if (!Scenario.Ready()) {
+        State.SkipWithError(Scenario.Error.c_str());
         return;
     }
-    std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
+    const std::string& Path = Scenario.Path;
+    std::vector<char>& Buffer = Scenario.Buffer;
 
     double BestLoad = std::numeric_limits<double>::max(), BestRead = BestLoad;
     for (auto _ : State) {
@@ -151,7 +162,7 @@ void BM_PlayerLoad100kAgainstPlainRead(benchmark::State& State) {
         BestLoad = std::min(BestLoad, Seconds);
         State.SetIterationTime(Seconds);
     }
-    State.counters["file_MB"] = double(Buffer.size() - 1) / 1e6;
+    State.counters["file_MB"] = double(Scenario.FileSize()) / 1e6;
     State.counters["load_ms"] = BestLoad * 1e3;
     State.counters["plain_read_ms"] = BestRead * 1e3;
     State.counters["ratio"] = BestLoad / BestRead;
@@ -167,21 +178,18 @@ BENCHMARK(BM_PlayerLoad100kAgainstPlainRead)->UseManualTime()->Unit(benchmark::k
 // for touching the memory exactly as the load does; what the load takes
 // beyond it is the work of decoding the file into commands.
 void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
-    tovrel_test::TempFolder Folder;
-    const std::string Path = Folder / "scenario.dat";
-    std::string Error;
-    if (!WriteScenario100k(Path, Error)) {
-        State.SkipWithError(Error.c_str());
+    Scenario100k Scenario;
+    if (!Scenario.Ready()) {
+        State.SkipWithError(Scenario.Error.c_str());
         return;
     }
-    std::vector<char> Buffer(tovrel_test::ReadFileBytes(Path).size() + 1);
     // Recorded as PlayerLoadSeconds loads, and torn down in its order: the
     // stream, then the engine.
     tovrel_bench::AllocationReplay Allocations;
     auto Player = std::make_unique<tovrel_test::TestNovelPlayer>();
     auto Stream = std::make_unique<nsTovrelLib::BaseIOStream>();
     bool Loaded = false;
-    const bool Recorded = Allocations.Record([&] { Loaded = Player->LoadScript(Path, Stream.get()); },
+    const bool Recorded = Allocations.Record([&] { Loaded = Player->LoadScript(Scenario.Path, Stream.get()); },
                                              [&] {
                                                  Stream.reset();
                                                  Player.reset();
@@ -190,29 +198,20 @@ void BM_PlayerLoad100kAgainstItsAllocations(benchmark::State& State) {
         State.SkipWithError("the load was not recorded");
         return;
     }
-
-    // One of each per iteration, so that both sides meet the same moments
-    // of a busy machine equally often.
-    double BestLoad = std::numeric_limits<double>::max(), BestReference = BestLoad;
-    for (auto _ : State) {
+    auto Reference = [&] {
         const double Start = tovrel_bench::ThreadSeconds();
-        PlainRead(Path, Buffer);
-        Allocations.Replay(Buffer.data(), Buffer.size() - 1);
-        BestReference = std::min(BestReference, tovrel_bench::ThreadSeconds() - Start);
+        PlainRead(Scenario.Path, Scenario.Buffer);
+        Allocations.Replay(Scenario.Buffer.data(), Scenario.FileSize());
+        const double Seconds = tovrel_bench::ThreadSeconds() - Start;
         Allocations.Release();
-        const double Seconds = PlayerLoadSeconds(Path);
-        if (Seconds < 0) {
-            State.SkipWithError("the scenario did not load");
-            return;
-        }
-        BestLoad = std::min(BestLoad, Seconds);
-        State.SetIterationTime(Seconds);
-    }
+        return Seconds * 1e3;
+    };
+    // One of each per round, so that both sides meet the same moments of a
+    // busy machine equally often.
+    tovrel_bench::RunTimedRatio(
+        State, [&] { return PlayerLoadSeconds(Scenario.Path) * 1e3; }, Reference, 1);
     State.counters["allocations"] = double(Allocations.Allocations());
     State.counters["allocated_MB"] = double(Allocations.AllocatedBytes()) / 1e6;
-    State.counters["load_ms"] = BestLoad * 1e3;
-    State.counters["reference_ms"] = BestReference * 1e3;
-    State.counters["ratio"] = BestLoad / BestReference;
 }
 BENCHMARK(BM_PlayerLoad100kAgainstItsAllocations)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 

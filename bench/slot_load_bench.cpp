@@ -5,8 +5,6 @@
 // engine's own work is timed; making and dropping the engine are not.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -55,25 +53,9 @@ void SlotLoad10000PicturesAgainst1000(benchmark::State& State) {
         State.SkipWithError("the slots were not written");
         return;
     }
-    double BestFew = std::numeric_limits<double>::max(), BestMany = BestFew;
-    for (auto _ : State) {
-        double Subject = BestMany;
-        for (int i = 0; i < 3; ++i) {
-            const double FewMillis = LoadMillis(Few, 1000);
-            const double ManyMillis = LoadMillis(Many, 10000);
-            if (FewMillis < 0 || ManyMillis < 0) {
-                State.SkipWithError("a slot did not load");
-                return;
-            }
-            BestFew = std::min(BestFew, FewMillis);
-            Subject = std::min(Subject, ManyMillis);
-        }
-        BestMany = std::min(BestMany, Subject);
-        State.SetIterationTime(Subject / 1000.0);
-    }
-    State.counters["pictures_1000_ms"] = BestFew;
-    State.counters["pictures_10000_ms"] = BestMany;
-    State.counters["ratio"] = BestMany / BestFew;
+    // ours_ms is the slot of 10,000 pictures, reference_ms that of 1,000.
+    tovrel_bench::RunTimedRatio(
+        State, [&Many] { return LoadMillis(Many, 10000); }, [&Few] { return LoadMillis(Few, 1000); }, 3);
 }
 BENCHMARK(SlotLoad10000PicturesAgainst1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
