@@ -8,9 +8,9 @@
 // through the caches, so each message meets its backlog out of the caches
 // at either capacity. The first benchmark does the same between messages
 // (untimed) and is the one that must stay within 2x. The second adds the
-// messages back to back, where a backlog of 64 full pages (about 1 MiB)
-// stays in the core's cache and one of 4,096 cannot; its ratio shows that
-// difference of the memory, not of the work.
+// messages back to back, where a backlog of 64 pages stays in the core's
+// own cache and one of 4,096 (megabytes) cannot; what its ratio shows
+// beyond the first one's is that difference of the memory, not of the work.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -21,54 +21,30 @@
 #include <vector>
 
 #include "RatioBench.h"
+#include "basic/TextLayout.h"
 #include "managers/TextManager.h"
 
 namespace {
 
-using nsTovrelLib::TextToken;
-using nsTovrelLib::TextTokenLine;
-using nsTovrelLib::TextTokenSection;
 using nsTovrelLib::nsTextManager::Record;
 using nsTovrelLib::nsTextManager::TextManager;
 
-constexpr unsigned kNoLimit = 4294967295u;
 constexpr int kMessages = 256;
 
-// Lines of Length full-width characters, one token each, as the text command
-// lays a message out; every fourth carries a ruby of two characters.
-TextTokenSection Page(int Lines, int Length) {
-    TextTokenSection Section;
-    for (int Row = 0; Row < Lines; ++Row) {
-        TextTokenLine Line;
-        for (int Column = 0; Column < Length; ++Column) {
-            TextToken Token;
-            Token.Text = "春";
-            Token.FontName = "ＭＳ ゴシック";
-            Token.Size = 24;
-            Token.A = 255;
-            Token.Width = 24;
-            Token.Height = 24;
-            if (Column % 4 == 0) {
-                nsTovrelLib::RubyTextToken Ruby;
-                Ruby.Text = "はる";
-                Ruby.FontName = "ＭＳ ゴシック";
-                Ruby.Size = 10;
-                Ruby.Width = 20;
-                Ruby.Height = 10;
-                Token.Ruby.push_back(Ruby);
-            }
-            Line.push_back(Token, kNoLimit);
-        }
-        Section.push_back(Line, kNoLimit, kNoLimit);
-    }
-    return Section;
-}
-
-// A page of three lines of 28 characters with a speaker's name and a voice.
+// A page as the message command records it: a speaker's name and three
+// lines of 28 full-width characters, some under ruby, laid out for the
+// default text window, and one attached string.
 Record Message() {
+    nsBasicPlugin::TextStyle Style;
+    Style.FontName = "ＭＳ ゴシック";
+    Style.RubyFontName = "ＭＳ ゴシック";
     Record R;
-    R.Text = Page(3, 28);
-    R.Name = Page(1, 3);
+    R.Name = nsBasicPlugin::TextLayout::Layout("アリス", Style, 200, 30);
+    R.Text = nsBasicPlugin::TextLayout::Layout(
+        "{昨日|きのう}の{夕方|ゆうがた}、二人は駅前の公園を抜けて川沿いの道をゆっくり"
+        "\n{歩|ある}いた。{風|かぜ}は冷たく、空には一番星が光っていた。彼女は"
+        "\n足元の落ち葉を見つめていたが、やがて小さく笑った。",
+        Style, 700, 105);
     R.Strings.push_back(nsTovrelLib::mystr("voice0001.ogg"));
     return R;
 }
@@ -111,6 +87,7 @@ double MessagesAfterFramesMillis(TextManager& Texts, const Record& Sample, std::
 
 void BacklogMessageInPlayAtCapacity4096Against64(benchmark::State& State) {
     const Record Sample = Message();
+    if (Sample.Text.size() != 3) State.SkipWithError("the page was not laid out whole");
     FullBacklog Large(4096, Sample), Small(64, Sample);
     std::vector<uint32_t> BackBuffer(800 * 600);
     tovrel_bench::RunTimedRatio(
@@ -122,6 +99,7 @@ BENCHMARK(BacklogMessageInPlayAtCapacity4096Against64)->Iterations(5)->UseManual
 
 void BacklogMessagesBackToBackAtCapacity4096Against64(benchmark::State& State) {
     const Record Sample = Message();
+    if (Sample.Text.size() != 3) State.SkipWithError("the page was not laid out whole");
     FullBacklog Large(4096, Sample), Small(64, Sample);
     auto AddMessages = [&Sample](TextManager& Texts) {
         return [&Sample, &Texts] {
