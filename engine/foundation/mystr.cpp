@@ -96,7 +96,7 @@ char* mystr::PrepareFor(uint32_t Length) {
 // Src may point into our own buffer (a tail of this very text), so the old
 // buffer is released only after the copy, and the copy may overlap.
 void mystr::Store(const char* Src) {
-    // Resets empty every field of a record: no measure and no copy for them.
+    // Every reset of a record empties its texts: only the terminator to write.
     if (Src[0] == '\0' && m_Capacity != 0) {
         m_Buffer[0] = '\0';
         return;
