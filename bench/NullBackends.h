@@ -1,14 +1,16 @@
 // Back-ends that do nothing, for the benchmarks: a draw back-end that only
 // counts its primitive calls (so that nothing is optimised away), the
-// engine's silent sound back-end, and a mouse resting at one place with every
-// button up.
+// engine's silent sound back-end, a mouse resting at one place with every
+// button up, and the player engine over them.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "core/NovelPlayer.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
 #include "managers/SilentSoundManager.h"
+#include "support/RecordingTextStream.h"
 
 namespace tovrel_bench {
 
@@ -65,5 +67,17 @@ private:
 };
 
 using nsSoundManager::SilentSoundManager;
+
+// The player engine over the back-ends above, with no window; its mouse
+// rests at X, Y.
+class SilentPlayer : public NovelPlayer {
+public:
+    SilentPlayer(int X = 0, int Y = 0)
+        : NovelPlayer(new tovrel_test::RecordingTextStream(), new RestingInputManager(X, Y), new SilentSoundManager(),
+                      new SilentDrawManager()) {}
+    HWND GetWindowHandle() override { return nullptr; }
+    void CloseMainWindow() override {}
+    SilentDrawManager& Draw() { return *static_cast<SilentDrawManager*>(m_DrawManager); }
+};
 
 }  // namespace tovrel_bench

@@ -1,5 +1,10 @@
 #include "BaseIOStream.h"
 
+#include <endian.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +36,61 @@ constexpr size_t kFileBufferSize = 64 * 1024;
 
 int32_t LoadInt32(const uint8_t* Bytes) {
     return int32_t(uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 | uint32_t(Bytes[3]) << 24);
+}
+
+// The bytes of Stored (Count of them) before the first that ends a stored
+// text, 0x00 or 0xFF; Count when none does. A load scans every string, so
+// sixteen bytes at a time, then eight: in a word the lowest flagged byte is
+// the first match (a borrow only runs upwards), which is all that is asked.
+size_t StoredTextLength(const unsigned char* Stored, size_t Count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i Zeros = _mm_setzero_si128();
+    const __m128i Fulls = _mm_set1_epi8(char(0xFF));
+    for (; i + 16 <= Count; i += 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Stored + i));
+        const int Ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(Bytes, Zeros), _mm_cmpeq_epi8(Bytes, Fulls)));
+        if (Ends) return i + size_t(__builtin_ctz(unsigned(Ends)));
+    }
+#endif
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    for (; i + 8 <= Count; i += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, Stored + i, 8);
+        Word = le64toh(Word);
+        const uint64_t Ends = ((Word - kOnes) & ~Word & kHighs) | ((~Word - kOnes) & Word & kHighs);
+        if (Ends) return i + size_t(__builtin_ctzll(Ends)) / 8;
+    }
+    while (i < Count && static_cast<unsigned char>(Stored[i] + 1) > 1) ++i;
+    return i;
+}
+
+// Text[0..Length) = the complement of Stored[0..Length), in whole words: the
+// last one overlaps the one before instead of a loop over the rest.
+template <class Word>
+void ComplementWords(char* Text, const unsigned char* Stored, size_t Length) {
+    Word W;
+    for (size_t i = 0; i + sizeof(Word) < Length; i += sizeof(Word)) {
+        std::memcpy(&W, Stored + i, sizeof(Word));
+        W = Word(~W);
+        std::memcpy(Text + i, &W, sizeof(Word));
+    }
+    std::memcpy(&W, Stored + Length - sizeof(Word), sizeof(Word));
+    W = Word(~W);
+    std::memcpy(Text + Length - sizeof(Word), &W, sizeof(Word));
+}
+
+void ComplementInto(char* Text, const unsigned char* Stored, size_t Length) {
+    if (Length >= 8) {
+        ComplementWords<uint64_t>(Text, Stored, Length);
+    } else if (Length >= 4) {
+        ComplementWords<uint32_t>(Text, Stored, Length);
+    } else if (Length >= 2) {
+        ComplementWords<uint16_t>(Text, Stored, Length);
+    } else if (Length == 1) {
+        Text[0] = static_cast<char>(~Stored[0]);
+    }
 }
 
 // Type, SubType and Value in one read. A short one changes none of them; the
@@ -235,8 +295,26 @@ void BaseIOStream::WriteTextTokenSection(const TextTokenSection& Section) {
 
 void BaseIOStream::ReadString(mystr& Str) {
     RequireOpen();
-    // One buffer for the stream's life: a load reads hundreds of thousands
-    // of strings.
+    // A load reads hundreds of thousands of strings, nearly all of them
+    // whole in the file's buffer: each goes straight into its own buffer.
+    size_t Count;
+    const unsigned char* Ahead = BufferedAhead(m_File, Count);
+    const size_t Window = std::min(Count, kMaxStringBytes + 1);
+    const size_t Length = StoredTextLength(Ahead, Window);
+    // A stored 0xFF is a text byte 0: the text ends there and the rest of
+    // the string is skipped.
+    const void* Zero = nullptr;
+    if (Length < Window)
+        Zero = Ahead[Length] == 0x00 ? Ahead + Length : std::memchr(Ahead + Length, 0x00, Window - Length);
+    if (Zero) {
+        char* const Text = Str.m_Capacity > Length ? Str.m_Buffer : Str.PrepareFor(static_cast<uint32_t>(Length));
+        ComplementInto(Text, Ahead, Length);
+        Text[Length] = '\0';
+        TakeBuffered(m_File, size_t(static_cast<const unsigned char*>(Zero) - Ahead) + 1);
+        return;
+    }
+    // Cut by the end of the buffer, or longer than a string may be: the
+    // byte-wise reader refills, cuts and skips.
     if (!m_StringBuffer) m_StringBuffer.reset(new char[kStringBufferSize]);
     m_StringBuffer[0] = '\0';
     ReadCString(m_StringBuffer.get());

@@ -10,8 +10,11 @@ class Expression : public OwnedArray<Token> {
 public:
     Expression() = default;
     Expression(const Expression& Other) = default;
-    // Also right when Other lies inside one of our own tokens.
+    // Both assignments are also right when Other lies inside one of our own
+    // tokens.
     Expression& operator=(const Expression& Other);
+    Expression(Expression&& Other) noexcept = default;
+    Expression& operator=(Expression&& Other) noexcept = default;
 
     void push_back(const Token& Src);
 };

@@ -56,9 +56,39 @@ OwnedArray<T>& OwnedArray<T>::operator=(const OwnedArray& Other) {
 }
 
 template <class T>
+OwnedArray<T>::OwnedArray(OwnedArray&& Other) noexcept
+    : m_Items(Other.m_Items), m_Count(Other.m_Count), m_Capacity(Other.m_Capacity) {
+    Other.m_Items = nullptr;
+    Other.m_Count = 0;
+    Other.m_Capacity = 0;
+}
+
+template <class T>
+OwnedArray<T>& OwnedArray<T>::operator=(OwnedArray&& Other) noexcept {
+    if (this == &Other) return *this;
+    // Other may lie inside one of our own elements: its array is taken
+    // before ours goes.
+    T** const OldItems = m_Items;
+    const uint32_t OldCapacity = m_Capacity;
+    m_Items = Other.m_Items;
+    m_Count = Other.m_Count;
+    m_Capacity = Other.m_Capacity;
+    Other.m_Items = nullptr;
+    Other.m_Count = 0;
+    Other.m_Capacity = 0;
+    Destroy(OldItems, OldCapacity);
+    return *this;
+}
+
+template <class T>
 OwnedArray<T>::~OwnedArray() {
-    for (uint32_t i = 0; i < m_Capacity; ++i) delete m_Items[i];
-    delete[] m_Items;
+    Destroy(m_Items, m_Capacity);
+}
+
+template <class T>
+void OwnedArray<T>::Destroy(T** Items, uint32_t Capacity) noexcept {
+    for (uint32_t i = 0; i < Capacity; ++i) delete Items[i];
+    delete[] Items;
 }
 
 template <class T>

@@ -14,6 +14,9 @@ public:
     OwnedArray() : m_Items(nullptr), m_Count(0), m_Capacity(0) {}
     OwnedArray(const OwnedArray& Other);
     OwnedArray& operator=(const OwnedArray& Other);
+    // Take Other's array and elements; Other is left empty, with no array.
+    OwnedArray(OwnedArray&& Other) noexcept;
+    OwnedArray& operator=(OwnedArray&& Other) noexcept;
     ~OwnedArray();
 
     T& at(unsigned int Num);
@@ -42,6 +45,8 @@ protected:
     void Append(const T& Src);
 
 private:
+    // Destroys all m_Capacity elements of Items, then the array.
+    static void Destroy(T** Items, uint32_t Capacity) noexcept;
     // Doubles the capacity, from 1, until Count elements fit.
     void Grow(uint32_t Count);
     // The container's name in its misuse reports.

@@ -108,34 +108,44 @@ void BaseDrawManager::Init() {
 
 bool BaseDrawManager::LoadGraphic(const char* FileName) {
     const std::string Name = NameOf(FileName);
-    if (Name.empty() || std::find(m_GraphicList.begin(), m_GraphicList.end(), Name) != m_GraphicList.end()) {
+    if (Name.empty() || m_GraphicIndex.count(Name) != 0) {
         return true;
     }
     m_GraphicList.push_back(Name);
+    m_GraphicIndex.insert(Name);
     if (_LoadGraphic(Name.c_str())) {
         return true;
     }
     // A failed load leaves the registry as it was: the caller decides.
-    auto It = std::find(m_GraphicList.begin(), m_GraphicList.end(), Name);
-    if (It != m_GraphicList.end()) {
-        m_GraphicList.erase(It);
-    }
+    ForgetGraphic(Name);
     return false;
 }
 
 bool BaseDrawManager::UnloadGraphic(const char* FileName) {
     const std::string Name = NameOf(FileName);
-    if (Name.empty() || std::find(m_GraphicList.begin(), m_GraphicList.end(), Name) == m_GraphicList.end()) {
+    if (Name.empty() || m_GraphicIndex.count(Name) == 0) {
         return true;
     }
     if (!_UnloadGraphic(Name.c_str())) {
         return false;
     }
-    auto It = std::find(m_GraphicList.begin(), m_GraphicList.end(), Name);
+    ForgetGraphic(Name);
+    return true;
+}
+
+void BaseDrawManager::ForgetGraphic(const std::string& Name) {
+    if (m_GraphicIndex.erase(Name) == 0) {
+        return;
+    }
+    // A failed load forgets the name it has just added, at the end.
+    if (!m_GraphicList.empty() && m_GraphicList.back() == Name) {
+        m_GraphicList.pop_back();
+        return;
+    }
+    const auto It = std::find(m_GraphicList.begin(), m_GraphicList.end(), Name);
     if (It != m_GraphicList.end()) {
         m_GraphicList.erase(It);
     }
-    return true;
 }
 
 bool BaseDrawManager::UnloadAllGraphic() {

@@ -4,6 +4,7 @@
 // back-end supplies (the pure operations with a leading underscore).
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "managers/IDrawManager.h"
@@ -201,6 +202,8 @@ public:
     // dumps; plug-ins see only IDrawManager.
     INovelEngine* m_pEngine = nullptr;
     // Names handed to _LoadGraphic and not yet unloaded, in load order.
+    // Changed only by LoadGraphic and UnloadGraphic, which keep
+    // m_GraphicIndex in step with it.
     std::vector<std::string> m_GraphicList;
     int m_TextSpeed = -1;
     int m_DefaultTextSpeed = 60;
@@ -281,6 +284,13 @@ protected:
     HWND OwnerWindow() const;
 
 private:
+    // Drops Name from m_GraphicList and m_GraphicIndex.
+    void ForgetGraphic(const std::string& Name);
+
+    // The names of m_GraphicList: whether a name is loaded is asked once per
+    // picture of a save slot, so it must not take a walk of the list.
+    std::unordered_set<std::string> m_GraphicIndex;
+
     // The four cursor setters differ only in their index and message.
     void SetTextCursor(int Cursor, const char* Setter, const char* FileName, int X, int Y, BYTE A, RECT SrcRect,
                        bool IsFixed);

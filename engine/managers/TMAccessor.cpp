@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 #include "foundation/INovelEngine.h"
 #include "foundation/PluginRegistry.h"
@@ -67,7 +70,27 @@ void TMAccessor::ClearTaskList() { Manager("TMAccessor::ClearTaskList()").m_Task
 
 void TMAccessor::SortTaskList() {
     std::vector<DrawTask>& List = Manager("TMAccessor::SortTaskList()").m_TaskList;
-    std::stable_sort(List.begin(), List.end(), CompareDrawTask);
+    // The order is found on indices, and then each task is moved once, along
+    // the cycles of that order: a task is hundreds of bytes of strings and
+    // text, which a sort of the tasks themselves would move at every step.
+    std::vector<uint32_t> Order(List.size());
+    std::iota(Order.begin(), Order.end(), 0u);
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&List](uint32_t a, uint32_t b) { return CompareDrawTask(List[a], List[b]); });
+    // Order[i] is the task that belongs at i; a place is marked done by
+    // pointing at itself.
+    for (uint32_t Start = 0; Start < Order.size(); ++Start) {
+        if (Order[Start] == Start) continue;
+        DrawTask Held(std::move(List[Start]));
+        uint32_t At = Start;
+        for (uint32_t From = Order[At]; From != Start; From = Order[At]) {
+            List[At] = std::move(List[From]);
+            Order[At] = At;
+            At = From;
+        }
+        List[At] = std::move(Held);
+        Order[At] = At;
+    }
 }
 
 void TMAccessor::SyncBackPage() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "foundation/IIOStream.h"
 #include "foundation/Reporting.h"
@@ -76,11 +77,18 @@ const Record& TextManager::GetRecordData() const {
 }
 
 void TextManager::AddRecord(const Record& Record) {
-    m_Records.push_back(Record);
     // A negative capacity compares as a very large one and never trims.
     const std::size_t Capacity = static_cast<unsigned int>(GetMaxRecord());
-    if (m_Records.size() > Capacity)
-        m_Records.erase(m_Records.begin(), m_Records.begin() + (m_Records.size() - Capacity));
+    if (!m_Records.empty() && m_Records.size() >= Capacity && &Record != &m_Records.front()) {
+        // The oldest record makes room, and its storage takes the new text.
+        nsTextManager::Record Reused = std::move(m_Records.front());
+        m_Records.pop_front();
+        Reused = Record;
+        m_Records.push_back(std::move(Reused));
+    } else {
+        m_Records.push_back(Record);
+    }
+    while (m_Records.size() > Capacity) m_Records.pop_front();
 }
 
 void TextManager::Init() {
@@ -149,7 +157,7 @@ bool TextManager::SaveKidokuData(const std::string& FileName, IIOStream* Stream)
 bool TextManager::LoadLocalData(IIOStream* Stream) {
     int Count = 0;
     Stream->ReadInt(&Count);
-    std::vector<Record> Records;
+    std::deque<Record> Records;
     for (int i = 0; i < Count && !Stream->ReadFailed(); ++i) {
         Records.emplace_back();
         Stream->ReadRecord(Records.back());

@@ -2,6 +2,7 @@
 // advances nothing.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,9 @@ private:
     int m_MaxRecord = 256;
     std::vector<unsigned int> m_Kidoku;  // in the order added
     unsigned int m_RecordCursor = 0;
-    std::vector<Record> m_Records;  // oldest first
+    // Oldest first; a new record goes on at the back and the oldest leave
+    // at the front, each in constant time.
+    std::deque<Record> m_Records;
 };
 
 }  // namespace nsTextManager

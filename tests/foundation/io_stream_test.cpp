@@ -165,6 +165,65 @@ TEST_F(IOStreamTest, StringsAreStoredComplementedWithAPlainTerminator) {
     }
 }
 
+// A file from elsewhere may hold a stored 0xFF (a text byte 0): the text
+// ends there and the rest of the string is skipped, whether the string lies
+// whole in the stream's block or across two; the string's buffer follows
+// the rules of an assignment.
+TEST_F(IOStreamTest, AStoredZeroByteEndsTheTextAndTheNextValueLinesUp) {
+    const Bytes Stored = "\x9E\x9D\xFF\x9C\x9B"s + '\0' + I32(7);  // "ab", then a text byte 0, "cd"
+    for (const size_t Before : {size_t(0), size_t(100), size_t(65533), size_t(65535), size_t(65536)}) {
+        SCOPED_TRACE(Before);
+        BaseIOStream In;
+        // A string of Before bytes in all, so that the next one starts at Before.
+        const Bytes Leading = Before == 0 ? Bytes() : Bytes(Before - 1, '\x9E') + '\0';
+        OpenOn(In, Leading + Stored + Stored + Str("longer text"));
+        if (Before > 0) In.ReadCString(std::vector<char>(kStringBufferSize).data());
+        mystr Text("xyz");
+        const char* const Buffer = Text.c_str();
+        int Value = 0;
+        In.ReadString(Text);
+        In.ReadInt(&Value);
+        EXPECT_STREQ(Text.c_str(), "ab");
+        EXPECT_EQ(Text.c_str(), Buffer);  // shorter: kept
+        EXPECT_EQ(Text.m_Capacity, 4u);
+        EXPECT_EQ(Value, 7);
+        mystr Fresh;
+        In.ReadString(Fresh);
+        In.ReadInt(&Value);
+        EXPECT_STREQ(Fresh.c_str(), "ab");
+        EXPECT_EQ(Fresh.m_Capacity, 3u);  // longer: exactly its size
+        In.ReadString(Text);
+        EXPECT_STREQ(Text.c_str(), "longer text");
+        EXPECT_EQ(Text.m_Capacity, 12u);
+        EXPECT_FALSE(In.ReadFailed());
+    }
+}
+
+// Wherever the first stored 0x00 or 0xFF falls in a string, and whatever
+// bytes around it look like (0x01 and 0xFE border on both), the text is
+// what lies before it.
+TEST_F(IOStreamTest, TheTextEndsAtTheFirstStoredEndWhereverItLies) {
+    for (const char End : {'\x00', '\xFF'}) {
+        for (size_t Before = 0; Before < 20; ++Before) {
+            SCOPED_TRACE(std::to_string(int(End)) + " after " + std::to_string(Before));
+            Bytes Text;
+            for (size_t i = 0; i < Before; ++i) Text += char(i % 2 ? 0x01 : 0xFE);
+            const Bytes Stored = Text + End + (End == '\0' ? "" : "\x80\x7F\xFE"s + '\0') + I32(9);
+            BaseIOStream In;
+            OpenOn(In, Stored);
+            mystr Read;
+            int Next = 0;
+            In.ReadString(Read);
+            In.ReadInt(&Next);
+            ASSERT_EQ(Read.size(), Before);
+            for (size_t i = 0; i < Before; ++i) ASSERT_EQ(Read.c_str()[i], char(~Text[i]));
+            EXPECT_EQ(Read.m_Capacity, Before + 1);
+            EXPECT_EQ(Next, 9);
+            EXPECT_FALSE(In.ReadFailed());
+        }
+    }
+}
+
 TEST_F(IOStreamTest, PlainValuesAreLittleEndianAndLongsTakeFourBytes) {
     const Bytes Stored = Encode([](IIOStream* S) {
         WriteValue(S, -2);

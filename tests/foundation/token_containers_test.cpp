@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/Expression.h"
 #include "foundation/TextTokenSection.h"
@@ -164,6 +166,52 @@ TYPED_TEST(TokenContainer, CopiesAreDeepAndAssignmentReusesTheTarget) {
     EXPECT_EQ(Kind::Tag(Target.at(0)), 1);
 }
 
+TYPED_TEST(TokenContainer, AMoveTakesTheElementsAndLeavesAnEmptyContainerWithoutArray) {
+    using Kind = TypeParam;
+    using Container = typename Kind::Container;
+    static_assert(std::is_nothrow_move_constructible_v<Container> && std::is_nothrow_move_assignable_v<Container>);
+    Container Source;
+    for (int i = 0; i < 3; ++i) Kind::Push(Source, i + 1);
+    void* const Array = Source.m_Items;
+    void* const First = &Source.at(0);
+
+    Container Taken(std::move(Source));
+    EXPECT_EQ(static_cast<void*>(Taken.m_Items), Array);
+    EXPECT_EQ(static_cast<void*>(&Taken.at(0)), First);
+    ASSERT_EQ(Taken.size(), 3u);
+    EXPECT_EQ(Taken.m_Capacity, 4u);
+    EXPECT_EQ(Kind::Tag(Taken.at(2)), 3);
+    EXPECT_EQ(Source.m_Items, nullptr);
+    EXPECT_EQ(Source.m_Capacity, 0u);
+    EXPECT_TRUE(Source.empty());
+
+    // The moved-from container grows again; the new owner is left alone.
+    Kind::Push(Source, 7);
+    ASSERT_EQ(Source.size(), 1u);
+    EXPECT_EQ(Kind::Tag(Source.at(0)), 7);
+    EXPECT_EQ(Taken.size(), 3u);
+
+    // A move assignment drops the target's elements for the source's.
+    Container Target;
+    for (int i = 0; i < 5; ++i) Kind::Push(Target, 50 + i);
+    Target = std::move(Taken);
+    EXPECT_EQ(static_cast<void*>(Target.m_Items), Array);
+    ASSERT_EQ(Target.size(), 3u);
+    EXPECT_EQ(Kind::Tag(Target.at(0)), 1);
+    EXPECT_EQ(Taken.m_Items, nullptr);
+    EXPECT_TRUE(Taken.empty());
+
+    Container& Alias = Target;
+    Target = std::move(Alias);
+    EXPECT_EQ(static_cast<void*>(Target.m_Items), Array);
+    EXPECT_EQ(Kind::Tag(Target.at(2)), 3);
+
+    // A copy of what was moved in is still a deep one.
+    Container Copy(Target);
+    EXPECT_NE(static_cast<void*>(&Copy.at(0)), static_cast<void*>(&Target.at(0)));
+    EXPECT_EQ(Kind::Tag(Copy.at(1)), 2);
+}
+
 TEST(TokenContainer, PushOfOwnElementSurvivesGrowth) {
     vector_mystr V;
     V.push_back(mystr("first"));
@@ -181,6 +229,35 @@ TEST(TokenContainer, ExpressionTakesANestedExpressionOfItsOwn) {
     ASSERT_EQ(E.size(), 1u);
     EXPECT_EQ(E.at(0).Value, 7);
     EXPECT_EQ(E.at(0).Type, -1);
+}
+
+TEST(TokenContainer, ExpressionTakesOverANestedExpressionOfItsOwn) {
+    Expression E;
+    ExpressionKind::Push(E, 7);
+    ExpressionKind::Push(E, 8);
+    E = std::move(E.at(1).Nested);
+    ASSERT_EQ(E.size(), 1u);
+    EXPECT_EQ(E.at(0).Value, 8);
+    EXPECT_EQ(E.at(0).Type, -1);
+}
+
+TEST(TokenContainer, TokensMoveTheirTextsAndNestedParts) {
+    static_assert(std::is_nothrow_move_constructible_v<Token> && std::is_nothrow_move_assignable_v<Token>);
+    static_assert(std::is_nothrow_move_constructible_v<RubyTextToken> &&
+                  std::is_nothrow_move_assignable_v<RubyTextToken>);
+    static_assert(std::is_nothrow_move_constructible_v<TextToken> && std::is_nothrow_move_assignable_v<TextToken>);
+    TextToken Source = TextWithRuby(10, 20, 30, 5);
+    const char* const Chars = Source.Text.c_str();
+    void* const RubyArray = Source.Ruby.m_Items;
+    TextToken Taken(std::move(Source));
+    EXPECT_EQ(Taken.Text.c_str(), Chars);
+    EXPECT_EQ(static_cast<void*>(Taken.Ruby.m_Items), RubyArray);
+    EXPECT_EQ(Taken.Width, 10u);
+    EXPECT_STREQ(Source.Text.c_str(), "");
+    EXPECT_STREQ(Source.FontName.c_str(), "");
+    EXPECT_TRUE(Source.Ruby.empty());
+    Source.Reset();
+    EXPECT_FALSE(Source != TextToken());
 }
 
 TEST(TokenContainerDeathTest, MisuseIsFatalWithTheContainersName) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "managers/Record.h"
 
 using namespace nsTovrelLib;
@@ -67,6 +70,28 @@ TEST(BacklogRecord, CopiesAreEqualAndIndependent) {
     Assigned = Assigned;
     EXPECT_TRUE(Assigned.Name == Source.Name);
     EXPECT_TRUE(SameStrings(Assigned.Strings, Source.Strings));
+}
+
+TEST(BacklogRecord, AMoveTakesTheTextsAndLeavesAnEmptyRecord) {
+    static_assert(std::is_nothrow_move_constructible_v<Record> && std::is_nothrow_move_assignable_v<Record>);
+    Record Source = Sample();
+    void* const Lines = Source.Text.m_Items;
+    const char* const Voice = Source.Strings.at(0).c_str();
+    Record Taken(std::move(Source));
+    EXPECT_EQ(static_cast<void*>(Taken.Text.m_Items), Lines);
+    EXPECT_EQ(Taken.Strings.at(0).c_str(), Voice);
+    EXPECT_TRUE(Taken.Name == Section("名前"));
+    EXPECT_TRUE(Source.Text.empty());
+    EXPECT_TRUE(Source.Name.empty());
+    EXPECT_TRUE(Source.Strings.empty());
+
+    Record Assigned = Sample();
+    Assigned = std::move(Taken);
+    EXPECT_EQ(Assigned.Strings.at(0).c_str(), Voice);
+    EXPECT_TRUE(Taken.Strings.empty());
+    Taken = Assigned;
+    EXPECT_TRUE(SameStrings(Taken.Strings, Assigned.Strings));
+    EXPECT_NE(Taken.Strings.at(0).c_str(), Voice);
 }
 
 TEST(BacklogRecord, ClearEmptiesAllThreeFields) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -345,6 +346,47 @@ TEST(DrawManagerRegistry, UnloadOnlyTouchesRegisteredNames) {
     EXPECT_TRUE(M.UnloadGraphic("a.png"));
     EXPECT_TRUE(M.m_GraphicList.empty());
     EXPECT_EQ(M.CallsOf("_UnloadGraphic"), Lines({"_UnloadGraphic(a.png)", "_UnloadGraphic(a.png)"}));
+}
+
+// Loads and unloads of names old and new, some of which fail, against a
+// plain list of what should be loaded in load order: the registry's look-up
+// must agree with its list after every step.
+TEST(DrawManagerRegistry, LoadsAndUnloadsKeepTheListInLoadOrder) {
+    RecordingDrawManager M;
+    M.FailLoad("p7");
+    Lines Model;
+    uint32_t Seed = 12345;
+    auto Next = [&Seed](uint32_t Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Range;
+    };
+    for (int Step = 0; Step < 2000; ++Step) {
+        const std::string Name = "p" + std::to_string(Next(40));
+        const bool Listed = std::find(Model.begin(), Model.end(), Name) != Model.end();
+        if (Step % 100 == 50) {
+            if (Name == "p7") continue;
+            // Now and then a picture refuses to go, then goes on the next try.
+            if (Next(2))
+                M.FailUnload(Name);
+            else
+                M.SucceedUnload(Name);
+        }
+        M.ClearCalls();
+        if (Next(3) != 0) {
+            EXPECT_EQ(M.LoadGraphic(Name.c_str()), Name != "p7" || Listed);
+            if (!Listed) {
+                EXPECT_EQ(M.Calls(), Lines({"_LoadGraphic(" + Name + ")"}));
+                if (Name != "p7") Model.push_back(Name);
+            } else {
+                EXPECT_TRUE(M.Calls().empty());
+            }
+        } else {
+            const bool Gone = M.UnloadGraphic(Name.c_str());
+            EXPECT_EQ(M.Calls().size(), Listed ? 1u : 0u);
+            if (Listed && Gone) Model.erase(std::find(Model.begin(), Model.end(), Name));
+        }
+        ASSERT_EQ(M.m_GraphicList, Model) << "step " << Step << ", " << Name;
+    }
 }
 
 TEST(DrawManagerRegistry, UnloadAllRetriesAFailureAfterEveryLaterSuccess) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "managers/Button.h"
+#include "managers/CompareDrawTask.h"
 #include "managers/DrawTask.h"
 #include "managers/EffectData.h"
 #include "managers/IsValidRect.h"
@@ -112,6 +118,65 @@ TEST(DrawTask, CopiesAreDeep) {
     EXPECT_EQ(Assigned.nArg[3], 4);
     Assigned = Assigned;
     EXPECT_TRUE(Assigned == Source);
+}
+
+template <class T>
+constexpr bool kMovesWithoutThrowing = std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
+static_assert(kMovesWithoutThrowing<DrawTask> && kMovesWithoutThrowing<Sprite> && kMovesWithoutThrowing<Button> &&
+              kMovesWithoutThrowing<EffectData> && kMovesWithoutThrowing<UpdateData>);
+
+TEST(DrawTask, AMoveTakesTheTextsAndLeavesAnEmptyTask) {
+    DrawTask Source = Busy();
+    const char* const FileName = Source.FileName.c_str();
+    const char* const LastArg = Source.strArg[9].c_str();
+    void* const Lines = Source.Text.m_Items;
+
+    DrawTask Taken(std::move(Source));
+    EXPECT_TRUE(Taken == Busy());
+    EXPECT_EQ(Taken.FileName.c_str(), FileName);
+    EXPECT_EQ(Taken.strArg[9].c_str(), LastArg);
+    EXPECT_EQ(static_cast<void*>(Taken.Text.m_Items), Lines);
+    EXPECT_TRUE(Source.FileName == "");
+    EXPECT_TRUE(Source.Text.empty());
+    for (const mystr& Arg : Source.strArg) EXPECT_TRUE(Arg == "");
+
+    DrawTask Assigned;
+    Assigned = std::move(Taken);
+    EXPECT_EQ(Assigned.FileName.c_str(), FileName);
+    EXPECT_TRUE(Assigned == Busy());
+    // What was moved from takes new values and copies as any task.
+    Taken.Init();
+    Taken.FileName = "again.png";
+    const DrawTask Copy(Taken);
+    EXPECT_TRUE(Copy == Taken);
+    EXPECT_NE(Copy.FileName.c_str(), Taken.FileName.c_str());
+}
+
+// Growing and sorting a list of tasks moves them: each text stays in the
+// buffer it was read into.
+TEST(DrawTask, AListGrowsAndSortsWithoutCopyingItsTexts) {
+    std::vector<DrawTask> List;
+    std::vector<const char*> Buffers;
+    for (int i = 0; i < 40; ++i) {
+        DrawTask T = Busy();
+        T.Z = (i * 17) % 11;
+        T.FileName = ("picture" + std::to_string(i) + ".png").c_str();
+        List.push_back(std::move(T));
+    }
+    for (const DrawTask& T : List) Buffers.push_back(T.FileName.c_str());
+    List.reserve(List.capacity() * 2);
+    std::stable_sort(List.begin(), List.end(), CompareDrawTask);
+
+    std::vector<const char*> After;
+    for (size_t i = 0; i < List.size(); ++i) {
+        After.push_back(List[i].FileName.c_str());
+        if (i > 0) {
+            EXPECT_LE(List[i - 1].Z, List[i].Z);
+        }
+    }
+    std::sort(Buffers.begin(), Buffers.end());
+    std::sort(After.begin(), After.end());
+    EXPECT_EQ(After, Buffers);
 }
 
 TEST(DrawTask, EqualityIgnoresOnlyThePluginArguments) {

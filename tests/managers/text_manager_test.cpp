@@ -171,6 +171,45 @@ TEST(TextManager, TheBacklogKeepsTheNewestRecordsUpToItsCapacity) {
     EXPECT_EQ(Unbounded.GetRecordCursor(), 300u);
 }
 
+// A full backlog makes room with its oldest record: the new one must come
+// in whole, with nothing left of the old, even when it is read from the
+// backlog itself.
+TEST(TextManager, AFullBacklogTakesEachNewRecordWholeAndInOrder) {
+    TextManager Texts;
+    Texts.SetMaxRecord(3);
+    Texts.AddRecord(MakeRecord("old", "speaker", {"voice.ogg", "extra"}));
+    AddRecords(Texts, 2);
+    Texts.AddRecord(MakeRecord("plain"));
+    Texts.SetRecordCursor(1);
+    EXPECT_EQ(TextOf(Texts.GetRecordData()), "plain");
+    EXPECT_TRUE(Texts.GetRecordData().Name.empty());
+    EXPECT_TRUE(StringsOf(Texts.GetRecordData()).empty());
+
+    Texts.AddRecord(MakeRecord("named", "Mina", {"a"}));
+    const struct {
+        unsigned int Cursor;  // the record added again, counted from the newest
+        std::vector<std::string> Expected;  // oldest first afterwards
+    } Cases[] = {
+        {3, {"plain", "named", "r2"}},  // the oldest, which makes the room
+        {2, {"named", "r2", "named"}},
+        {1, {"r2", "named", "named"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Cursor);
+        Texts.SetRecordCursor(Case.Cursor);
+        Texts.AddRecord(Texts.GetRecordData());
+        std::vector<std::string> Order;
+        for (unsigned int Cursor = 3; Cursor >= 1; --Cursor) {
+            Texts.SetRecordCursor(Cursor);
+            Order.push_back(TextOf(Texts.GetRecordData()));
+        }
+        EXPECT_EQ(Order, Case.Expected);
+    }
+    Texts.SetRecordCursor(1);
+    EXPECT_EQ(StringsOf(Texts.GetRecordData()), std::vector<std::string>{"a"});
+    EXPECT_EQ(Texts.GetRecordData().Name.at(0).at(0).Text.c_str(), std::string("Mina"));
+}
+
 TEST(TextManager, AStaleCursorStillReadsWithinTheBacklog) {
     // Before any placement the cursor is 0; the newest record is read.
     TextManager Texts;

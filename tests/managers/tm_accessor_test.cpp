@@ -3,11 +3,13 @@
 // the checks that stop the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "managers/CompareDrawTask.h"
 #include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
@@ -88,6 +90,48 @@ TEST_F(Accessor, PushTaskListAppendsOnlyWhatWouldShowAndRawAppendsAll) {
         A->PushTaskListRaw(Task);
         ASSERT_EQ(TM.m_TaskList.size(), C.Appended ? 2u : 1u);
         EXPECT_TRUE(TM.m_TaskList.back() == Task);
+    }
+}
+
+// Lists with many equal keys, sorted and not: the sort is the stable one,
+// each task keeps its whole contents and its texts their buffers, and the
+// list's addresses stay where they were.
+TEST_F(Accessor, SortTaskListOrdersStablyAndMovesEachTaskWhole) {
+    uint32_t Seed = 7;
+    auto Next = [&Seed](uint32_t Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Range;
+    };
+    for (const int Count : {0, 1, 2, 7, 40, 200}) {
+        for (const bool Presorted : {false, true}) {
+            SCOPED_TRACE(std::to_string(Count) + (Presorted ? " presorted" : ""));
+            A->ClearTaskList();
+            for (int i = 0; i < Count; ++i) {
+                DrawTask Task = Shown(TYPE_GRAPHIC);
+                Task.Z = int32_t(Next(5)) - 2;
+                Task.ZZ = Next(3);
+                Task.A = uint8_t(Next(2) ? 255 : 128);
+                Task.nArg[0] = i;
+                Task.FileName = ("p" + std::to_string(i) + ".png").c_str();
+                A->PushTaskListRaw(Task);
+            }
+            if (Presorted) std::stable_sort(TM.m_TaskList.begin(), TM.m_TaskList.end(), CompareDrawTask);
+            std::vector<DrawTask> Expected = TM.m_TaskList;
+            std::stable_sort(Expected.begin(), Expected.end(), CompareDrawTask);
+            const DrawTask* const Addresses = TM.m_TaskList.data();
+            std::vector<const char*> Buffers(static_cast<size_t>(Count));
+            for (const DrawTask& Task : TM.m_TaskList) Buffers[size_t(Task.nArg[0])] = Task.FileName.c_str();
+
+            A->SortTaskList();
+            ASSERT_EQ(TM.m_TaskList.size(), size_t(Count));
+            EXPECT_EQ(TM.m_TaskList.data(), Addresses);
+            for (int i = 0; i < Count; ++i) {
+                const DrawTask& Task = TM.m_TaskList[size_t(i)];
+                ASSERT_EQ(Task.nArg[0], Expected[size_t(i)].nArg[0]) << i;
+                EXPECT_TRUE(Task == Expected[size_t(i)]);
+                EXPECT_EQ(Task.FileName.c_str(), Buffers[size_t(Task.nArg[0])]);
+            }
+        }
     }
 }
 
