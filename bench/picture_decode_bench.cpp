@@ -19,7 +19,7 @@ namespace {
 
 using namespace tovrel_test::picture_bytes;
 
-constexpr int kWide = 4096, kTall = 4096;  // the most pixels a picture has
+constexpr int kWide = 4096, kTall = 3072;  // the most pixels a picture has
 
 // Inputs are made once, on first use.
 const std::string& Input(const std::string& Name, const std::function<std::string()>& Make) {
@@ -58,7 +58,7 @@ void BM_ProgressiveJpeg(benchmark::State& State) {
 
 // As many passes over the picture as the scan bound lets through.
 void BM_ProgressiveJpegOfRepeatedScans(benchmark::State& State) {
-    Decode(State, Input("jpeg scans", [] { return RepeatFirstScan(MakeJpeg(kWide, kTall, {}, true), 24); }));
+    Decode(State, Input("jpeg scans", [] { return RepeatFirstScan(MakeJpeg(kWide, kTall, {}, true), 17); }));
 }
 
 void BM_TgaOfLongRuns(benchmark::State& State) {

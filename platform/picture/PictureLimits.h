@@ -9,8 +9,10 @@
 
 // Each side, in pixels.
 inline constexpr int64_t kMaxPictureSide = 16384;
-// 128 MiB: a 4096 x 4096 picture in ARGB beside a plane of its size.
-inline constexpr int64_t kMaxPictureMemory = int64_t(128) << 20;
+// 96 MiB: a 4096 x 3072 picture in ARGB beside a plane of its size. The
+// Direct3D 9 player keeps two textures of each picture (plain and keyed),
+// each within it: with its own copies, a picture stays well below 256 MB.
+inline constexpr int64_t kMaxPictureMemory = int64_t(96) << 20;
 inline constexpr int64_t kArgbPixelBytes = 4;
 // The most pixels any picture has: its ARGB copy and a plane of its size
 // fill the memory.

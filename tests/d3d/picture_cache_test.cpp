@@ -194,7 +194,7 @@ TEST_F(PictureCacheTest, HostilePictureReproducersAreEntriesThatDrawNothing) {
 
 TEST_F(PictureCacheTest, ATextureAndItsPremultipliedFormTakeNoMoreThanAPictureMay) {
     // 2049 x 4097: 32 MiB as a picture, but its texture of 4096 x 8192 and
-    // the premultiplied form of that would take 256 MiB.
+    // the premultiplied form of that would take 256 MiB, beyond the 96.
     const std::string Large = tovrel_test::picture_bytes::MakeOneColourPng(2049, 4097);
     auto Make = [&](UINT Width, UINT Height, IDirect3DTexture9** Texture) {
         *Texture = nullptr;

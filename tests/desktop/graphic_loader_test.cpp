@@ -188,7 +188,7 @@ TEST_F(GraphicLoaderTest, HostilePictureReproducersFailTheLoadAndLeaveNoPlane) {
 }
 
 TEST_F(GraphicLoaderTest, PicturesUpToTheMemoryLimitBecomePlanesOfTheirSize) {
-    // 2049 x 4097 beside a plane of its size: 64 MiB.
+    // 2049 x 4097 beside a plane of its size: 64 MiB of the 96.
     Files["large.png"] = tovrel_test::picture_bytes::MakeOneColourPng(2049, 4097, 0x204060);
     CFastPlane Plane;
     ASSERT_EQ(Plane.Load("large.png"), 0);
@@ -198,7 +198,7 @@ TEST_F(GraphicLoaderTest, PicturesUpToTheMemoryLimitBecomePlanesOfTheirSize) {
     // The player's own decoder is held to the same limit: a plane that fits
     // is made and then found short of pixels (2), a larger one is refused (-1).
     const std::string Name = "a.kga";
-    for (const auto& [Side, Answer] : {std::pair{4096, 2}, std::pair{4097, -1}}) {
+    for (const auto& [Side, Answer] : {std::pair{2048, 2}, std::pair{4096, -1}}) {
         const std::string Short = MakeRawAlpha(Side, Side, {0x80FF0000u});
         CFastPlane Target;
         CGraphicLoader Loader;

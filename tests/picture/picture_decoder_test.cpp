@@ -141,14 +141,14 @@ TEST(PictureDecoderTest, HostileReproducersAreRefusedAtTheirHeadersOrWhereTheirD
 }
 
 TEST(PictureDecoderTest, SizesAreCheckedAgainstBothLimits) {
-    EXPECT_TRUE(PictureSizeFits(16384, 1024));
-    EXPECT_TRUE(PictureSizeFits(4096, 4096));
+    EXPECT_TRUE(PictureSizeFits(16384, 768));
+    EXPECT_TRUE(PictureSizeFits(4096, 3072));
     EXPECT_FALSE(PictureSizeFits(16385, 1));
     EXPECT_FALSE(PictureSizeFits(1, 16385));
-    EXPECT_FALSE(PictureSizeFits(4096, 4097));  // with a plane of its size, more than 128 MiB
+    EXPECT_FALSE(PictureSizeFits(4096, 3073));  // with a plane of its size, more than 96 MiB
     EXPECT_FALSE(PictureSizeFits(0, 5));
     EXPECT_FALSE(PictureSizeFits(8193, 1, 8192));
-    EXPECT_TRUE(PictureSizeFits(8192, 2048, 8192));
+    EXPECT_TRUE(PictureSizeFits(8192, 1536, 8192));
     // A smaller limit of a player is honoured before decoding.
     const std::string Wide = MakeTga24(300, 1, std::vector<uint32_t>(300, 0x123456));
     EXPECT_EQ(Decode(Wide, kAll, PictureTarget{256}).Result, PictureDecodeResult::TooLarge);
@@ -174,13 +174,13 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
         const PictureTarget& Target;
         PictureDecodeResult Expected;
     } Cases[] = {
-        {4096, 4096, Plane, PictureDecodeResult::Broken},
-        {4096, 4097, Plane, PictureDecodeResult::TooLarge},
-        {16384, 1024, Plane, PictureDecodeResult::Broken},
-        {4096, 4096, Texture, PictureDecodeResult::Broken},     // a texture of its size, twice
-        {2049, 2049, Texture, PictureDecodeResult::Broken},     // 4096 x 4096, twice
-        {2049, 4097, Texture, PictureDecodeResult::TooLarge},   // 4096 x 8192
-        {8192, 2048, Texture, PictureDecodeResult::Broken},
+        {4096, 3072, Plane, PictureDecodeResult::Broken},
+        {4096, 3073, Plane, PictureDecodeResult::TooLarge},
+        {16384, 768, Plane, PictureDecodeResult::Broken},
+        {4096, 2048, Texture, PictureDecodeResult::Broken},     // a texture of its size, twice
+        {2049, 1025, Texture, PictureDecodeResult::Broken},     // 4096 x 2048, twice
+        {2049, 2049, Texture, PictureDecodeResult::TooLarge},   // 4096 x 4096, twice
+        {8192, 1024, Texture, PictureDecodeResult::Broken},
         {8193, 16, Texture, PictureDecodeResult::TooLarge},     // a side beyond the texture's
     };
     for (const Case& C : Cases) {
@@ -188,8 +188,8 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
         const std::string Header = PngStart(uint32_t(C.Width), uint32_t(C.Height), 8, 2) + PngChunk("IEND", "");
         EXPECT_EQ(Decode(Header, kAll, C.Target).Result, C.Expected);
     }
-    EXPECT_EQ(PicturePeakBytes(4096, 4096, 0, Plane), kMaxPictureMemory);
-    EXPECT_EQ(PicturePeakBytes(2049, 2049, 0, Texture), kMaxPictureMemory);
+    EXPECT_EQ(PicturePeakBytes(4096, 3072, 0, Plane), kMaxPictureMemory);
+    EXPECT_EQ(PicturePeakBytes(2049, 2049, 0, Texture), 2 * 4096 * 4096 * 4);
     // A decoder's own surface counts beside the ARGB copy it is converted into.
     PictureTarget Small;
     Small.Bytes = [](int64_t, int64_t) { return int64_t(0); };
@@ -213,7 +213,7 @@ TEST(PictureDecoderTest, RleBitmapsMustDescribeEveryRowAndEnd) {
     const std::pair<const char*, std::string> Bad[] = {
         // A move describes none of the rows it passes over.
         {"rows passed by a move", WithRuns(std::string("\4\1\0\2\0\5\4\1\0\1", 10))},
-        {"4096 x 4096 reached by moves", tovrel_test::hostile_detail::BmpRle8OfMoves(4096)},
+        {"3072 x 3072 reached by moves", tovrel_test::hostile_detail::BmpRle8OfMoves(3072)},
         {"no end mark", Good.substr(0, Good.size() - 2)},
         {"ends after the first row", WithRuns(std::string("\4\1\0\0\0\1", 6))},
         {"ends at once", WithRuns(std::string("\0\1", 2))},
@@ -257,7 +257,7 @@ TEST(PictureDecoderTest, JpegScansAreBoundedInNumberAndInTheBlocksTheyPass) {
     ASSERT_EQ(Decode(RepeatFirstScan(Progressive, 900)).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Progressive, 1100)).Result, PictureDecodeResult::Broken);
     // A large picture may take far fewer passes.
-    const std::string Large = MakeJpeg(4096, 4096, {}, true);
+    const std::string Large = MakeJpeg(4096, 3072, {}, true);
     ASSERT_EQ(Decode(Large).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Large, 100)).Result, PictureDecodeResult::Broken);
 }
