@@ -55,10 +55,13 @@ DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allo
     PictureSize Declared;
     Out.Result = PictureDecodeResult::Broken;
     if (Size > size_t(INT32_MAX) || !ReadPictureHeader(Out.Type, Data, Size, Declared)) return Out;
+    if (!PictureSizeFits(Declared.Width, Declared.Height, Target.MaxSide)) {
+        Out.Result = PictureDecodeResult::TooLarge;
+        return Out;
+    }
     const int64_t Argb = Declared.Width * Declared.Height * kArgbPixelBytes;
-    if (!PictureSizeFits(Declared.Width, Declared.Height, Target.MaxSide) ||
-        PicturePeakBytes(Declared.Width, Declared.Height, DecodesThroughSdl(Out.Type) ? Argb : 0, Target) >
-            kMaxPictureMemory) {
+    if (PicturePeakBytes(Declared.Width, Declared.Height, DecodesThroughSdl(Out.Type) ? Argb : 0, Target) >
+        kMaxPictureMemory) {
         Out.Result = PictureDecodeResult::TooLarge;
         return Out;
     }

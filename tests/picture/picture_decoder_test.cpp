@@ -9,6 +9,7 @@
 #include "picture/JpegDecoder.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
+#include "picture/PngDecoder.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 
@@ -132,12 +133,36 @@ TEST(PictureDecoderTest, HostileReproducersAreRefusedAtTheirHeadersOrWhereTheirD
                 // Refused by its declared size, or (RLE) by its runs, before any decoder ran.
                 EXPECT_TRUE(!Read || !PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
             } else {
-                // A header that holds: the decoder fails where the data ends.
-                EXPECT_TRUE(Read && PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
+                // A size within the limits, and pixel data that is not there.
+                EXPECT_TRUE(PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
                 EXPECT_EQ(Picture.Result, PictureDecodeResult::Broken);
             }
         }
     }
+}
+
+TEST(PictureDecoderTest, ThePngDecoderStopsAtTheEndOfItsData) {
+    // The reproducers fail their header check for want of pixels; straight
+    // to the decoder, each fails where its data ends.
+    for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
+        if (P.Kind != tovrel_test::Hostility::CutShort) continue;
+        SCOPED_TRACE(P.Name);
+        SurfacePtr Picture(DecodePng(reinterpret_cast<const uint8_t*>(P.Bytes.data()), P.Bytes.size()));
+        EXPECT_FALSE(Picture);
+    }
+    // Pixels, then a chunk that runs past the end before the pixel chunk
+    // ends: the header holds, and the decoder fails at the end.
+    const std::string Good = MakePng(7, 5, Gradient(7, 5));
+    const size_t Pixels = Good.find("IDAT") - 4;
+    std::string Bad = Good.substr(0, Pixels);
+    BE32(Bad, 16515104);
+    Bad += "IDAT" + Good.substr(Pixels + 8, 20);
+    PictureSize Size;
+    EXPECT_TRUE(ReadPictureHeader(PictureType::PNG, reinterpret_cast<const uint8_t*>(Bad.data()), Bad.size(), Size));
+    EXPECT_EQ(Decode(Bad).Result, PictureDecodeResult::Broken);
+    // Too few pixel bytes for the size, however well they pack.
+    const std::string Cut = MakeOneColourPng(4096, 3072).substr(0, 1500);
+    EXPECT_FALSE(ReadPictureHeader(PictureType::PNG, reinterpret_cast<const uint8_t*>(Cut.data()), Cut.size(), Size));
 }
 
 TEST(PictureDecoderTest, SizesAreCheckedAgainstBothLimits) {
@@ -167,8 +192,9 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
     Texture.Bytes = [](int64_t W, int64_t H) { return PowerOfTwo(W) * PowerOfTwo(H) * 4; };
     Texture.HeldCopies = 2;
     const PictureTarget Plane{};
-    // Headers without pixels: a size within the limit reaches its decoder,
-    // which fails (Broken); one beyond it is refused before (TooLarge).
+    // Pixel chunks of no pixels at all, long enough for the header check: a
+    // size within the limit reaches its decoder, which fails (Broken); one
+    // beyond it is refused before (TooLarge).
     struct Case {
         int Width, Height;
         const PictureTarget& Target;
@@ -185,7 +211,9 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
-        const std::string Header = PngStart(uint32_t(C.Width), uint32_t(C.Height), 8, 2) + PngChunk("IEND", "");
+        const std::string Junk(size_t(C.Width) * size_t(C.Height) / 8 / 1032 + 1, 'x');
+        const std::string Header =
+            PngStart(uint32_t(C.Width), uint32_t(C.Height), 1, 0) + PngChunk("IDAT", Junk) + PngChunk("IEND", "");
         EXPECT_EQ(Decode(Header, kAll, C.Target).Result, C.Expected);
     }
     EXPECT_EQ(PicturePeakBytes(4096, 3072, 0, Plane), kMaxPictureMemory);
