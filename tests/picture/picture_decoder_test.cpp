@@ -165,6 +165,17 @@ TEST(PictureDecoderTest, ThePngDecoderStopsAtTheEndOfItsData) {
     EXPECT_FALSE(ReadPictureHeader(PictureType::PNG, reinterpret_cast<const uint8_t*>(Cut.data()), Cut.size(), Size));
 }
 
+TEST(PictureDecoderTest, AGifImageNeedsDataEnoughForItsPixels) {
+    using tovrel_test::hostile_detail::Gif;
+    // 27 bytes of codes of at least 3 bits: 72 codes of at most 4096 pixels.
+    const std::string Fits = Gif(16, 16, 0, 0, 512, 576, 60), TooFew = Gif(16, 16, 0, 0, 512, 577, 60);
+    PictureSize Size;
+    EXPECT_TRUE(ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(Fits.data()), Fits.size(), Size));
+    EXPECT_FALSE(
+        ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(TooFew.data()), TooFew.size(), Size));
+    EXPECT_EQ(Decode(TooFew).Result, PictureDecodeResult::Broken);
+}
+
 TEST(PictureDecoderTest, SizesAreCheckedAgainstBothLimits) {
     EXPECT_TRUE(PictureSizeFits(16384, 768));
     EXPECT_TRUE(PictureSizeFits(4096, 3072));
