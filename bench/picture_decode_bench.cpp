@@ -1,7 +1,8 @@
 // Decoding the largest pictures the players take from inputs of at most
 // 16 MiB, each in the form that costs its decoder the most per byte, and the
-// reproducers of huge declared sizes (refused at their headers). Every case
-// should stay within about one second of CPU in a Release build.
+// hostile reproducers (refused at their headers, or where their data ends).
+// Every case should stay within about one second of CPU in a Release build;
+// "decoded" tells whether the input was decoded or refused.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace tovrel_test::picture_bytes;
 
-constexpr int kWide = 16384, kTall = 4096;  // 256 MiB of pixels
+constexpr int kWide = 4096, kTall = 3072;  // the most pixels a picture has
 
 // Inputs are made once, on first use.
 const std::string& Input(const std::string& Name, const std::function<std::string()>& Make) {
@@ -30,10 +31,13 @@ const std::string& Input(const std::string& Name, const std::function<std::strin
 
 void Decode(benchmark::State& State, const std::string& Bytes) {
     State.counters["input_bytes"] = double(Bytes.size());
+    bool Decoded = false;
     for (auto _ : State) {
         DecodedPicture Picture = DecodePicture(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), ~0u);
+        Decoded = Picture.Result == PictureDecodeResult::Decoded;
         benchmark::DoNotOptimize(Picture.Surface.get());
     }
+    State.counters["decoded"] = Decoded ? 1 : 0;
 }
 
 void BM_GifOfStripes(benchmark::State& State) {
@@ -49,12 +53,12 @@ void BM_PngOfOneColour(benchmark::State& State) {
 }
 
 void BM_ProgressiveJpeg(benchmark::State& State) {
-    Decode(State, Input("jpeg", [] { return MakeJpeg(8192, 8192, {}, true); }));
+    Decode(State, Input("jpeg", [] { return MakeJpeg(kWide, kTall, {}, true); }));
 }
 
 // As many passes over the picture as the scan bound lets through.
 void BM_ProgressiveJpegOfRepeatedScans(benchmark::State& State) {
-    Decode(State, Input("jpeg scans", [] { return RepeatFirstScan(MakeJpeg(8192, 8192, {}, true), 18); }));
+    Decode(State, Input("jpeg scans", [] { return RepeatFirstScan(MakeJpeg(kWide, kTall, {}, true), 17); }));
 }
 
 void BM_TgaOfLongRuns(benchmark::State& State) {
@@ -94,7 +98,7 @@ void BM_PnmOfText(benchmark::State& State) {
     }));
 }
 
-void BM_HugeDeclaredSizes(benchmark::State& State) {
+void BM_HostilePictures(benchmark::State& State) {
     const std::vector<tovrel_test::HostilePicture> All = tovrel_test::HostilePictures();
     for (auto _ : State)
         for (const tovrel_test::HostilePicture& P : All)
@@ -109,6 +113,6 @@ BENCHMARK(BM_ProgressiveJpegOfRepeatedScans)->Unit(benchmark::kMillisecond)->Mea
 BENCHMARK(BM_TgaOfLongRuns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_BmpOfLongRuns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PnmOfText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_HugeDeclaredSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostilePictures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,13 @@ UINT NextPowerOfTwo(UINT v) {
 
 bool SideFits(UINT v) { return v >= 1 && v <= D3DX_MAX_TEXTURE_SIDE; }
 
+// A side of the texture made of a picture side: an explicit size crops or
+// pads; pictures are never scaled.
+UINT TextureSide(UINT picture, UINT asked) {
+    if (asked == D3DX_DEFAULT || asked == 0) return NextPowerOfTwo(picture);
+    return asked == D3DX_DEFAULT_NONPOW2 ? picture : asked;
+}
+
 bool TakeInjectedFailure() {
     int& n = D3D9Hooks().FailTextureCreates;
     if (n <= 0) return false;
@@ -50,19 +57,19 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     if (!device || !texture || !data || size == 0) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
-    // No picture is decoded whose sides could not make a texture.
-    DecodedPicture decoded = DecodePicture(static_cast<const uint8_t*>(data), size, kTextureTypes,
-                                           D3DX_MAX_TEXTURE_SIDE);
+    // No picture is decoded whose sides could not make a texture, nor one
+    // whose texture, beside the picture or in the premultiplied form its
+    // drawing makes, would take more than a picture may.
+    PictureTarget target{D3DX_MAX_TEXTURE_SIDE};
+    target.Bytes = [width, height](int64_t w, int64_t h) {
+        return int64_t(TextureSide(UINT(w), width)) * TextureSide(UINT(h), height) * 4;
+    };
+    target.HeldCopies = 2;
+    DecodedPicture decoded = DecodePicture(static_cast<const uint8_t*>(data), size, kTextureTypes, target);
     if (decoded.Result != PictureDecodeResult::Decoded) return D3DERR_INVALIDCALL;
     SDL_Surface* picture = decoded.Surface.get();
     const UINT pw = UINT(picture->w), ph = UINT(picture->h);
-    // An explicit size crops or pads; pictures are never scaled.
-    UINT tw = (width == D3DX_DEFAULT || width == 0) ? NextPowerOfTwo(pw)
-              : width == D3DX_DEFAULT_NONPOW2       ? pw
-                                                    : width;
-    UINT th = (height == D3DX_DEFAULT || height == 0) ? NextPowerOfTwo(ph)
-              : height == D3DX_DEFAULT_NONPOW2        ? ph
-                                                      : height;
+    const UINT tw = TextureSide(pw, width), th = TextureSide(ph, height);
     if (!SideFits(pw) || !SideFits(ph) || !SideFits(tw) || !SideFits(th)) return D3DERR_INVALIDCALL;
     auto* made = new IDirect3DTexture9(device, tw, th, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format, pool);
     SDL_LockSurface(picture);

@@ -12,10 +12,14 @@ namespace {
 
 IKitPictureDecoder* g_KGADecoder = nullptr;
 
+// A plane the kit can make, within the memory a picture may take: a kga
+// picture is unpacked into it, or into a block of its size first.
 bool SizeFits(int64_t W, int64_t H) {
-    return W > 0 && H > 0 && W <= CFastPlane::kMaxSide && H <= CFastPlane::kMaxSide &&
-           W * H <= CFastPlane::kMaxPixels;
+    return PictureSizeFits(W, H, CFastPlane::kMaxSide) && W * H <= CFastPlane::kMaxPixels;
 }
+
+// Decoded pictures become planes of their size.
+const PictureTarget kPlaneTarget{CFastPlane::kMaxSide};
 
 // The formats of the system decoder step; BMP has its own step before kga.
 constexpr PictureTypes kSystemTypes = PictureTypeBit(PictureType::JPEG) | PictureTypeBit(PictureType::PNG) |
@@ -93,9 +97,9 @@ int CGraphicLoader::RenderKGA(CFastPlane& Target) {
 
 int CGraphicLoader::LoadBMP(CFastPlane& Target) {
     // Data that begins as a BMP is no other format's: it is a BMP or nothing.
-    return CopySurface(DecodePicture(m_Data, m_Size, PictureTypeBit(PictureType::BMP)), Target);
+    return CopySurface(DecodePicture(m_Data, m_Size, PictureTypeBit(PictureType::BMP), kPlaneTarget), Target);
 }
 
 int CGraphicLoader::LoadSystem(CFastPlane& Target) {
-    return CopySurface(DecodePicture(m_Data, m_Size, kSystemTypes), Target);
+    return CopySurface(DecodePicture(m_Data, m_Size, kSystemTypes, kPlaneTarget), Target);
 }

@@ -11,7 +11,8 @@ uint64_t RowBytes(int64_t Width, uint32_t Bits) { return ((uint64_t(Width) * Bit
 
 // Walks the run codes of an RLE8 or RLE4 bitmap from Data[Pos]: they must
 // stay within the data, end with the end-of-bitmap code, and by their line
-// ends and moves reach the last of Height rows. A picture that its codes
+// ends reach the last of Height rows. A move describes none of the rows it
+// passes over (two bytes could pass 255 of them): a picture that its codes
 // leave mostly undescribed is not decoded at its declared size.
 bool RunsCoverRows(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8, int64_t Height) {
     int64_t Row = 0;
@@ -27,7 +28,6 @@ bool RunsCoverRows(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8, int6
                 return Row >= Height - 1;
             case 2:  // move right and up
                 if (Pos + 2 > Size) return false;
-                Row += Data[Pos + 1];
                 Pos += 2;
                 break;
             default: {  // Code pixels listed, padded to a 16-bit boundary

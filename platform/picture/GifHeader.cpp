@@ -3,6 +3,7 @@
 
 #include "ByteFields.h"
 #include "PictureHeader.h"
+#include "PictureLimits.h"
 
 namespace {
 
@@ -12,16 +13,33 @@ constexpr uint8_t kExtension = 0x21, kImage = 0x2C;
 constexpr uint8_t kColorTableFlag = 0x80;
 // Codes of at most 12 bits leave room for a first code size of 11.
 constexpr uint8_t kMaxFirstCodeBits = 11;
+// A code stands for at most as many pixels as its table has codes.
+constexpr uint64_t kMaxPixelsPerCode = 4096;
 
 size_t ColorTableBytes(uint8_t Flags) {
     return (Flags & kColorTableFlag) ? size_t(3) << ((Flags & 7) + 1) : 0;
+}
+
+// The bytes of the chain of data blocks from Data[Pos], to its terminator,
+// the end of the data, or a block that runs past it.
+uint64_t ChainBytes(const uint8_t* Data, size_t Size, size_t Pos) {
+    uint64_t Bytes = 0;
+    while (Pos < Size) {
+        const size_t Length = Data[Pos++];
+        if (Length == 0) break;
+        const size_t There = std::min(Length, Size - Pos);
+        Bytes += There;
+        Pos += There;
+    }
+    return Bytes;
 }
 
 }  // namespace
 
 // The blocks before the first image are walked to that image's descriptor;
 // its size and place count as well as the screen's, since the decoder may
-// allocate for either.
+// allocate for either. For a size within the limits, the image's data must
+// hold codes enough for its pixels.
 bool ReadGifHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     if (!Data || Size < kScreenDescriptorEnd ||
         (std::memcmp(Data, "GIF87a", 6) != 0 && std::memcmp(Data, "GIF89a", 6) != 0))
@@ -47,7 +65,10 @@ bool ReadGifHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
             if (Width == 0 || Height == 0 || Pos + 2 > Size || Data[Pos] > kMaxFirstCodeBits) return false;
             Out.Width = std::max(ScreenWidth, Left + Width);
             Out.Height = std::max(ScreenHeight, Top + Height);
-            return true;
+            if (!PictureSizeFits(Out.Width, Out.Height)) return true;
+            // Each code takes at least one bit more than the first code size.
+            const uint64_t Codes = ChainBytes(Data, Size, Pos + 1) * 8 / (uint64_t(Data[Pos]) + 1);
+            return Codes * kMaxPixelsPerCode >= uint64_t(Width * Height);
         } else {
             return false;  // the trailer, or no block at all, before any image
         }

@@ -7,10 +7,11 @@
 
 #include <jpeglib.h>
 
+#include "PictureHeader.h"
+#include "PictureLimits.h"
+
 namespace {
 
-// The coefficients of a progressive picture of the largest size, with room.
-constexpr long kMaxWorkBytes = long(2 * kMaxPictureBytes);
 // Every scan passes over all blocks of its components, however little it
 // adds: a picture may take many scans, but not many passes over a large one.
 constexpr int kMaxScans = 1000;
@@ -31,6 +32,14 @@ struct ScanBudget {
 [[noreturn]] void Fail(j_common_ptr Info) { std::longjmp(reinterpret_cast<ErrorExit*>(Info->err)->Jump, 1); }
 void Quiet(j_common_ptr) {}
 void QuietMessage(j_common_ptr, int) {}
+
+// Errors jump to Errors, and nothing is printed.
+void Prepare(jpeg_decompress_struct& Info, ErrorExit& Errors) {
+    Info.err = jpeg_std_error(&Errors.Manager);
+    Errors.Manager.error_exit = Fail;
+    Errors.Manager.output_message = Quiet;
+    Errors.Manager.emit_message = QuietMessage;
+}
 
 void CountScan(j_common_ptr Common) {
     if (!Common->is_decompressor) return;
@@ -64,28 +73,42 @@ void CmykToArgb(SDL_Surface* Surface, bool Inverted) {
 
 }  // namespace
 
-SDL_Surface* DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxSide) {
-    if (!Data || Size == 0 || Size > 0x7FFFFFFF) return nullptr;
+bool ReadJpegHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
+    if (!Data || Size == 0 || Size > 0x7FFFFFFF) return false;
+    jpeg_decompress_struct Info;
+    ErrorExit Errors;
+    Prepare(Info, Errors);
+    if (setjmp(Errors.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
+    const bool Read = jpeg_read_header(&Info, TRUE) == JPEG_HEADER_OK;
+    Out.Width = Info.image_width;
+    Out.Height = Info.image_height;
+    jpeg_destroy_decompress(&Info);
+    return Read;
+}
+
+SDL_Surface* DecodeJpeg(const uint8_t* Data, size_t Size, int64_t WorkBytes) {
+    if (!Data || Size == 0 || Size > 0x7FFFFFFF || WorkBytes <= 0) return nullptr;
     jpeg_decompress_struct Info;
     ErrorExit Errors;
     ScanBudget Budget;
     SDL_Surface* volatile Surface = nullptr;
-    Info.err = jpeg_std_error(&Errors.Manager);
-    Errors.Manager.error_exit = Fail;
-    Errors.Manager.output_message = Quiet;
-    Errors.Manager.emit_message = QuietMessage;
+    Prepare(Info, Errors);
     if (setjmp(Errors.Jump)) {
         jpeg_destroy_decompress(&Info);
         if (Surface) SDL_FreeSurface(Surface);
         return nullptr;
     }
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = kMaxWorkBytes;
+    Info.mem->max_memory_to_use = long(WorkBytes);
     Budget.Manager.progress_monitor = CountScan;
     Info.progress = &Budget.Manager;
     jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
-    if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK || !PictureSizeFits(Info.image_width, Info.image_height, MaxSide))
-        Fail(reinterpret_cast<j_common_ptr>(&Info));
+    if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK) Fail(reinterpret_cast<j_common_ptr>(&Info));
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&Info);

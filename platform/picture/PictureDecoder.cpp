@@ -3,23 +3,31 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "GifDecoder.h"
+#include "GiflibDecoder.h"
 #include "JpegDecoder.h"
 #include "PictureHeader.h"
+#include "PngDecoder.h"
 
 void SurfaceDeleter::operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 
 namespace {
 
-SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size, int64_t MaxSide) {
-    if (Type == PictureType::JPEG) return DecodeJpeg(Data, Size, MaxSide);
-    if (Type == PictureType::GIF) return DecodeGif(Data, Size);
+// The decoders of SDL and SDL_image make a surface of their own, of at most
+// four bytes a pixel, which is then converted; the others decode straight
+// into ARGB.
+bool DecodesThroughSdl(PictureType Type) {
+    return Type == PictureType::BMP || Type == PictureType::ICO || Type == PictureType::TGA ||
+           Type == PictureType::PNM;
+}
+
+// SDL's readers take the data through a memory stream, whose reads stop at
+// its end; the header readers made sure that the pixels they announce are there.
+SDL_Surface* DecodeThroughSdl(PictureType Type, const uint8_t* Data, size_t Size) {
     SDL_RWops* Source = SDL_RWFromConstMem(Data, int(Size));
     if (!Source) return nullptr;
     SDL_Surface* Picture = nullptr;
     switch (Type) {
         case PictureType::BMP: Picture = SDL_LoadBMP_RW(Source, 0); break;
-        case PictureType::PNG: Picture = IMG_LoadPNG_RW(Source); break;
         case PictureType::ICO: Picture = IMG_LoadICO_RW(Source); break;
         case PictureType::TGA: Picture = IMG_LoadTGA_RW(Source); break;
         case PictureType::PNM: Picture = IMG_LoadPNM_RW(Source); break;
@@ -29,20 +37,37 @@ SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size, int6
     return Picture;
 }
 
+SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size, int64_t WorkBytes) {
+    switch (Type) {
+        case PictureType::JPEG: return DecodeJpeg(Data, Size, WorkBytes);
+        case PictureType::PNG: return DecodePng(Data, Size);
+        case PictureType::GIF: return DecodeGif(Data, Size);
+        default: return DecodeThroughSdl(Type, Data, Size);
+    }
+}
+
 }  // namespace
 
-DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allowed, int64_t MaxSide) {
+DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allowed, const PictureTarget& Target) {
     DecodedPicture Out;
     Out.Type = DetectPictureType(Data, Size, Allowed);
     if (Out.Type == PictureType::Unknown) return Out;
     PictureSize Declared;
     Out.Result = PictureDecodeResult::Broken;
     if (Size > size_t(INT32_MAX) || !ReadPictureHeader(Out.Type, Data, Size, Declared)) return Out;
-    if (!PictureSizeFits(Declared.Width, Declared.Height, MaxSide)) {
+    if (!PictureSizeFits(Declared.Width, Declared.Height, Target.MaxSide)) {
         Out.Result = PictureDecodeResult::TooLarge;
         return Out;
     }
-    SurfacePtr Picture(RunDecoder(Out.Type, Data, Size, MaxSide));
+    const int64_t Argb = Declared.Width * Declared.Height * kArgbPixelBytes;
+    if (PicturePeakBytes(Declared.Width, Declared.Height, DecodesThroughSdl(Out.Type) ? Argb : 0, Target) >
+        kMaxPictureMemory) {
+        Out.Result = PictureDecodeResult::TooLarge;
+        return Out;
+    }
+    // A decoder's work is done before the target's copy is made: it may take
+    // what the ARGB picture leaves.
+    SurfacePtr Picture(RunDecoder(Out.Type, Data, Size, kMaxPictureMemory - Argb));
     if (!Picture) return Out;
     // A decoder that made more than the header declared is not trusted with it.
     if (Picture->w > Declared.Width || Picture->h > Declared.Height) return Out;

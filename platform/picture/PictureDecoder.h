@@ -1,6 +1,7 @@
 // Decoding a picture file held in memory: its type is told from its bytes,
-// its header checked against the limits before any decoder allocates for it,
-// and only then is the decoder of that type called.
+// its header checked against the limits before any decoder allocates for it
+// (the memory counted with the copy the caller will make of it), and only
+// then is the decoder of that type called.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 enum class PictureDecodeResult {
     Decoded,
     Unknown,   // no type of Allowed matches the bytes
-    TooLarge,  // a side beyond the limit, or too many pixels
+    TooLarge,  // a side beyond the limit, or more memory than a picture may take
     Broken,    // a bad header, data the header does not fit, or the decoder failed
 };
 
@@ -30,4 +31,4 @@ struct DecodedPicture {
 };
 
 DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allowed,
-                             int64_t MaxSide = kMaxPictureSide);
+                             const PictureTarget& Target = {});

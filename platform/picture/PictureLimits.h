@@ -1,17 +1,53 @@
-// The largest picture either player decodes. A picture's header is checked
-// against these before any decoder allocates for it.
+// The largest picture either player takes, stated as memory: at its peak, a
+// picture may take kMaxPictureMemory bytes together, counting what its
+// decoder makes and works in, its ARGB copy, and the plane or texture a
+// player makes of it. A picture's header is checked against this before any
+// decoder allocates for it.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 // Each side, in pixels.
 inline constexpr int64_t kMaxPictureSide = 16384;
-// The whole picture at four bytes a pixel.
-inline constexpr int64_t kMaxPictureBytes = int64_t(256) << 20;
-inline constexpr int64_t kMaxPicturePixels = kMaxPictureBytes / 4;
+// 96 MiB: a 4096 x 3072 picture in ARGB beside a plane of its size. The
+// Direct3D 9 player keeps two textures of each picture (plain and keyed),
+// each within it: with its own copies, a picture stays well below 256 MB.
+inline constexpr int64_t kMaxPictureMemory = int64_t(96) << 20;
+inline constexpr int64_t kArgbPixelBytes = 4;
+// The most pixels any picture has: its ARGB copy and a plane of its size
+// fill the memory.
+inline constexpr int64_t kMaxPicturePixels = kMaxPictureMemory / (2 * kArgbPixelBytes);
 
 // Positive sides, neither beyond MaxSide (and kMaxPictureSide), and no more
 // than kMaxPicturePixels.
 inline bool PictureSizeFits(int64_t Width, int64_t Height, int64_t MaxSide = kMaxPictureSide) {
     if (MaxSide > kMaxPictureSide) MaxSide = kMaxPictureSide;
     return Width > 0 && Height > 0 && Width <= MaxSide && Height <= MaxSide && Width * Height <= kMaxPicturePixels;
+}
+
+// How a player keeps a decoded picture.
+struct PictureTarget {
+    PictureTarget() = default;
+    explicit PictureTarget(int64_t Side) : MaxSide(Side) {}
+
+    // The longest side it takes.
+    int64_t MaxSide = kMaxPictureSide;
+    // The bytes of its copy of a Width x Height picture; unset, a plane of
+    // 32-bit pixels of the picture's size. Called only for a size that fits.
+    std::function<int64_t(int64_t Width, int64_t Height)> Bytes;
+    // Copies of that size it may come to hold at once when the ARGB picture
+    // is gone (a texture and the premultiplied form its drawing makes: 2).
+    int HeldCopies = 1;
+};
+
+// The most memory a picture of Width x Height takes, a size that fits: its
+// ARGB copy beside the larger of the decoder's own output (DecoderBytes, which
+// is converted into that copy) and the target's copy, or later the copies the
+// target holds, whichever is more.
+inline int64_t PicturePeakBytes(int64_t Width, int64_t Height, int64_t DecoderBytes, const PictureTarget& Target) {
+    const int64_t Argb = Width * Height * kArgbPixelBytes;
+    const int64_t Copy = Target.Bytes ? Target.Bytes(Width, Height) : Argb;
+    const int64_t Loading = Argb + (DecoderBytes > Copy ? DecoderBytes : Copy);
+    const int64_t Held = Copy * Target.HeldCopies;
+    return Loading > Held ? Loading : Held;
 }

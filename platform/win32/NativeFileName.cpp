@@ -9,6 +9,10 @@ namespace {
 
 bool IsLeadByte(unsigned char Byte) { return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC); }
 
+// The second byte of a double-byte character: "\" may be one (表 is 95 5C),
+// "/" never is.
+bool IsTrailByte(unsigned char Byte) { return (Byte >= 0x40 && Byte <= 0x7E) || (Byte >= 0x80 && Byte <= 0xFC); }
+
 bool IsSeparator(unsigned char Byte) { return Byte == '\\' || Byte == '/'; }
 
 bool EntryExists(const std::string& Path) {
@@ -88,13 +92,16 @@ bool IsUtf8(std::string_view Text, bool& BeyondAscii) {
 }  // namespace
 
 std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted, bool* EndsWithSeparator) {
+    // No byte of a UTF-8 character is a separator.
+    bool BeyondAscii = false;
+    const bool DoubleBytes = !(IsUtf8(Name, BeyondAscii) && BeyondAscii);
     std::vector<std::string> Levels;
     std::string Level;
     bool Trailing = false;
     for (size_t I = 0; I < Name.size(); ++I) {
         const unsigned char Byte = Name[I];
         Trailing = false;
-        if (IsLeadByte(Byte) && I + 1 < Name.size()) {
+        if (DoubleBytes && IsLeadByte(Byte) && I + 1 < Name.size() && IsTrailByte(Name[I + 1])) {
             Level += Name[I];
             Level += Name[++I];
         } else if (IsSeparator(Byte)) {

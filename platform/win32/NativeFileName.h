@@ -17,7 +17,11 @@
 #include <vector>
 
 // The levels of Name, split at "\" and "/" outside double-byte characters;
-// empty levels are dropped. Rooted tells whether Name begins with a
+// empty levels are dropped. A name that is UTF-8 with a character beyond
+// ASCII (as Linux tools write it) has none and splits at every separator.
+// Any other is code page 932, where a lead byte makes a character only with
+// a trail byte after it: "/" always splits, "\" but as the second byte of a
+// character such as 表. Rooted tells whether Name begins with a
 // separator, EndsWithSeparator whether it ends with one.
 std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted = nullptr,
                                        bool* EndsWithSeparator = nullptr);

@@ -171,7 +171,7 @@ TEST_F(PictureCacheTest, ReaderTakesItsSixFormatsAndNoOther) {
     }
 }
 
-TEST_F(PictureCacheTest, HugePictureReproducersAreEntriesThatDrawNothing) {
+TEST_F(PictureCacheTest, HostilePictureReproducersAreEntriesThatDrawNothing) {
     CDraw2DCache Cache(&Graphic, 0, nullptr, "");
     for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
         Folder.Write("hostile.pic", P.Bytes);
@@ -190,6 +190,26 @@ TEST_F(PictureCacheTest, HugePictureReproducersAreEntriesThatDrawNothing) {
                                                   D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &Texture),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(Texture, nullptr);
+}
+
+TEST_F(PictureCacheTest, ATextureAndItsPremultipliedFormTakeNoMoreThanAPictureMay) {
+    // 2049 x 4097: 32 MiB as a picture, but its texture of 4096 x 8192 and
+    // the premultiplied form of that would take 256 MiB, beyond the 96.
+    const std::string Large = tovrel_test::picture_bytes::MakeOneColourPng(2049, 4097);
+    auto Make = [&](UINT Width, UINT Height, IDirect3DTexture9** Texture) {
+        *Texture = nullptr;
+        return D3DXCreateTextureFromFileInMemoryEx(Graphic.GetDevice(), Large.data(), UINT(Large.size()), Width, Height,
+                                                   D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, Texture);
+    };
+    IDirect3DTexture9* Texture = nullptr;
+    EXPECT_EQ(Make(D3DX_DEFAULT, D3DX_DEFAULT, &Texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Texture, nullptr);
+    // A texture of the picture's own size fits.
+    ASSERT_EQ(Make(D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, &Texture), D3D_OK);
+    EXPECT_EQ(Texture->GetWidth(), 2049u);
+    EXPECT_EQ(Texture->GetHeight(), 4097u);
+    Texture->Release();
 }
 
 }  // namespace

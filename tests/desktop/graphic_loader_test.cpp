@@ -170,19 +170,39 @@ TEST_F(GraphicLoaderTest, SystemFormatsAreJpegPngGifAndIcoOnly) {
     }
 }
 
-TEST_F(GraphicLoaderTest, HugePictureReproducersFailTheLoadAndLeaveNoPlane) {
+TEST_F(GraphicLoaderTest, HostilePictureReproducersFailTheLoadAndLeaveNoPlane) {
     for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
         Files["hostile.pic"] = P.Bytes;
         CFastPlane Plane;
         EXPECT_NE(Plane.Load("hostile.pic"), 0) << P.Name;
         EXPECT_TRUE(Plane.IsEmpty()) << P.Name;
-        // Straight to the loader: refused by size (-1), or by its runs (2).
+        // Straight to the loader: refused by size (-1), or by its runs or
+        // where its data ends (2).
         CFastPlane Target;
         CGraphicLoader Loader;
         const std::string Name = "hostile.pic";
         const int Answer = Loader.Load(Name, reinterpret_cast<const BYTE*>(P.Bytes.data()), P.Bytes.size(), Target);
         EXPECT_NE(Answer, 0) << P.Name;
         EXPECT_TRUE(Target.IsEmpty()) << P.Name;
+    }
+}
+
+TEST_F(GraphicLoaderTest, PicturesUpToTheMemoryLimitBecomePlanesOfTheirSize) {
+    // 2049 x 4097 beside a plane of its size: 64 MiB of the 96.
+    Files["large.png"] = tovrel_test::picture_bytes::MakeOneColourPng(2049, 4097, 0x204060);
+    CFastPlane Plane;
+    ASSERT_EQ(Plane.Load("large.png"), 0);
+    EXPECT_EQ(Plane.GetWidth(), 2049);
+    EXPECT_EQ(Plane.GetHeight(), 4097);
+    EXPECT_EQ(Plane.GetPixel(2048, 4096), 0x204060u);
+    // The player's own decoder is held to the same limit: a plane that fits
+    // is made and then found short of pixels (2), a larger one is refused (-1).
+    const std::string Name = "a.kga";
+    for (const auto& [Side, Answer] : {std::pair{2048, 2}, std::pair{4096, -1}}) {
+        const std::string Short = MakeRawAlpha(Side, Side, {0x80FF0000u});
+        CFastPlane Target;
+        CGraphicLoader Loader;
+        EXPECT_EQ(Loader.Load(Name, reinterpret_cast<const BYTE*>(Short.data()), Short.size(), Target), Answer) << Side;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/Eventually.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
+#include "support/HostilePictures.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
 
@@ -232,6 +233,21 @@ TEST_F(PlayerTest, TerminationSignalClosesWithoutAQuestionAndSaves) {
     EXPECT_TRUE(Has(Run, U8("way-out saved\n"))) << Run;
     EXPECT_TRUE(Has(Run, U8("\nexit 0\n"))) << Run;
     EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
+}
+
+// A damaged or huge picture fails to load as a missing one does, at once: the
+// game goes on, and a stop signal that comes while the pictures load closes
+// the player as soon as it comes.
+TEST_F(PlayerTest, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
+    WriteScenario(("@start:\n" + tovrel_test::HostileBackgroundLines(Game) + "message \"待っています\"\nend\n").c_str());
+    ASSERT_EQ(Play("max-frames 20\n"), 0);
+    EXPECT_TRUE(Has(Transcript(), U8("\nexit 0\n"))) << Transcript();
+
+    pid_t Player = Launch("hold\n", "held");
+    ASSERT_TRUE(WaitFor("held", U8("\nloop\n"))) << Transcript("held");
+    ASSERT_EQ(kill(Player, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeOf(Player), 0);
+    EXPECT_TRUE(Has(Transcript("held"), U8("way-out saved\n"))) << Transcript("held");
 }
 
 // A cross-fade of 1000 ms from the empty screen to a white picture: the

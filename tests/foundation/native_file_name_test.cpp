@@ -29,13 +29,15 @@ const std::string kMisread = Cp932ToUtf8(U8("日本"));
 class NativeFileNames : public ::testing::Test {
 protected:
     NativeFileNames() {
-        for (const char* Folder : {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both"})
+        for (const char* Folder :
+             {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both", U8("あ"), U8("表"), "A"})
             fs::create_directories(m_Root / Folder);
         for (const std::string& File :
              {std::string("Data/BGM/Title.ogg"), std::string(U8("Data/音声/表.wav")), std::string("Data/Same.txt"),
               std::string("Data/same.txt"), std::string(U8("日本.obj")), std::string(U8("日本/x.obj")),
               std::string(U8("ゲーム/a.txt")), std::string(U8("ā.TXT")), std::string(U8("both/日本.obj")),
-              "both/" + kMisread + ".obj"})
+              "both/" + kMisread + ".obj", std::string(U8("あ/start.obj")), std::string(U8("表/start.obj")),
+              std::string("A/start.obj")})
             m_Root.Write(File, File);
     }
 
@@ -55,6 +57,11 @@ TEST(FileNameSplit, SeparatorsOutsideDoubleByteCharacters) {
         {"/a", {"a"}, true, false},
         {kHyo + "\\" + kHyo, {kHyo, kHyo}, false, false},  // no cut at 表's second byte
         {"x\x83", {"x\x83"}, false, false},               // a lead byte at the very end
+        {"x\x83/y", {"x\x83", "y"}, false, false},         // "/" is never a second byte
+        // UTF-8 (あ is E3 81 82): no byte of it takes a separator with it.
+        {U8("あ/START.OBJ"), {U8("あ"), "START.OBJ"}, false, false},
+        {U8("あ\\start.obj"), {U8("あ"), "start.obj"}, false, false},
+        {U8("\\表\\"), {U8("表")}, true, true},
         {"", {}, false, false},
         {"\\", {}, true, true},
     };
@@ -102,6 +109,12 @@ TEST_F(NativeFileNames, EveryKindOfNameFindsItsFile) {
         {U8("/ゲーム/A.txt"), U8("/ゲーム/a.txt")},
         // When both are there, the code page 932 reading wins.
         {U8("/both/日本.obj"), "/both/" + kMisread + ".obj"},
+        // A UTF-8 makefile's folders, whatever their last byte.
+        {U8("/あ/START.OBJ"), U8("/あ/start.obj")},
+        {U8("/あ\\start.obj"), U8("/あ/start.obj")},
+        {U8("/表/START.OBJ"), U8("/表/start.obj")},
+        {U8("/表\\start.obj"), U8("/表/start.obj")},
+        {"/A\\START.OBJ", "/A/start.obj"},
         // Names still to be made get their UTF-8 form.
         {"\\Data\\新規.dat", U8("/Data/新規.dat")},
         {"\\Data\\無い\\none.wav", U8("/Data/無い/none.wav")},

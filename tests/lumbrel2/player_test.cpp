@@ -15,6 +15,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "support/Eventually.h"
+#include "support/HostilePictures.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
 #include "support/RunTool.h"
@@ -194,6 +195,26 @@ TEST_F(Lumbrel2Test, SecondStartIsRefusedWhileTheFirstRunsOn) {
     // The lock went with the first.
     WriteScenario(kGame);
     EXPECT_EQ(Play().ExitCode, 0);
+}
+
+// A damaged or huge picture fails to load as a missing one does, at once: the
+// game plays to its end, and a stop signal that comes while the pictures
+// load closes the player as soon as it comes.
+TEST_F(Lumbrel2Test, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
+    const std::string Backgrounds = "@start:\n" + tovrel_test::HostileBackgroundLines(Game);
+    WriteScenario((Backgrounds + "wait 3\nend\n").c_str());
+    const tovrel_test::ToolResult Played = Play();
+    ASSERT_TRUE(Played.Exited) << Played.Err;
+    EXPECT_EQ(Played.ExitCode, 0) << Played.Err;
+    ExpectSystemFiles();
+
+    for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) unlink((Game / Name).c_str());
+    WriteScenario((Backgrounds + "message \"待っています\"\nend\n").c_str());
+    const pid_t Player = Launch();
+    ASSERT_TRUE(WaitForPlugins(Player));
+    ASSERT_EQ(kill(Player, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeOf(Player), 0);
+    ExpectSystemFiles();
 }
 
 TEST_F(Lumbrel2Test, StopSignalsCloseWithoutAQuestionAndSave) {

@@ -2,6 +2,9 @@
 # of the program and the plug-ins beside it (it loads them from its folder).
 target_compile_definitions(lumbrel2_tests PRIVATE TOVREL_PROGRAM_DIR="${TOVREL_PROGRAM_DIR}")
 add_dependencies(lumbrel2_tests basic)
+# The hostile pictures are made with the picture fixtures' libraries.
+pkg_check_modules(LUMBREL2_TEST_PICTURES REQUIRED IMPORTED_TARGET sdl2 SDL2_image libjpeg)
+target_link_libraries(lumbrel2_tests PRIVATE PkgConfig::LUMBREL2_TEST_PICTURES)
 if(TARGET Lumbrel2)
   add_dependencies(lumbrel2_tests Lumbrel2)
   # The shipped player on a virtual X display (skipped without the X tools).

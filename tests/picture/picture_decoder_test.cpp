@@ -9,6 +9,7 @@
 #include "picture/JpegDecoder.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
+#include "picture/PngDecoder.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 
@@ -24,8 +25,8 @@ constexpr PictureTypes kDirect3D = PictureTypeBit(PictureType::PNG) | PictureTyp
                                    PictureTypeBit(PictureType::JPEG) | PictureTypeBit(PictureType::TGA) |
                                    PictureTypeBit(PictureType::GIF) | PictureTypeBit(PictureType::PNM);
 
-DecodedPicture Decode(const std::string& Bytes, PictureTypes Allowed = kAll, int64_t MaxSide = kMaxPictureSide) {
-    return DecodePicture(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), Allowed, MaxSide);
+DecodedPicture Decode(const std::string& Bytes, PictureTypes Allowed = kAll, const PictureTarget& Target = {}) {
+    return DecodePicture(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), Allowed, Target);
 }
 
 uint32_t PixelAt(const SDL_Surface* S, int X, int Y) {
@@ -111,39 +112,127 @@ TEST(PictureDecoderTest, EachPlayerDecodesOnlyTheFormatsItNames) {
     }
 }
 
-TEST(PictureDecoderTest, TheReproducersOfHugePicturesAreRefusedAtTheirHeaders) {
+TEST(PictureDecoderTest, HostileReproducersAreRefusedAtTheirHeadersOrWhereTheirDataEnds) {
+    using tovrel_test::Hostility;
     for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
         SCOPED_TRACE(P.Name);
         EXPECT_EQ(P.Bytes.size(), P.ExpectedSize);
         for (PictureTypes Player : {kDesktop, kDirect3D}) {
             const DecodedPicture Picture = Decode(P.Bytes, Player);
             EXPECT_FALSE(Picture.Surface);
-            if (!P.Picture) {
+            if (P.Kind == Hostility::NotAPicture) {
                 EXPECT_EQ(Picture.Result, PictureDecodeResult::Unknown);
-            } else if (Picture.Type != PictureType::Unknown) {
+                continue;
+            }
+            if (Picture.Type == PictureType::Unknown) continue;  // a format this player does not read
+            EXPECT_NE(Picture.Result, PictureDecodeResult::Decoded);
+            PictureSize Size;
+            const bool Read = ReadPictureHeader(Picture.Type, reinterpret_cast<const uint8_t*>(P.Bytes.data()),
+                                                P.Bytes.size(), Size);
+            if (P.Kind == Hostility::HugeSize) {
                 // Refused by its declared size, or (RLE) by its runs, before any decoder ran.
-                EXPECT_NE(Picture.Result, PictureDecodeResult::Decoded);
-                PictureSize Size;
-                const bool Read = ReadPictureHeader(Picture.Type, reinterpret_cast<const uint8_t*>(P.Bytes.data()),
-                                                    P.Bytes.size(), Size);
                 EXPECT_TRUE(!Read || !PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
+            } else {
+                // A size within the limits, and pixel data that is not there.
+                EXPECT_TRUE(PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
+                EXPECT_EQ(Picture.Result, PictureDecodeResult::Broken);
             }
         }
     }
 }
 
+TEST(PictureDecoderTest, ThePngDecoderStopsAtTheEndOfItsData) {
+    // The reproducers fail their header check for want of pixels; straight
+    // to the decoder, each fails where its data ends.
+    for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
+        if (P.Kind != tovrel_test::Hostility::CutShort) continue;
+        SCOPED_TRACE(P.Name);
+        SurfacePtr Picture(DecodePng(reinterpret_cast<const uint8_t*>(P.Bytes.data()), P.Bytes.size()));
+        EXPECT_FALSE(Picture);
+    }
+    // Pixels, then a chunk that runs past the end before the pixel chunk
+    // ends: the header holds, and the decoder fails at the end.
+    const std::string Good = MakePng(7, 5, Gradient(7, 5));
+    const size_t Pixels = Good.find("IDAT") - 4;
+    std::string Bad = Good.substr(0, Pixels);
+    BE32(Bad, 16515104);
+    Bad += "IDAT" + Good.substr(Pixels + 8, 20);
+    PictureSize Size;
+    EXPECT_TRUE(ReadPictureHeader(PictureType::PNG, reinterpret_cast<const uint8_t*>(Bad.data()), Bad.size(), Size));
+    EXPECT_EQ(Decode(Bad).Result, PictureDecodeResult::Broken);
+    // Too few pixel bytes for the size, however well they pack.
+    const std::string Cut = MakeOneColourPng(4096, 3072).substr(0, 1500);
+    EXPECT_FALSE(ReadPictureHeader(PictureType::PNG, reinterpret_cast<const uint8_t*>(Cut.data()), Cut.size(), Size));
+}
+
+TEST(PictureDecoderTest, AGifImageNeedsDataEnoughForItsPixels) {
+    using tovrel_test::hostile_detail::Gif;
+    // 27 bytes of codes of at least 3 bits: 72 codes of at most 4096 pixels.
+    const std::string Fits = Gif(16, 16, 0, 0, 512, 576, 60), TooFew = Gif(16, 16, 0, 0, 512, 577, 60);
+    PictureSize Size;
+    EXPECT_TRUE(ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(Fits.data()), Fits.size(), Size));
+    EXPECT_FALSE(
+        ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(TooFew.data()), TooFew.size(), Size));
+    EXPECT_EQ(Decode(TooFew).Result, PictureDecodeResult::Broken);
+}
+
 TEST(PictureDecoderTest, SizesAreCheckedAgainstBothLimits) {
-    EXPECT_TRUE(PictureSizeFits(16384, 4096));
+    EXPECT_TRUE(PictureSizeFits(16384, 768));
+    EXPECT_TRUE(PictureSizeFits(4096, 3072));
     EXPECT_FALSE(PictureSizeFits(16385, 1));
     EXPECT_FALSE(PictureSizeFits(1, 16385));
-    EXPECT_FALSE(PictureSizeFits(16384, 4097));  // more than 256 MiB of pixels
+    EXPECT_FALSE(PictureSizeFits(4096, 3073));  // with a plane of its size, more than 96 MiB
     EXPECT_FALSE(PictureSizeFits(0, 5));
     EXPECT_FALSE(PictureSizeFits(8193, 1, 8192));
-    EXPECT_TRUE(PictureSizeFits(8192, 8192, 8192));
+    EXPECT_TRUE(PictureSizeFits(8192, 1536, 8192));
     // A smaller limit of a player is honoured before decoding.
     const std::string Wide = MakeTga24(300, 1, std::vector<uint32_t>(300, 0x123456));
-    EXPECT_EQ(Decode(Wide, kAll, 256).Result, PictureDecodeResult::TooLarge);
-    EXPECT_EQ(Decode(Wide, kAll, 300).Result, PictureDecodeResult::Decoded);
+    EXPECT_EQ(Decode(Wide, kAll, PictureTarget{256}).Result, PictureDecodeResult::TooLarge);
+    EXPECT_EQ(Decode(Wide, kAll, PictureTarget{300}).Result, PictureDecodeResult::Decoded);
+}
+
+// A side of a texture that rounds up to powers of two.
+int64_t PowerOfTwo(int64_t Side) {
+    int64_t P = 1;
+    while (P < Side) P <<= 1;
+    return P;
+}
+
+TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanTheLimit) {
+    PictureTarget Texture{8192};
+    Texture.Bytes = [](int64_t W, int64_t H) { return PowerOfTwo(W) * PowerOfTwo(H) * 4; };
+    Texture.HeldCopies = 2;
+    const PictureTarget Plane{};
+    // Pixel chunks of no pixels at all, long enough for the header check: a
+    // size within the limit reaches its decoder, which fails (Broken); one
+    // beyond it is refused before (TooLarge).
+    struct Case {
+        int Width, Height;
+        const PictureTarget& Target;
+        PictureDecodeResult Expected;
+    } Cases[] = {
+        {4096, 3072, Plane, PictureDecodeResult::Broken},
+        {4096, 3073, Plane, PictureDecodeResult::TooLarge},
+        {16384, 768, Plane, PictureDecodeResult::Broken},
+        {4096, 2048, Texture, PictureDecodeResult::Broken},     // a texture of its size, twice
+        {2049, 1025, Texture, PictureDecodeResult::Broken},     // 4096 x 2048, twice
+        {2049, 2049, Texture, PictureDecodeResult::TooLarge},   // 4096 x 4096, twice
+        {8192, 1024, Texture, PictureDecodeResult::Broken},
+        {8193, 16, Texture, PictureDecodeResult::TooLarge},     // a side beyond the texture's
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
+        const std::string Junk(size_t(C.Width) * size_t(C.Height) / 8 / 1032 + 1, 'x');
+        const std::string Header =
+            PngStart(uint32_t(C.Width), uint32_t(C.Height), 1, 0) + PngChunk("IDAT", Junk) + PngChunk("IEND", "");
+        EXPECT_EQ(Decode(Header, kAll, C.Target).Result, C.Expected);
+    }
+    EXPECT_EQ(PicturePeakBytes(4096, 3072, 0, Plane), kMaxPictureMemory);
+    EXPECT_EQ(PicturePeakBytes(2049, 2049, 0, Texture), 2 * 4096 * 4096 * 4);
+    // A decoder's own surface counts beside the ARGB copy it is converted into.
+    PictureTarget Small;
+    Small.Bytes = [](int64_t, int64_t) { return int64_t(0); };
+    EXPECT_EQ(PicturePeakBytes(100, 100, 100 * 100 * 3, Small), 100 * 100 * 7);
 }
 
 TEST(PictureDecoderTest, RleBitmapsMustDescribeEveryRowAndEnd) {
@@ -156,9 +245,14 @@ TEST(PictureDecoderTest, RleBitmapsMustDescribeEveryRowAndEnd) {
         Palette(Out, Colors);
         return Out + Codes;
     };
-    // Moves over rows count as describing them.
-    EXPECT_EQ(Decode(WithRuns(std::string("\4\1\0\2\0\5\4\1\0\1", 10))).Result, PictureDecodeResult::Decoded);
+    // A move within a row, then the rows each to its end.
+    EXPECT_EQ(Decode(WithRuns(std::string("\1\1\0\2\2\0\1\1\0\0", 10) + Good.substr(Good.size() - 5 * 10 - 2)))
+                  .Result,
+              PictureDecodeResult::Decoded);
     const std::pair<const char*, std::string> Bad[] = {
+        // A move describes none of the rows it passes over.
+        {"rows passed by a move", WithRuns(std::string("\4\1\0\2\0\5\4\1\0\1", 10))},
+        {"3072 x 3072 reached by moves", tovrel_test::hostile_detail::BmpRle8OfMoves(3072)},
         {"no end mark", Good.substr(0, Good.size() - 2)},
         {"ends after the first row", WithRuns(std::string("\4\1\0\0\0\1", 6))},
         {"ends at once", WithRuns(std::string("\0\1", 2))},
@@ -202,9 +296,94 @@ TEST(PictureDecoderTest, JpegScansAreBoundedInNumberAndInTheBlocksTheyPass) {
     ASSERT_EQ(Decode(RepeatFirstScan(Progressive, 900)).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Progressive, 1100)).Result, PictureDecodeResult::Broken);
     // A large picture may take far fewer passes.
-    const std::string Large = MakeJpeg(4096, 4096, {}, true);
+    const std::string Large = MakeJpeg(4096, 3072, {}, true);
     ASSERT_EQ(Decode(Large).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Large, 100)).Result, PictureDecodeResult::Broken);
+}
+
+// The picture as SDL_image reads it, in ARGB.
+SurfacePtr SdlImageReading(const std::string& Bytes) {
+    SDL_RWops* Rw = SDL_RWFromConstMem(Bytes.data(), int(Bytes.size()));
+    SurfacePtr Read(IMG_Load_RW(Rw, 1));
+    if (!Read) return nullptr;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(Read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+int DifferentPixels(const SDL_Surface* A, const SDL_Surface* B) {
+    if (A->w != B->w || A->h != B->h) return -1;
+    int Differences = 0;
+    for (int Y = 0; Y < A->h; ++Y)
+        for (int X = 0; X < A->w; ++X) Differences += PixelAt(A, X, Y) != PixelAt(B, X, Y);
+    return Differences;
+}
+
+TEST(PictureDecoderTest, PngOfEveryKindDecodesAsSdlImageReadsIt) {
+    const int W = 13, H = 11;
+    // Samples of Channels a pixel, each below 1 << Depth, varied over the picture.
+    auto Samples = [&](int Channels, int Depth) {
+        std::vector<uint16_t> Out;
+        for (int i = 0; i < W * H * Channels; ++i) Out.push_back(uint16_t((i * 7919u + i / Channels) % (1u << Depth)));
+        return Out;
+    };
+    std::string Colors;
+    for (int i = 0; i < 256; ++i) Colors += std::string{char(i), char(255 - i), char(i * 3)};
+    const std::string Palette = PngChunk("PLTE", Colors);
+    std::string Alphas;
+    for (int i = 0; i < 256; ++i) Alphas.push_back(char(i * 5));
+    // A key of the samples of the pixel at 5: that pixel and its likes go.
+    auto Key = [&](int Channels, int Depth) {
+        std::string Out;
+        for (int C = 0; C < Channels; ++C) BE16(Out, Samples(Channels, Depth)[size_t(5 * Channels + C)]);
+        return PngChunk("tRNS", Out);
+    };
+    struct Case {
+        const char* Name;
+        int Depth, ColorType;
+        bool Interlaced;
+        std::string Chunks;
+    } Cases[] = {
+        {"grey, 1 bit", 1, 0, false, ""},
+        {"grey, 4 bits", 4, 0, false, ""},
+        {"grey", 8, 0, false, ""},
+        {"grey, 16 bits", 16, 0, false, ""},
+        {"grey and a key", 2, 0, false, Key(1, 2)},
+        {"grey and alpha", 8, 4, false, ""},
+        {"colour", 8, 2, false, ""},
+        {"colour, 16 bits", 16, 2, false, ""},
+        {"colour and a key", 8, 2, false, Key(3, 8)},
+        {"colour and alpha", 8, 6, false, ""},
+        {"colour and alpha, 16 bits", 16, 6, false, ""},
+        {"palette, 2 bits", 2, 3, false, Palette},
+        {"palette and alphas", 8, 3, false, Palette + PngChunk("tRNS", Alphas)},
+        {"interlaced colour and alpha", 8, 6, true, ""},
+        {"interlaced palette, 4 bits", 4, 3, true, Palette},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const int Channels = C.ColorType == 2 ? 3 : C.ColorType == 4 ? 2 : C.ColorType == 6 ? 4 : 1;
+        const std::string Png =
+            MakeRawPng(W, H, C.Depth, C.ColorType, Samples(Channels, C.Depth), C.Interlaced, C.Chunks);
+        const SurfacePtr Reference = SdlImageReading(Png);
+        ASSERT_TRUE(Reference);
+        const DecodedPicture Ours = Decode(Png);
+        ASSERT_EQ(Ours.Result, PictureDecodeResult::Decoded);
+        EXPECT_EQ(DifferentPixels(Ours.Surface.get(), Reference.get()), 0);
+    }
+}
+
+TEST(PictureDecoderTest, PngOrGifCutShortAnywhereInItsPixelsFailsToDecode) {
+    std::vector<uint8_t> Indices;
+    for (int i = 0; i < 40 * 30; ++i) Indices.push_back(uint8_t((i * 31 + i / 40) & 3));
+    const std::vector<uint32_t> Colors = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    const std::string Files[] = {MakeGif(40, 30, Colors, Indices), MakePng(40, 30, Gradient(40, 30))};
+    for (const std::string& File : Files) {
+        ASSERT_EQ(Decode(File).Result, PictureDecodeResult::Decoded);
+        // Every cut before the end of the pixels: the GIF's image data and
+        // its terminator, the PNG's pixel chunk (its IEND is never read).
+        const size_t End = File.size() - (File[0] == 'G' ? 1 : 12);
+        for (size_t Length = 0; Length < End; ++Length)
+            EXPECT_NE(Decode(File.substr(0, Length)).Result, PictureDecodeResult::Decoded) << Length;
+    }
 }
 
 TEST(PictureDecoderTest, GifDecodesAsSdlImageDoesWithFullCodeTablesInterlaceAndTransparency) {

@@ -1,20 +1,29 @@
-// Picture files of a few dozen bytes that declare a huge picture, as found by
-// fuzzing the players' picture readers: a decoder that trusts them allocates
-// gigabytes or decodes for seconds. Each is rebuilt here to the byte count
+// Small picture files that declare a huge picture, or whose data ends
+// inside a chunk, as found by fuzzing the players' picture readers and by
+// hand: a decoder that trusts them allocates gigabytes, decodes for seconds
+// or reads on past the end for good. Each is rebuilt here to the byte count
 // and declared size it was found with.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 
 namespace tovrel_test {
+
+enum class Hostility {
+    HugeSize,     // declares more than a picture may take
+    CutShort,     // a reasonable size, and a length that runs past the end
+    NotAPicture,  // a format neither player reads
+};
 
 struct HostilePicture {
     const char* Name;
     std::string Bytes;
     size_t ExpectedSize;  // the size of the file as it was found
-    bool Picture;         // false: a format neither player reads
+    Hostility Kind;
 };
 
 namespace hostile_detail {
@@ -132,21 +141,78 @@ inline std::string Svg29500x26486() {
     return Padded(Out, 265 - End.size(), ' ') + End;
 }
 
+// A 7 x 5 picture's header, then a chunk of Type whose Length runs past the
+// end; Rest follows its type, and the file is filled to Size.
+inline std::string PngCutShort(const char* Type, uint32_t Length, const std::string& Rest, size_t Size) {
+    std::string Out = PngStart(7, 5, 8, 6);
+    BE32(Out, Length);
+    Out += std::string(Type, 4) + Rest;
+    return Padded(Out, Size);
+}
+
+// The same, after a gamma chunk, with what a picture's chunks would hold.
+inline std::string PngSlow() {
+    std::string Gamma;
+    BE32(Gamma, 45455);
+    std::string Out = PngStart(7, 5, 8, 6) + PngChunk("gAMA", Gamma);
+    BE32(Out, 16515104);
+    Out += "cHRM";
+    for (uint32_t Value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) BE32(Out, Value);
+    Out += PngChunk("bKGD", std::string(6, '\xFF'));
+    Out += PngChunk("tIME", std::string("\x07\xEA\x0C\x0F\x11\x3B\x19", 7));
+    Out += PngChunk("IDAT", std::string(23, '\x08'));
+    for (const char* Key : {"date:create", "date:modify"})
+        Out += PngChunk("tEXt", Key + std::string(1, '\0') + "2026-12-15T17:59:25+00:00");
+    return Padded(Out + PngChunk("IEND", ""), 275);
+}
+
+// Rows reached by moves of the most rows each, then the end mark.
+inline std::string BmpRle8OfMoves(int Side) {
+    std::string Runs;
+    for (int Row = 0; Row < Side; Row += 255) Runs += std::string{0, 2, 0, char(std::min(255, Side - Row))};
+    Runs.append("\0\1", 2);
+    std::string Out = BmpHeaders(Side, Side, 8, 1, 256, uint32_t(Runs.size()));
+    std::vector<uint32_t> Grey;
+    for (uint32_t Level = 0; Level < 256; ++Level) Grey.push_back(Level * 0x010101u);
+    Palette(Out, Grey);
+    return Out + Runs;
+}
+
 }  // namespace hostile_detail
 
 inline std::vector<HostilePicture> HostilePictures() {
     using namespace hostile_detail;
     return {
-        {"GIF 65535 x 65535", Gif(65535, 65535, 0, 0, 65535, 65535, 53), 53, true},
-        {"ICO of 1.5 GB", IcoOfOneAndAHalfGigabytes(), 111, true},
-        {"BMP RLE8 15109 x 4087", BmpRle8(), 78, true},
-        {"JPEG 2820 x 63507", Jpeg2820x63507(), 287, true},
-        {"TGA 64256 x 3141", Tga64256x3141(), 38, true},
+        {"GIF 65535 x 65535", Gif(65535, 65535, 0, 0, 65535, 65535, 53), 53, Hostility::HugeSize},
+        {"ICO of 1.5 GB", IcoOfOneAndAHalfGigabytes(), 111, Hostility::HugeSize},
+        {"BMP RLE8 15109 x 4087", BmpRle8(), 78, Hostility::HugeSize},
+        {"JPEG 2820 x 63507", Jpeg2820x63507(), 287, Hostility::HugeSize},
+        {"TGA 64256 x 3141", Tga64256x3141(), 38, Hostility::HugeSize},
         // A small screen, and a first image far larger than it.
-        {"GIF that runs out of memory", Gif(16, 16, 0, 0, 40000, 40000, 60), 60, true},
-        {"GIF placed far outside its screen", Gif(16, 16, 60000, 60000, 100, 100, 60), 60, true},
-        {"SVG 29500 x 26486", Svg29500x26486(), 265, false},
+        {"GIF that runs out of memory", Gif(16, 16, 0, 0, 40000, 40000, 60), 60, Hostility::HugeSize},
+        {"GIF placed far outside its screen", Gif(16, 16, 60000, 60000, 100, 100, 60), 60, Hostility::HugeSize},
+        {"SVG 29500 x 26486", Svg29500x26486(), 265, Hostility::NotAPicture},
+        // A chunk of 16 MB, 1 MB and again 16 MB in a file of a few bytes.
+        {"PNG cHRM of 16 MB", PngCutShort("cHRM", 16515104, "", 49), 49, Hostility::CutShort},
+        {"PNG tEXt of 1 MB", PngCutShort("tEXt", 1048576, std::string("a\0b", 3), 44), 44, Hostility::CutShort},
+        {"PNG that decoded slowly", PngSlow(), 275, Hostility::CutShort},
+        {"PNG 8192 x 8192 of one colour", MakeOneColourPng(8192, 8192), 8247, Hostility::HugeSize},
+        {"GIF of 1 x 1 with an 8192 x 8192 image", Gif(1, 1, 0, 0, 8192, 8192, 35), 35, Hostility::HugeSize},
+        {"BMP RLE8 8192 x 8192 reached by moves", BmpRle8OfMoves(8192), 1212, Hostility::HugeSize},
     };
+}
+
+// Scenario lines that show every reproducer as a background in turn, each
+// written into the game's Folder.
+inline std::string HostileBackgroundLines(TempFolder& Folder) {
+    std::string Lines;
+    int Count = 0;
+    for (const HostilePicture& P : HostilePictures()) {
+        const std::string Name = "hostile" + std::to_string(Count++) + ".pic";
+        Folder.Write(Name, P.Bytes);
+        Lines += "bg " + Name + " 0 0 255 0 0 800 600\n";
+    }
+    return Lines;
 }
 
 }  // namespace tovrel_test

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace tovrel_test::picture_bytes {
 
@@ -228,6 +229,92 @@ inline std::string MakePng(int Width, int Height, const std::vector<uint32_t>& P
     SDL_RWclose(Rw);
     SDL_FreeSurface(S);
     return std::string(Buffer.data(), size_t(Size > 0 ? Size : 0));
+}
+
+// One PNG chunk: its length, type, data and check value.
+inline std::string PngChunk(const char* Type, const std::string& Data) {
+    std::string Out;
+    BE32(Out, uint32_t(Data.size()));
+    const std::string Body = std::string(Type, 4) + Data;
+    Out += Body;
+    BE32(Out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size()))));
+    return Out;
+}
+
+// The signature and the header chunk of a PNG of Width x Height.
+inline std::string PngStart(uint32_t Width, uint32_t Height, int Depth, int ColorType) {
+    std::string Header;
+    BE32(Header, Width);
+    BE32(Header, Height);
+    Header += std::string{char(Depth), char(ColorType), 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", Header);
+}
+
+// A PNG of Width x Height samples (Channels a pixel for the colour type,
+// Depth bits each), rows unfiltered, optionally interlaced; Chunks go
+// between the header and the pixels.
+inline std::string MakeRawPng(int Width, int Height, int Depth, int ColorType, const std::vector<uint16_t>& Samples,
+                              bool Interlaced = false, const std::string& Chunks = "") {
+    const int Channels = ColorType == 2 ? 3 : ColorType == 4 ? 2 : ColorType == 6 ? 4 : 1;
+    std::string Raw;
+    auto AddRow = [&](const std::vector<int>& Xs, int Y) {
+        Raw.push_back(0);
+        uint32_t Bits = 0;
+        int Count = 0;
+        for (int X : Xs) {
+            for (int C = 0; C < Channels; ++C) {
+                const uint16_t V = Samples[(size_t(Y) * size_t(Width) + size_t(X)) * size_t(Channels) + size_t(C)];
+                if (Depth == 16) {
+                    Raw.push_back(char(V >> 8));
+                    Raw.push_back(char(V & 0xFF));
+                } else {
+                    Bits = (Bits << Depth) | V;
+                    Count += Depth;
+                    if (Count == 8) {
+                        Raw.push_back(char(Bits));
+                        Bits = 0;
+                        Count = 0;
+                    }
+                }
+            }
+        }
+        if (Count) Raw.push_back(char(Bits << (8 - Count)));
+    };
+    // The seven passes of an interlaced picture: first column and row, steps.
+    static const int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    static const int kWhole[1][4] = {{0, 0, 1, 1}};
+    const auto& Passes = Interlaced ? kPasses : kWhole;
+    for (int P = 0; P < (Interlaced ? 7 : 1); ++P) {
+        std::vector<int> Xs;
+        for (int X = Passes[P][0]; X < Width; X += Passes[P][2]) Xs.push_back(X);
+        if (Xs.empty()) continue;
+        for (int Y = Passes[P][1]; Y < Height; Y += Passes[P][3]) AddRow(Xs, Y);
+    }
+    std::vector<Bytef> Packed(compressBound(uLong(Raw.size())));
+    uLongf PackedSize = uLongf(Packed.size());
+    compress2(Packed.data(), &PackedSize, reinterpret_cast<const Bytef*>(Raw.data()), uLong(Raw.size()), 9);
+    std::string Header;
+    BE32(Header, uint32_t(Width));
+    BE32(Header, uint32_t(Height));
+    Header += std::string{char(Depth), char(ColorType), 0, 0, char(Interlaced ? 1 : 0)};
+    return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", Header) + Chunks +
+           PngChunk("IDAT", std::string(reinterpret_cast<const char*>(Packed.data()), PackedSize)) +
+           PngChunk("IEND", "");
+}
+
+// A PNG of Width x Height in the first of two colours, one bit a pixel:
+// megabytes of pixels in a few kilobytes.
+inline std::string MakeOneColourPng(int Width, int Height, uint32_t Color = 0x204060) {
+    const size_t RowBytes = 1 + (size_t(Width) + 7) / 8;
+    const std::vector<Bytef> Rows(RowBytes * size_t(Height), 0);
+    std::vector<Bytef> Packed(compressBound(uLong(Rows.size())));
+    uLongf PackedSize = uLongf(Packed.size());
+    compress2(Packed.data(), &PackedSize, Rows.data(), uLong(Rows.size()), 9);
+    const std::string Colors{char(Color >> 16), char((Color >> 8) & 0xFF), char(Color & 0xFF), 0, 0, 0};
+    return PngStart(uint32_t(Width), uint32_t(Height), 1, 3) + PngChunk("PLTE", Colors) +
+           PngChunk("IDAT", std::string(reinterpret_cast<const char*>(Packed.data()), PackedSize)) +
+           PngChunk("IEND", "");
 }
 
 // A JPEG of one grey level or of colours, baseline or progressive, through
