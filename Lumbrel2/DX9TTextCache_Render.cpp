@@ -130,11 +130,15 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
 
     int64_t PenX = 0;
     int64_t LineY = 0;
+    bool Lines = false;
+    Entry.pens.clear();
+    Entry.pens.reserve(Codes.size());
     for (size_t i = 0; Codes[i] != 0; ++i) {
         const char16_t Code = Codes[i];
         if (Code == LineBreak) {
             LineY += Text_.tmHeight;
             PenX = 0;
+            Lines = true;
             continue;
         }
         const GLYPHMETRICS& Glyph = Glyphs[i];
@@ -163,8 +167,10 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
             }
         }
         PenX += Glyph.gmCellIncX;
+        Entry.pens.push_back(static_cast<int>(std::clamp<int64_t>(PenX, 0, static_cast<int64_t>(Width))));
     }
     Entry.texture->UnlockRect(0);
+    if (Lines) Entry.pens.clear();
 
     return &Book(Key, Entry.texture, static_cast<unsigned>(TextureWidth), static_cast<unsigned>(TextureHeight),
                  static_cast<int>(Width), static_cast<int>(Height));

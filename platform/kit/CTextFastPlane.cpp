@@ -34,13 +34,21 @@ std::string CTextFastPlane::RenderingKey() const {
     return Key;
 }
 
+KitFontRequest CTextFastPlane::Request() const {
+    KitFontRequest Out;
+    Out.Face = m_FaceName;
+    Out.Height = m_Height;
+    Out.Weight = m_Weight;
+    Out.Italic = m_Italic;
+    return Out;
+}
+
+int CTextFastPlane::HeadWidth(const std::string& Head) const {
+    return KitFontCache::Instance().Advance(Request(), KitCp932ToUtf32(Head));
+}
+
 void CTextFastPlane::Render(CFastPlane& Into) const {
-    KitFontRequest Request;
-    Request.Face = m_FaceName;
-    Request.Height = m_Height;
-    Request.Weight = m_Weight;
-    Request.Italic = m_Italic;
-    KitTextCoverage Line = KitFontCache::Instance().Render(Request, KitCp932ToUtf32(m_Text));
+    KitTextCoverage Line = KitFontCache::Instance().Render(Request(), KitCp932ToUtf32(m_Text));
     if (Line.Width <= 0 || Line.Height <= 0 || Into.Create(Line.Width, Line.Height, true) != 0) {
         Into.Release();
         return;

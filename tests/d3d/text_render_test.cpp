@@ -92,6 +92,26 @@ TEST_F(TextRenderTest, LinesAddTheirHeightWhileTheWidthSumsEveryCharacter) {
     EXPECT_EQ(Italic->width, One->width + 5);
 }
 
+// A head of a text is drawn from the whole text's rendering, up to the pen
+// after its last character: as wide as the head rendered on its own.
+TEST_F(TextRenderTest, AHeadEndsWhereThePenAfterItsLastCharacterStands) {
+    const std::string Text = "ab漢字";
+    TextTexture* Whole = Render(Text);
+    ASSERT_NE(Whole, nullptr);
+    for (size_t Bytes : {1u, 2u, 4u, 6u}) {
+        SCOPED_TRACE(Bytes);
+        TextTexture* Alone = Render(Text.substr(0, Bytes));
+        ASSERT_NE(Alone, nullptr);
+        EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, Bytes), Alone->width);
+    }
+    // Nothing to cut, a cut inside a character, a text of two lines.
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, 0), -1);
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, 3), -1);
+    TextTexture* Lines = Render("ab\ncd");
+    ASSERT_NE(Lines, nullptr);
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Lines, "ab\ncd", 1), -1);
+}
+
 TEST_F(TextRenderTest, OneEntryPerKeyAndTexturesGoWithTheDeviceWhileEntriesStay) {
     TextTexture* Plain = Render("abc");
     EXPECT_EQ(Render("abc"), Plain);

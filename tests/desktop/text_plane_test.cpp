@@ -67,6 +67,19 @@ TEST(TextPlaneTest, EveryWindowsFaceOfTheSharedTableIsItsStandIn) {
         EXPECT_LT(Render("iiii", Face, 24).GetWidth(), Monospaced) << Face;
 }
 
+// A head of a text ends where the head rendered on its own would: drawn from
+// the whole text's rendering up to there, it shows what the head shows.
+TEST(TextPlaneTest, AHeadEndsWhereItsOwnRenderingDoes) {
+    const std::string Text = "ab漢字。";
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ Ｐ明朝"}) {
+        CTextFastPlane Whole = Render(Text, Face, 25);
+        for (size_t Bytes : {1u, 2u, 4u, 6u, 8u}) {
+            SCOPED_TRACE(testing::Message() << Face << " " << Bytes);
+            EXPECT_EQ(Whole.HeadWidth(Text.substr(0, Bytes)), Render(Text.substr(0, Bytes), Face, 25).GetWidth());
+        }
+    }
+}
+
 TEST(TextPlaneTest, TextFillsItsCellWithTheColourAndCoverage) {
     CTextFastPlane Plane = Render("漢字Ab", "ＭＳ ゴシック", 24);
     EXPECT_TRUE(Plane.HasAlpha());
