@@ -13,6 +13,12 @@ void AppendBytes(std::string& Out, const T& Value) {
     Out.append(reinterpret_cast<const char*>(&Value), sizeof Value);
 }
 
+// The colour in every pixel, the coverage as alpha. Apart, so that it is
+// vectorised.
+void ColourRow(uint32_t* __restrict Row, const uint8_t* __restrict Cover, int Width, DWORD Color) {
+    for (int X = 0; X < Width; ++X) Row[X] = (uint32_t(Cover[X]) << 24) | Color;
+}
+
 }  // namespace
 
 void CTextFastPlane::SetFont(const std::string& FaceName, int Height, int Weight, bool Italic) {
@@ -53,11 +59,9 @@ void CTextFastPlane::Render(CFastPlane& Into) const {
         Into.Release();
         return;
     }
-    for (int Y = 0; Y < Line.Height; ++Y) {
-        uint32_t* Row = reinterpret_cast<uint32_t*>(Into.GetPixels() + size_t(Y) * size_t(Into.GetPitch()));
-        const uint8_t* Cover = Line.Alpha.data() + size_t(Y) * size_t(Line.Width);
-        for (int X = 0; X < Line.Width; ++X) Row[X] = (uint32_t(Cover[X]) << 24) | m_TextColor;
-    }
+    for (int Y = 0; Y < Line.Height; ++Y)
+        ColourRow(reinterpret_cast<uint32_t*>(Into.GetPixels() + size_t(Y) * size_t(Into.GetPitch())),
+                  Line.Alpha.data() + size_t(Y) * size_t(Line.Width), Line.Width, m_TextColor);
 }
 
 // The pixels change hands; the colour key and fill colour stay the plane's.

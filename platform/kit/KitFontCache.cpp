@@ -76,6 +76,12 @@ void CellMetrics(FT_Face Face, double& Ascent, double& Descent) {
     }
 }
 
+// Where glyphs overlap the line keeps the larger coverage. Apart, so that it
+// is vectorised.
+void MaxInto(uint8_t* __restrict Line, const uint8_t* __restrict Glyph, int Count) {
+    for (int i = 0; i < Count; ++i) Line[i] = std::max(Line[i], Glyph[i]);
+}
+
 // How the characters of a request are drawn: the face, the face that gives
 // what it lacks, the glyph style, and the cell.
 struct LineSetup {
@@ -274,16 +280,14 @@ KitTextCoverage KitFontCache::Render(const KitFontRequest& Request, const std::u
     Out.Alpha.assign(size_t(Out.Width) * size_t(Out.Height), 0);
     for (const Placed& P : Glyphs) {
         const Glyph& G = *P.G;
-        for (int Row = 0; Row < G.Height; ++Row) {
-            const int Y = L.Baseline - G.Top + Row;
-            if (Y < 0 || Y >= Out.Height) continue;
-            for (int Col = 0; Col < G.Width; ++Col) {
-                const int X = P.X + G.Left + Col;
-                if (X < 0 || X >= Out.Width) continue;
-                uint8_t& Dst = Out.Alpha[size_t(Y) * size_t(Out.Width) + size_t(X)];
-                Dst = std::max(Dst, G.Coverage[size_t(Row) * size_t(G.Width) + size_t(Col)]);
-            }
-        }
+        // The columns and rows of the glyph that fall on the line.
+        const int Left = P.X + G.Left;
+        const int FirstColumn = std::max(0, -Left), EndColumn = std::min(G.Width, Out.Width - Left);
+        const int Top = L.Baseline - G.Top;
+        const int FirstRow = std::max(0, -Top), EndRow = std::min(G.Height, Out.Height - Top);
+        for (int Row = FirstRow; Row < EndRow; ++Row)
+            MaxInto(Out.Alpha.data() + size_t(Top + Row) * size_t(Out.Width) + size_t(Left + FirstColumn),
+                    G.Coverage.data() + size_t(Row) * size_t(G.Width) + size_t(FirstColumn), EndColumn - FirstColumn);
     }
     return Out;
 }
