@@ -41,6 +41,17 @@ protected:
         return v & 0x00FFFFFFu;
     }
 
+    // A sprite begun for drawing with normal alpha blending.
+    ID3DXSprite* BlendingSprite() {
+        ID3DXSprite* sprite = nullptr;
+        EXPECT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        return sprite;
+    }
+
     // Pictures written by SDL itself, as bytes in memory.
     static std::vector<uint8_t> Encode(SDL_Surface* s, bool png) {
         std::vector<uint8_t> bytes(1 << 16);
@@ -102,12 +113,7 @@ TEST_F(D3D9Device, SpriteDrawsWithTheDevicesBlendStatesIntoAReadableBackBuffer) 
 TEST_F(D3D9Device, ATextureRewrittenAfterADrawDrawsItsNewTexels) {
     IDirect3DTexture9* tex = nullptr;
     ASSERT_EQ(D3DXCreateTexture(device, 2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
-    ID3DXSprite* sprite = nullptr;
-    ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ID3DXSprite* sprite = BlendingSprite();
     auto drawn = [&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         sprite->Draw(tex, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
@@ -174,12 +180,7 @@ TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
 // scanned; it draws as the same texture unmarked does, and the mark goes
 // with the next write, which may bring in any colour.
 TEST_F(D3D9Device, WhiteCoverageDrawsAsScannedAndIsForgottenAtTheNextWrite) {
-    ID3DXSprite* sprite = nullptr;
-    ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ID3DXSprite* sprite = BlendingSprite();
     auto drawn = [&](IDirect3DTexture9* tex, D3DCOLOR colour) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         sprite->Draw(tex, nullptr, nullptr, nullptr, colour);
