@@ -21,6 +21,8 @@ click_to_mina() {
   for ((i = 0; i < 40; i++)); do
     $shot seen_mina.png && shows_mina "$seen" && break
     $click
+    # A wait like any other: a start-up box that came late holds the game.
+    answer_boxes
     sleep 0.3
   done
   shows_mina "$seen" || fail "Mina did not come on the screen"
