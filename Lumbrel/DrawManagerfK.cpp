@@ -116,14 +116,33 @@ void DrawManagerfK::_SubBltNoColorKey(const std::string& FileName, int X, int Y,
     Draw(FileName, X, Y, A, SrcRect, Kind::Sub, false);
 }
 
-void DrawManagerfK::_DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName,
-                                  int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float) {
+void DrawManagerfK::ShowText(const std::string& Text, const std::string& FontName, int FontSize, COLORREF Color,
+                             bool IsBold, bool IsItalic) {
     m_TextPlane.SetFont(FontName, FontSize, IsBold ? 700 : 300, IsItalic);
     m_TextPlane.SetText(Text);
     m_TextPlane.SetTextColor(KitColorOf(Color));
     m_TextPlane.UpdateText();
+}
+
+void DrawManagerfK::_DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName,
+                                  int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float) {
+    ShowText(Text, FontName, FontSize, Color, IsBold, IsItalic);
     // Drawn by its coverage, so a text of the key colour shows too.
     m_TextPlane.BltAlpha(*CurrentDraw().GetSecondary(), X, Y, nullptr, A);
+}
+
+// The part of the whole text's rendering up to the head's end: a text that
+// appears character by character is rendered and kept once.
+void DrawManagerfK::_DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                      const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                      bool IsItalic, float Degree) {
+    if (HeadBytes >= Text.size())
+        return _DrawFreeText(Text, X, Y, A, FontName, FontSize, Color, IsBold, IsItalic, Degree);
+    ShowText(Text, FontName, FontSize, Color, IsBold, IsItalic);
+    const int Width = std::min(m_TextPlane.HeadWidth(Text.substr(0, HeadBytes)), m_TextPlane.GetWidth());
+    if (Width <= 0) return;
+    const RECT Head{0, 0, Width, m_TextPlane.GetHeight()};
+    m_TextPlane.BltAlpha(*CurrentDraw().GetSecondary(), X, Y, &Head, A);
 }
 
 void DrawManagerfK::_DrawRect(RECT Rect, COLORREF Color, BYTE A, float) {

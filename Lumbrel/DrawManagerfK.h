@@ -43,14 +43,22 @@ public:
                            float ScalingY, float Degree) override;
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                        COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
+    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                           const std::string& FontName, int FontSize, COLORREF Color, bool IsBold, bool IsItalic,
+                           float Degree) override;
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override;
 
     // The loaded planes, by the name the engine loaded them under.
     const std::map<std::string, std::unique_ptr<CFastPlane>>& Planes() const { return m_PlaneMap; }
+    // The plane that renders and keeps the texts.
+    CTextFastPlane& TextPlane() { return m_TextPlane; }
 
 private:
     enum class Kind { Normal, Add, Sub };
     void Draw(const std::string& FileName, int X, int Y, BYTE A, const RECT& SrcRect, Kind How, bool UseKey);
+    // The text plane showing Text, rendered or kept.
+    void ShowText(const std::string& Text, const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                  bool IsItalic);
 
     std::unique_ptr<CFastPlane> m_WorkPlane;
     CTextFastPlane m_TextPlane;

@@ -33,6 +33,12 @@ public:
     void DrawFreeText(const std::string& Text, int X, int Y, D3DCOLOR Color, const std::string& FontName, int Size,
                       bool Bold, bool Italic, float Degree, D3DBLENDOP BlendOp, D3DBLEND SrcBlend,
                       D3DBLEND DestBlend);
+    // The first HeadBytes of Text as they stand in the whole text: the part
+    // of the whole text's rendering up to the head's end, so that a text
+    // appearing character by character is rendered and kept once.
+    void DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, D3DCOLOR Color,
+                          const std::string& FontName, int Size, bool Bold, bool Italic, float Degree,
+                          D3DBLENDOP BlendOp, D3DBLEND SrcBlend, D3DBLEND DestBlend);
     void Present();
 
     HWND GetHWND() const { return m_hWnd; }

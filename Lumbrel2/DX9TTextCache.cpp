@@ -1,6 +1,7 @@
 #include "DX9TTextCache.h"
 
 #include <cstdint>
+#include "SplitSJIS.h"
 #include "d3d9/Direct3D9.h"
 
 namespace nsDX9T::nsGraphics {
@@ -18,6 +19,15 @@ std::string DX9TTextCache::MakeKey(const std::string& Text, const std::string& F
 TextTexture* DX9TTextCache::Find(const std::string& Key) {
     auto It = m_TextCache.find(Key);
     return It == m_TextCache.end() ? nullptr : &It->second;
+}
+
+int DX9TTextCache::HeadWidth(const TextTexture& Entry, const std::string& Text, size_t HeadBytes) {
+    std::u16string Codes, Head;
+    SplitSJIS(Text, Codes);
+    SplitSJIS(Text.substr(0, HeadBytes), Head);
+    const size_t Count = Head.size() - 1;  // without the end mark
+    if (Count == 0 || Count > Entry.pens.size() || Codes.compare(0, Count, Head, 0, Count) != 0) return -1;
+    return Entry.pens[Count - 1];
 }
 
 TextTexture& DX9TTextCache::Book(const std::string& Key, IDirect3DTexture9* Texture, unsigned TextureWidth,

@@ -28,6 +28,11 @@ public:
     TextTexture* Prepare(IDirect3DDevice9* Device, const std::string& Text, const std::string& FontName, int Size,
                          bool Bold, bool Italic);
 
+    // How much of Entry, the rendering of Text, its first HeadBytes take: the
+    // pen after the head's last character. -1 when the head cannot be cut
+    // from it (a text of several lines, a head that ends inside a character).
+    static int HeadWidth(const TextTexture& Entry, const std::string& Text, size_t HeadBytes);
+
     // Counts a finished entry against the budget; a single entry larger than
     // the limit raises the limit to its size.
     TextTexture& Book(const std::string& Key, IDirect3DTexture9* Texture, unsigned TextureWidth,

@@ -19,18 +19,17 @@ constexpr char16_t LineBreak = 10;
 constexpr char16_t Space = 0x20;
 constexpr char16_t FullWidthSpace = 0x8140;
 
-// The smallest power of two not below Size (1 for 0).
-uint64_t TextureSide(uint64_t Size) {
-    uint64_t Side = 1;
-    while (Side < Size) Side <<= 1;
-    return Side;
-}
-
 MAT2 IdentityMatrix() {
     MAT2 Matrix{};
     Matrix.eM11.value = 1;
     Matrix.eM22.value = 1;
     return Matrix;
+}
+
+// A row of a glyph's coverage (GDI's levels 0 to 64) into the white texels
+// of its texture; apart, so that it is vectorised.
+void OrCoverage(uint32_t* __restrict Texels, const BYTE* __restrict Coverage, int64_t Count) {
+    for (int64_t c = 0; c < Count; ++c) Texels[c] |= ((uint32_t{Coverage[c]} * 255) >> 6) << 24 | 0x00FFFFFFu;
 }
 
 // A font or device context, given back however the rendering ends.
@@ -45,10 +44,17 @@ struct FontOnScreen {
     }
 };
 
-// Metrics of one code; a failed query counts as an empty glyph without advance.
-GLYPHMETRICS Metrics(HDC Dc, char16_t Code, const MAT2& Matrix) {
+bool IsSpace(char16_t Code) { return Code == Space || Code == FullWidthSpace; }
+
+// Metrics of one code; a failed query counts as an empty glyph without
+// advance. A code that is drawn is asked for with its bitmap, which the
+// font then renders once, and Bytes grows to hold that bitmap.
+GLYPHMETRICS Metrics(HDC Dc, char16_t Code, const MAT2& Matrix, uint64_t& Bytes) {
     GLYPHMETRICS Glyph{};
-    if (GetGlyphOutlineA(Dc, Code, GGO_METRICS, &Glyph, 0, nullptr, &Matrix) == GDI_ERROR) Glyph = GLYPHMETRICS{};
+    const DWORD Got = GetGlyphOutlineA(Dc, Code, IsSpace(Code) ? GGO_METRICS : GGO_GRAY8_BITMAP, &Glyph, 0, nullptr,
+                                       &Matrix);
+    if (Got == GDI_ERROR) return GLYPHMETRICS{};
+    if (!IsSpace(Code)) Bytes = std::max<uint64_t>(Bytes, Got);
     return Glyph;
 }
 
@@ -94,7 +100,7 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
         if (Codes[i] == LineBreak) {
             Height += Text_.tmHeight > 0 ? Text_.tmHeight : 0;
         } else {
-            const GLYPHMETRICS& Glyph = Glyphs[i] = Metrics(Screen.dc, Codes[i], Matrix);
+            const GLYPHMETRICS& Glyph = Glyphs[i] = Metrics(Screen.dc, Codes[i], Matrix, GlyphBytes);
             if (Glyph.gmCellIncX > 0) Width += Glyph.gmCellIncX;
             const uint64_t Pitch = (static_cast<uint64_t>(Glyph.gmBlackBoxX) + 3) & ~uint64_t{3};
             GlyphBytes = std::max(GlyphBytes, Pitch * Glyph.gmBlackBoxY);
@@ -102,8 +108,10 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
     }
     if (Italic && Size > 0) Width += static_cast<uint64_t>(Size) >> 2;
 
-    const uint64_t TextureWidth = TextureSide(Width);
-    const uint64_t TextureHeight = TextureSide(Height);
+    // The texture is as large as the text, no larger: each page brings new
+    // ones, and every texel is cleared, scanned and copied as an 8-bit mask.
+    const uint64_t TextureWidth = std::max<uint64_t>(Width, 1);
+    const uint64_t TextureHeight = std::max<uint64_t>(Height, 1);
     TextTexture& Entry = m_TextCache[Key];
     // Sides beyond any device's limit take the failed-texture path.
     if (TextureWidth > 0xFFFF || TextureHeight > 0xFFFF ||
@@ -124,21 +132,24 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
         Entry.texture = nullptr;
         return &Entry;
     }
+    // A new texture's texels are all 0 already.
     BYTE* const Pixels = static_cast<BYTE*>(Locked.pBits);
-    for (uint64_t Row = 0; Row < TextureHeight; ++Row)
-        std::memset(Pixels + Row * Locked.Pitch, 0, static_cast<size_t>(TextureWidth * 4));
 
     int64_t PenX = 0;
     int64_t LineY = 0;
+    bool Lines = false;
+    Entry.pens.clear();
+    Entry.pens.reserve(Codes.size());
     for (size_t i = 0; Codes[i] != 0; ++i) {
         const char16_t Code = Codes[i];
         if (Code == LineBreak) {
             LineY += Text_.tmHeight;
             PenX = 0;
+            Lines = true;
             continue;
         }
         const GLYPHMETRICS& Glyph = Glyphs[i];
-        if (Code != Space && Code != FullWidthSpace && Glyph.gmBlackBoxX > 0 && Glyph.gmBlackBoxY > 0) {
+        if (!IsSpace(Code) && Glyph.gmBlackBoxX > 0 && Glyph.gmBlackBoxY > 0) {
             GLYPHMETRICS Bitmap{};
             const DWORD Got = GetGlyphOutlineA(Screen.dc, Code, GGO_GRAY8_BITMAP, &Bitmap,
                                                static_cast<DWORD>(BufferSize), GlyphBuffer.data(), &Matrix);
@@ -157,14 +168,16 @@ TextTexture* DX9TTextCache::Prepare(IDirect3DDevice9* Device, const std::string&
                 for (int64_t r = FirstRow; r < EndRow; ++r) {
                     uint32_t* Line = reinterpret_cast<uint32_t*>(Pixels + (Top + r) * Locked.Pitch);
                     const BYTE* Row = GlyphBuffer.data() + r * Pitch;
-                    for (int64_t c = FirstColumn; c < EndColumn; ++c)
-                        Line[Left + c] |= ((uint32_t{Row[c]} * 255) >> 6) << 24 | 0x00FFFFFFu;
+                    OrCoverage(Line + Left + FirstColumn, Row + FirstColumn, EndColumn - FirstColumn);
                 }
             }
         }
         PenX += Glyph.gmCellIncX;
+        Entry.pens.push_back(static_cast<int>(std::clamp<int64_t>(PenX, 0, static_cast<int64_t>(Width))));
     }
     Entry.texture->UnlockRect(0);
+    Entry.texture->MarkWhiteCoverage();
+    if (Lines) Entry.pens.clear();
 
     return &Book(Key, Entry.texture, static_cast<unsigned>(TextureWidth), static_cast<unsigned>(TextureHeight),
                  static_cast<int>(Width), static_cast<int>(Height));

@@ -104,6 +104,13 @@ void DrawManagerfD::_DrawFreeText(const std::string& Text, int X, int Y, BYTE A,
                             D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
+void DrawManagerfD::_DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                      const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                      bool IsItalic, float Degree) {
+    m_Graphic->DrawFreeTextHead(Text, HeadBytes, X, Y, ToD3DColor(A, Color), FontName, FontSize, IsBold, IsItalic,
+                                Degree, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+}
+
 void DrawManagerfD::_DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) {
     m_Graphic->FillRect(Rect, ToD3DColor(A, Color), Degree, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }

@@ -39,6 +39,9 @@ public:
                            float ScalingY, float Degree) override;
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                        COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
+    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                           const std::string& FontName, int FontSize, COLORREF Color, bool IsBold, bool IsItalic,
+                           float Degree) override;
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override;
 
     // A COLORREF (red in the low byte) with alpha A, as the device takes it.

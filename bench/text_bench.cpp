@@ -1,20 +1,29 @@
 // A page of text as the text window shows it (a name, three lines of message
 // at 25 pixels, one word with ruby at 10) drawn by both players' text paths,
 // each timed against what the libraries below them take for the same work in
-// the same run: FreeType rendering each character of the page once, and
-// pixman compositing the page's glyph masks in one colour onto an 800 x 600
-// picture.
+// the same run: FreeType rendering the page's glyphs, and pixman compositing
+// the page's glyph masks in one colour onto an 800 x 600 picture.
 //
-// Lumbrel2 draws a new page (its text cache empty) with the glyphs unknown,
-// as on the first page, and with them already kept, as on most later ones;
-// both players draw a page they have drawn before.
+// Both players draw a new page (their rendered texts forgotten) with the
+// glyphs unknown, as on the first page; Lumbrel2 also with them already
+// kept, as on most later ones; both draw a page they have drawn before.
+//
+// The FreeType reference of a new page is the least that FreeType must do to
+// draw it, done the way the players do it: each distinct character of each
+// size is loaded and rendered once (both players keep the glyphs of a page
+// and render a repeated character once), at the same size and with the same
+// hinting (a Windows face's stand-in has its em laid onto the cell and is
+// drawn unhinted, fonts/EmCell.h). What the players add to that, laying out
+// the runs and making what they draw from, is the cost being measured.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <pixman.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +33,9 @@
 #include "DrawManagerfK.h"
 #include "d3d/GraphicFixture.h"
 #include "desktop/KitFixtures.h"
+#include "fonts/EmCell.h"
 #include "kit/CTextFastPlane.h"
+#include "kit/KitFontCache.h"
 #include "win32/CodePage.h"
 #include "win32/gui/WinGuiTestHooks.h"
 
@@ -56,12 +67,13 @@ const std::vector<Token>& Page() {
 
 constexpr COLORREF kTextColor = RGB(255, 255, 240);
 
-// ---- FreeType: each character of the page loaded and rendered once.
+// ---- FreeType: each distinct character of each size loaded and rendered once.
 
 class FreeTypePage {
 public:
     FreeTypePage() {
         if (FT_Init_FreeType(&m_Library) != 0 || FT_New_Face(m_Library, kFontFile, 0, &m_Face) != 0) return;
+        std::set<std::pair<int, FT_UInt>> Distinct;
         for (const Token& T : Page()) {
             const std::string Utf8 = Cp932ToUtf8(T.Text);
             for (size_t i = 0; i < Utf8.size();) {
@@ -69,22 +81,26 @@ public:
                 const int Len = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
                 char32_t Code = Len == 1 ? C : C & (0x7F >> Len);
                 for (int k = 1; k < Len; ++k) Code = Code << 6 | (Utf8[i + k] & 0x3F);
-                m_Glyphs.push_back({FT_Get_Char_Index(m_Face, Code), T.Size});
+                Distinct.insert({T.Size, FT_Get_Char_Index(m_Face, Code)});
                 i += Len;
             }
         }
+        for (const auto& [Size, Index] : Distinct) m_Glyphs.push_back({Index, Size});
     }
     ~FreeTypePage() {
         if (m_Face) FT_Done_Face(m_Face);
         if (m_Library) FT_Done_FreeType(m_Library);
     }
     bool Ready() const { return m_Face != nullptr; }
+    size_t Glyphs() const { return m_Glyphs.size(); }
     void Render() {
         unsigned Ink = 0;
         int Size = 0;
+        EmCell Cell;
         for (const Glyph& G : m_Glyphs) {
-            if (G.Size != Size) FT_Set_Char_Size(m_Face, 0, (Size = G.Size) * 64, 72, 72);
-            FT_Load_Glyph(m_Face, G.Index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
+            if (G.Size != Size) Cell = FitEmToCell(m_Face, Size = G.Size);
+            FT_Load_Glyph(m_Face, G.Index, kEmCellLoadFlags);
+            FT_Outline_Translate(&m_Face->glyph->outline, 0, Cell.Shift);
             FT_Render_Glyph(m_Face->glyph, FT_RENDER_MODE_NORMAL);
             Ink += m_Face->glyph->bitmap.rows;
         }
@@ -241,6 +257,21 @@ public:
     tovrel_test::KitTestApp App;
     DrawManagerfK Draw;
 };
+
+void LumbrelDNewTextPage(benchmark::State& State) {
+    DesktopPlayer Player;
+    FreeTypePage Reference;
+    if (!Reference.Ready()) return State.SkipWithError("FreeType or the IPA Gothic is missing");
+    tovrel_bench::RunRatio(
+        State,
+        [&] {
+            Player.Draw.TextPlane().Release();
+            KitFontCache::Instance().ForgetGlyphs();
+            Player.DrawPage();
+        },
+        [&] { Reference.Render(); });
+}
+BENCHMARK(LumbrelDNewTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void LumbrelDCachedTextPage(benchmark::State& State) {
     DesktopPlayer Player;

@@ -168,6 +168,14 @@ public:
     virtual void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName,
                                int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree) = 0;
     virtual void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) = 0;
+    // The first HeadBytes of Text (a whole number of characters) as they
+    // stand in the whole of Text, drawn like _DrawFreeText: a text that
+    // appears character by character keeps every pixel it has shown. Here
+    // the head is drawn on its own; a back-end that keeps rendered texts
+    // draws it from the whole text's rendering instead.
+    virtual void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                   const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                   bool IsItalic, float Degree);
 
     // Guarded drawing: an empty name or text, alpha 0 or a malformed
     // rectangle draws nothing.
@@ -186,6 +194,9 @@ public:
                           float ScalingY, float Degree);
     void DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                       COLORREF Color, bool IsBold, bool IsItalic, float Degree);
+    // Nothing when the head is empty or A is 0.
+    void DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A, const std::string& FontName,
+                          int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree);
     // Laid-out text in its tokens' own colours, or all in Color.
     void DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A);
     void DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A, COLORREF Color);

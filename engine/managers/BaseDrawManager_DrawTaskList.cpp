@@ -75,6 +75,20 @@ void BaseDrawManager::DrawFreeText(const std::string& Text, int X, int Y, BYTE A
     _DrawFreeText(Text, X, Y, A, FontName, FontSize, Color, IsBold, IsItalic, Degree);
 }
 
+void BaseDrawManager::DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                       const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                       bool IsItalic, float Degree) {
+    if (HeadBytes == 0 || Text.empty() || A == 0) return;
+    if (HeadBytes > Text.size()) HeadBytes = Text.size();
+    _DrawFreeTextHead(Text, HeadBytes, X, Y, A, FontName, FontSize, Color, IsBold, IsItalic, Degree);
+}
+
+void BaseDrawManager::_DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                        const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                        bool IsItalic, float Degree) {
+    _DrawFreeText(Text.substr(0, HeadBytes), X, Y, A, FontName, FontSize, Color, IsBold, IsItalic, Degree);
+}
+
 void BaseDrawManager::DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) {
     if (A == 0 || !IsValidRect(Rect)) return;
     _DrawRect(Rect, Color, A, Degree);

@@ -15,6 +15,15 @@ std::string TextOf(const mystr& Text) { return Text.c_str() ? std::string(Text.c
 
 BYTE ScaledAlpha(uint8_t Own, BYTE A) { return static_cast<BYTE>(unsigned(Own) * unsigned(A) / 255u); }
 
+// A token followed by a hidden one (alpha 0, no ruby) in the same face and
+// style is the shown head of the run the two make, as a text appears
+// character by character: it is drawn as it stands in the whole run.
+bool IsHiddenRest(const TextToken& Head, const TextToken& Next) {
+    return Next.A == 0 && Next.Ruby.empty() && !TextOf(Next.Text).empty() && Next.Size == Head.Size &&
+           Next.IsBold == Head.IsBold && Next.IsItalic == Head.IsItalic && Next.Degree == Head.Degree &&
+           TextOf(Next.FontName) == TextOf(Head.FontName);
+}
+
 // Every token of a line stands on the line's bottom; the narrower of a token
 // and its ruby is centred over the wider. The measures are the layout
 // plug-in's; they are trusted, but not allowed to wrap.
@@ -32,9 +41,18 @@ void DrawSection(BaseDrawManager& Manager, const TextTokenSection& Text, int X, 
             const int64_t rw = Token.Ruby.GetWidth();
             const int64_t TokenShift = w < rw ? (rw - w) / 2 : 0;
             const int64_t TokenTop = int64_t(Y) + LineBottom - Token.Height;
-            Manager.DrawFreeText(TextOf(Token.Text), ClampToInt32(X + x + TokenShift), ClampToInt32(TokenTop),
-                                 ScaledAlpha(Token.A, A), TextOf(Token.FontName), int(Token.Size),
-                                 OneColor ? *OneColor : Token.Color, Token.IsBold, Token.IsItalic, Token.Degree);
+            const std::string Text = TextOf(Token.Text);
+            const int TokenX = ClampToInt32(X + x + TokenShift);
+            const BYTE TokenA = ScaledAlpha(Token.A, A);
+            const COLORREF TokenColor = OneColor ? *OneColor : Token.Color;
+            if (t + 1 < Line.size() && IsHiddenRest(Token, Line.at(t + 1))) {
+                Manager.DrawFreeTextHead(Text + TextOf(Line.at(t + 1).Text), Text.size(), TokenX,
+                                         ClampToInt32(TokenTop), TokenA, TextOf(Token.FontName), int(Token.Size),
+                                         TokenColor, Token.IsBold, Token.IsItalic, Token.Degree);
+            } else {
+                Manager.DrawFreeText(Text, TokenX, ClampToInt32(TokenTop), TokenA, TextOf(Token.FontName),
+                                     int(Token.Size), TokenColor, Token.IsBold, Token.IsItalic, Token.Degree);
+            }
 
             int64_t rx = x + (rw < w ? (w - rw) / 2 : 0);
             for (unsigned r = 0; r < Token.Ruby.size(); ++r) {

@@ -191,8 +191,9 @@ private:
 };
 
 // A picture in memory: one level of 32-bit pixels (levels asked beyond the
-// first are never sampled, so they are not kept). It holds a counted
-// reference to its device, so it may outlive the device's owner.
+// first are never sampled, so they are not kept), every one 0 at first, in
+// storage that goes back to the texel pool with the texture. It holds a
+// counted reference to its device, so it may outlive the device's owner.
 class IDirect3DTexture9 : public D3D9RefCounted {
 public:
     IDirect3DTexture9(IDirect3DDevice9* Device, UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool);
@@ -210,6 +211,10 @@ public:
     uint32_t* GetPixels();
     // The texels as the rasteriser draws them, prepared on first use.
     const RasterPicture& GetRasterPicture();
+    // The texels are white, their alpha the coverage of rendered text: the
+    // rasteriser takes their mask without testing them. Forgotten at the
+    // next write.
+    void MarkWhiteCoverage();
 
 private:
     ~IDirect3DTexture9() override;
@@ -221,6 +226,7 @@ private:
     D3DPOOL m_Pool;
     bool m_Locked = false;
     bool m_LockedForWrite = false;
+    bool m_WhiteCoverage = false;
     std::vector<uint32_t> m_Pixels;
     std::unique_ptr<RasterPicture> m_Raster;
 };

@@ -2,15 +2,18 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/Direct3D9.h"
 #include "d3d9/RasterPicture.h"
+#include "d3d9/TexelPool.h"
 
 IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
                                      D3DPOOL pool)
     : m_Device(device), m_Width(width), m_Height(height), m_Format(format), m_Pool(pool),
-      m_Pixels(size_t(width) * size_t(height), 0u) {
+      m_Pixels(TexelPool::Take(size_t(width) * size_t(height))) {
     if (m_Device) m_Device->AddChildRef();
 }
 
 IDirect3DTexture9::~IDirect3DTexture9() {
+    m_Raster.reset();
+    TexelPool::Give(std::move(m_Pixels));
     if (m_Device) m_Device->ReleaseChildRef();
 }
 
@@ -30,7 +33,10 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     }
     // What was prepared for drawing is made again after a write.
     m_LockedForWrite = !(flags & D3DLOCK_READONLY);
-    if (m_LockedForWrite) m_Raster.reset();
+    if (m_LockedForWrite) {
+        m_Raster.reset();
+        m_WhiteCoverage = false;
+    }
     locked->Pitch = int32_t(m_Width * 4);
     locked->pBits = m_Pixels.data() + offset;
     m_Locked = true;
@@ -39,12 +45,21 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
 
 uint32_t* IDirect3DTexture9::GetPixels() {
     m_Raster.reset();
+    m_WhiteCoverage = false;
     return m_Pixels.data();
 }
 
 const RasterPicture& IDirect3DTexture9::GetRasterPicture() {
-    if (!m_Raster) m_Raster = std::make_unique<RasterPicture>(m_Pixels.data(), int(m_Width), int(m_Height), int(m_Width));
+    if (!m_Raster)
+        m_Raster = std::make_unique<RasterPicture>(m_Pixels.data(), int(m_Width), int(m_Height), int(m_Width),
+                                                   m_WhiteCoverage);
     return *m_Raster;
+}
+
+void IDirect3DTexture9::MarkWhiteCoverage() {
+    if (m_Locked || m_WhiteCoverage) return;
+    m_Raster.reset();
+    m_WhiteCoverage = true;
 }
 
 HRESULT IDirect3DTexture9::UnlockRect(UINT level) {

@@ -11,8 +11,10 @@
 
 class RasterPicture {
 public:
-    // The texels stay the caller's and must not change while the picture lives.
-    RasterPicture(const uint32_t* Pixels, int Width, int Height, int Pitch);
+    // The texels stay the caller's and must not change while the picture
+    // lives. With WhiteCoverage the caller knows every texel to be white (the
+    // coverage of rendered text in its alpha), and only the mask is taken.
+    RasterPicture(const uint32_t* Pixels, int Width, int Height, int Pitch, bool WhiteCoverage = false);
     RasterPicture(const RasterPicture&) = delete;
     RasterPicture& operator=(const RasterPicture&) = delete;
 

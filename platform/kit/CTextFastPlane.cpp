@@ -13,6 +13,12 @@ void AppendBytes(std::string& Out, const T& Value) {
     Out.append(reinterpret_cast<const char*>(&Value), sizeof Value);
 }
 
+// The colour in every pixel, the coverage as alpha. Apart, so that it is
+// vectorised.
+void ColourRow(uint32_t* __restrict Row, const uint8_t* __restrict Cover, int Width, DWORD Color) {
+    for (int X = 0; X < Width; ++X) Row[X] = (uint32_t(Cover[X]) << 24) | Color;
+}
+
 }  // namespace
 
 void CTextFastPlane::SetFont(const std::string& FaceName, int Height, int Weight, bool Italic) {
@@ -34,22 +40,28 @@ std::string CTextFastPlane::RenderingKey() const {
     return Key;
 }
 
+KitFontRequest CTextFastPlane::Request() const {
+    KitFontRequest Out;
+    Out.Face = m_FaceName;
+    Out.Height = m_Height;
+    Out.Weight = m_Weight;
+    Out.Italic = m_Italic;
+    return Out;
+}
+
+int CTextFastPlane::HeadWidth(const std::string& Head) const {
+    return KitFontCache::Instance().Advance(Request(), KitCp932ToUtf32(Head));
+}
+
 void CTextFastPlane::Render(CFastPlane& Into) const {
-    KitFontRequest Request;
-    Request.Face = m_FaceName;
-    Request.Height = m_Height;
-    Request.Weight = m_Weight;
-    Request.Italic = m_Italic;
-    KitTextCoverage Line = KitFontCache::Instance().Render(Request, KitCp932ToUtf32(m_Text));
+    KitTextCoverage Line = KitFontCache::Instance().Render(Request(), KitCp932ToUtf32(m_Text));
     if (Line.Width <= 0 || Line.Height <= 0 || Into.Create(Line.Width, Line.Height, true) != 0) {
         Into.Release();
         return;
     }
-    for (int Y = 0; Y < Line.Height; ++Y) {
-        uint32_t* Row = reinterpret_cast<uint32_t*>(Into.GetPixels() + size_t(Y) * size_t(Into.GetPitch()));
-        const uint8_t* Cover = Line.Alpha.data() + size_t(Y) * size_t(Line.Width);
-        for (int X = 0; X < Line.Width; ++X) Row[X] = (uint32_t(Cover[X]) << 24) | m_TextColor;
-    }
+    for (int Y = 0; Y < Line.Height; ++Y)
+        ColourRow(reinterpret_cast<uint32_t*>(Into.GetPixels() + size_t(Y) * size_t(Into.GetPitch())),
+                  Line.Alpha.data() + size_t(Y) * size_t(Line.Width), Line.Width, m_TextColor);
 }
 
 // The pixels change hands; the colour key and fill colour stay the plane's.

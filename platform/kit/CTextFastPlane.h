@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CFastPlane.h"
+#include "KitFontCache.h"
 #include "KitTextPlaneCache.h"
 
 class CTextFastPlane : public CFastPlane {
@@ -34,10 +35,16 @@ public:
     // Frees the pixels and every kept rendering. Always 0.
     int Release();
 
+    // How much of the rendered text its first characters Head (CP932, a
+    // head of the text) take: where they end in the rendering, so that a
+    // part of it drawn shows them as the whole text has them.
+    int HeadWidth(const std::string& Head) const;
+
     const KitTextPlaneCache& GetKept() const { return m_Kept; }
 
 private:
     std::string RenderingKey() const;
+    KitFontRequest Request() const;
     void Render(CFastPlane& Into) const;
     void PutBackShown();
     void TradePixels(CFastPlane& Other);

@@ -10,68 +10,15 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <strings.h>
 #include <tuple>
 #include <unordered_map>
 
 #include "fonts/EmCell.h"
+#include "fonts/FaceMatch.h"
+#include "fonts/WindowsFaces.h"
 #include "win32/CodePage.h"
 
 namespace {
-
-// The Windows faces that scripts name, and the installed fonts that stand in
-// for them. The names are CP932, as the engine hands them over.
-struct Alias {
-    const char* Windows;
-    const char* Family;
-};
-const Alias kAliases[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳゴシック", "IPAGothic"},  {"MS Gothic", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},   {"MS UI Gothic", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},       {"ＭＳ明朝", "IPAMincho"},      {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},   {"メイリオ", "IPAPGothic"},
-    {"Meiryo", "IPAPGothic"},
-};
-const char kFallbackFamily[] = "IPAGothic";
-
-struct FontFile {
-    std::string Path;
-    int Index = 0;
-    std::string Family;
-    bool StandIn = false;  // answers a Windows face: its em fills the cell
-};
-
-// Asks fontconfig for Family (UTF-8) with Japanese coverage. With Exact, the
-// match counts only when one of its families is the one asked for.
-bool Match(const std::string& Family, bool Exact, FontFile& Out) {
-    FcPattern* Pattern = FcPatternCreate();
-    if (!Pattern) return false;
-    if (!Family.empty()) FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
-    FcPatternAddString(Pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-    FcDefaultSubstitute(Pattern);
-    FcResult Result;
-    FcPattern* Found = FcFontMatch(nullptr, Pattern, &Result);
-    FcPatternDestroy(Pattern);
-    if (!Found) return false;
-    bool Ok = false;
-    FcChar8* File = nullptr;
-    if (FcPatternGetString(Found, FC_FILE, 0, &File) == FcResultMatch) {
-        bool Named = !Exact;
-        FcChar8* Name = nullptr;
-        for (int i = 0; FcPatternGetString(Found, FC_FAMILY, i, &Name) == FcResultMatch; ++i) {
-            if (i == 0) Out.Family = reinterpret_cast<const char*>(Name);
-            if (strcasecmp(reinterpret_cast<const char*>(Name), Family.c_str()) == 0) Named = true;
-        }
-        int Index = 0;
-        FcPatternGetInteger(Found, FC_INDEX, 0, &Index);
-        Out.Path = reinterpret_cast<const char*>(File);
-        Out.Index = Index;
-        Ok = Named;
-    }
-    FcPatternDestroy(Found);
-    return Ok;
-}
 
 // How a glyph is drawn: the face at a size, the style, and for a stand-in
 // the em box laid onto the cell (unhinted, shifted by Shift).
@@ -129,6 +76,22 @@ void CellMetrics(FT_Face Face, double& Ascent, double& Descent) {
     }
 }
 
+// Where glyphs overlap the line keeps the larger coverage. Apart, so that it
+// is vectorised.
+void MaxInto(uint8_t* __restrict Line, const uint8_t* __restrict Glyph, int Count) {
+    for (int i = 0; i < Count; ++i) Line[i] = std::max(Line[i], Glyph[i]);
+}
+
+// How the characters of a request are drawn: the face, the face that gives
+// what it lacks, the glyph style, and the cell.
+struct LineSetup {
+    FT_Face Face = nullptr;
+    FT_Face Fallback = nullptr;
+    GlyphStyle Style{};
+    int CellHeight = 0;
+    int Baseline = 0;
+};
+
 }  // namespace
 
 struct KitFontCache::Impl {
@@ -137,28 +100,19 @@ struct KitFontCache::Impl {
     std::mutex Lock;
     FT_Library Library = nullptr;
     bool FontconfigReady = false;
-    std::map<std::string, FontFile> Resolved;                 // CP932 face -> font file
+    std::map<std::tuple<std::string, bool, bool>, FaceFile> Resolved;  // CP932 face, bold, italic
     std::map<std::pair<std::string, int>, FT_Face> Faces;     // font file -> open face
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> Glyphs;
 
-    const FontFile* Resolve(const std::string& FaceCp932) {
-        auto It = Resolved.find(FaceCp932);
+    // The kit's fonts are made with the Shift_JIS character set.
+    const FaceFile* Resolve(const std::string& FaceCp932, bool Bold, bool Italic) {
+        const auto Key = std::make_tuple(FaceCp932, Bold, Italic);
+        auto It = Resolved.find(Key);
         if (It != Resolved.end()) return It->second.Path.empty() ? nullptr : &It->second;
-        FontFile File;
-        std::string Family;
-        for (const Alias& A : kAliases)
-            if (FaceCp932 == A.Windows) Family = A.Family;
-        // A Windows face, named or answered by the fallback, is drawn as one.
-        File.StandIn = !Family.empty();
-        if (Family.empty()) Family = Cp932ToUtf8(FaceCp932);
-        if (FontconfigReady && !Match(Family, true, File)) {
-            File.StandIn = true;
-            if (!(Match(kFallbackFamily, true, File) || Match(std::string(), false, File))) File = FontFile();
-        }
-        return &(Resolved[FaceCp932] = File);
+        return &(Resolved[Key] = MatchFace(Cp932ToUtf8(FaceCp932), Bold, Italic, true));
     }
 
-    FT_Face Open(const FontFile& File) {
+    FT_Face Open(const FaceFile& File) {
         auto Key = std::make_pair(File.Path, File.Index);
         auto It = Faces.find(Key);
         if (It != Faces.end()) return It->second;
@@ -211,6 +165,67 @@ struct KitFontCache::Impl {
         FT_Set_Transform(Face, nullptr, nullptr);
         return &(Glyphs[Key] = std::move(G));
     }
+
+    bool SetUp(const KitFontRequest& Request, LineSetup& Out) {
+        if (Request.Height == 0 || !Library) return false;
+        const bool Bold = Request.Weight >= 600;
+        const FaceFile* File = Resolve(Request.Face, Bold, Request.Italic);
+        FT_Face Face = File ? Open(*File) : nullptr;
+        if (!Face) return false;
+        // A character the face lacks is taken from the Japanese Gothic.
+        const FaceFile* FallbackFile = Resolve(kFallbackFamily, false, false);
+        Out.Face = Face;
+        Out.Fallback = FallbackFile ? Open(*FallbackFile) : nullptr;
+
+        const int Size = std::min(std::abs(Request.Height), KitFontCache::kMaxHeight);
+        // What the face found does not have of the style is drawn.
+        Out.Style = GlyphStyle{Face, 0, Bold && !(Face->style_flags & FT_STYLE_FLAG_BOLD),
+                               Request.Italic && !(Face->style_flags & FT_STYLE_FLAG_ITALIC), File->StandIn, 0};
+        if (File->StandIn) {
+            // Cell and em are one, whichever of the two the height gives.
+            const EmCell Cell = FitEmToCell(Face, Size);
+            Out.Style.Ppem = Cell.Ppem;
+            Out.Style.Shift = Cell.Shift;
+            Out.CellHeight = Cell.Height;
+            Out.Baseline = Cell.Ascent;
+        } else {
+            double Ascent, Descent;
+            CellMetrics(Face, Ascent, Descent);
+            const double Upem = Face->units_per_EM > 0 ? Face->units_per_EM : 1000.0;
+            double PpemPx;
+            if (Request.Height > 0) {
+                // The height is the cell's; the em is what of it the font's cell leaves.
+                PpemPx = Size * Upem / (Ascent + Descent);
+                Out.CellHeight = Size;
+                Out.Baseline = int(std::lround(Size * Ascent / (Ascent + Descent)));
+            } else {
+                PpemPx = Size;
+                Out.CellHeight = std::max(1, int(std::lround(Size * (Ascent + Descent) / Upem)));
+                Out.Baseline = int(std::lround(Size * Ascent / Upem));
+            }
+            Out.Style.Ppem = std::max<FT_F26Dot6>(FT_F26Dot6(std::lround(PpemPx * 64)), 64);
+        }
+        return true;
+    }
+
+    template <class OnGlyph>
+    int Place(const LineSetup& L, const std::u32string& Text, OnGlyph&& Each) {
+        // Bounded: emptied between lines, never under the glyphs of one.
+        if (Glyphs.size() + Text.size() > kMaxGlyphs) Glyphs.clear();
+        int Pen = 0;
+        for (char32_t Code : Text) {
+            if (Code < 0x20 || Code == 0x7F) continue;
+            GlyphStyle Use = L.Style;
+            if (L.Fallback && L.Fallback != L.Face && FT_Get_Char_Index(L.Face, Code) == 0 &&
+                FT_Get_Char_Index(L.Fallback, Code) != 0)
+                Use.Face = L.Fallback;
+            const Glyph* G = Load(Use, Code);
+            if (Pen + std::max(G->Left, 0) >= KitFontCache::kMaxWidth) break;
+            Each(*G, Pen);
+            Pen += G->Advance;
+        }
+        return Pen;
+    }
 };
 
 KitFontCache& KitFontCache::Instance() {
@@ -233,88 +248,56 @@ KitFontCache::~KitFontCache() {
 
 std::string KitFontCache::ResolveFamily(const std::string& FaceCp932) {
     std::lock_guard<std::mutex> Guard(m_Impl->Lock);
-    const FontFile* File = m_Impl->Resolve(FaceCp932);
+    const FaceFile* File = m_Impl->Resolve(FaceCp932, false, false);
     return File ? File->Family : std::string();
+}
+
+void KitFontCache::ForgetGlyphs() {
+    std::lock_guard<std::mutex> Guard(m_Impl->Lock);
+    m_Impl->Glyphs.clear();
 }
 
 KitTextCoverage KitFontCache::Render(const KitFontRequest& Request, const std::u32string& Text) {
     KitTextCoverage Out;
-    if (Request.Height == 0 || Text.empty()) return Out;
+    if (Text.empty()) return Out;
     std::lock_guard<std::mutex> Guard(m_Impl->Lock);
-    if (!m_Impl->Library) return Out;
-    const FontFile* File = m_Impl->Resolve(Request.Face);
-    FT_Face Face = File ? m_Impl->Open(*File) : nullptr;
-    if (!Face) return Out;
-    // A character the face lacks is taken from the Japanese Gothic.
-    const FontFile* FallbackFile = m_Impl->Resolve(kFallbackFamily);
-    FT_Face Fallback = FallbackFile ? m_Impl->Open(*FallbackFile) : nullptr;
-
-    const int Size = std::min(std::abs(Request.Height), kMaxHeight);
-    const bool Bold = Request.Weight >= 600;
-    GlyphStyle Style{Face, 0, Bold, Request.Italic, File->StandIn, 0};
-    int CellHeight, Baseline;
-    if (File->StandIn) {
-        // Cell and em are one, whichever of the two the height gives.
-        const EmCell Cell = FitEmToCell(Face, Size);
-        Style.Ppem = Cell.Ppem;
-        Style.Shift = Cell.Shift;
-        CellHeight = Cell.Height;
-        Baseline = Cell.Ascent;
-    } else {
-        double Ascent, Descent;
-        CellMetrics(Face, Ascent, Descent);
-        const double Upem = Face->units_per_EM > 0 ? Face->units_per_EM : 1000.0;
-        double PpemPx;
-        if (Request.Height > 0) {
-            // The height is the cell's; the em is what of it the font's cell leaves.
-            PpemPx = Size * Upem / (Ascent + Descent);
-            CellHeight = Size;
-            Baseline = int(std::lround(Size * Ascent / (Ascent + Descent)));
-        } else {
-            PpemPx = Size;
-            CellHeight = std::max(1, int(std::lround(Size * (Ascent + Descent) / Upem)));
-            Baseline = int(std::lround(Size * Ascent / Upem));
-        }
-        Style.Ppem = std::max<FT_F26Dot6>(FT_F26Dot6(std::lround(PpemPx * 64)), 64);
-    }
-    // Bounded: emptied between lines, never under the glyphs of one.
-    if (m_Impl->Glyphs.size() + Text.size() > Impl::kMaxGlyphs) m_Impl->Glyphs.clear();
+    LineSetup L;
+    if (!m_Impl->SetUp(Request, L)) return Out;
 
     struct Placed {
         const Glyph* G;
         int X;
     };
-    std::vector<Placed> Line;
-    int Pen = 0, Right = 0;
-    for (char32_t Code : Text) {
-        if (Code < 0x20 || Code == 0x7F) continue;
-        GlyphStyle Use = Style;
-        if (Fallback && Fallback != Face && FT_Get_Char_Index(Face, Code) == 0 && FT_Get_Char_Index(Fallback, Code) != 0)
-            Use.Face = Fallback;
-        const Glyph* G = m_Impl->Load(Use, Code);
-        if (Pen + std::max(G->Left, 0) >= kMaxWidth) break;
-        Line.push_back({G, Pen});
-        Right = std::max(Right, Pen + G->Left + G->Width);
-        Pen += G->Advance;
-    }
+    std::vector<Placed> Glyphs;
+    int Right = 0;
+    const int Pen = m_Impl->Place(L, Text, [&](const Glyph& G, int X) {
+        Glyphs.push_back({&G, X});
+        Right = std::max(Right, X + G.Left + G.Width);
+    });
     Out.Width = std::min(std::max(Pen, Right), int(kMaxWidth));
-    Out.Height = CellHeight;
+    Out.Height = L.CellHeight;
     if (Out.Width <= 0) return KitTextCoverage();
     Out.Alpha.assign(size_t(Out.Width) * size_t(Out.Height), 0);
-    for (const Placed& P : Line) {
+    for (const Placed& P : Glyphs) {
         const Glyph& G = *P.G;
-        for (int Row = 0; Row < G.Height; ++Row) {
-            const int Y = Baseline - G.Top + Row;
-            if (Y < 0 || Y >= Out.Height) continue;
-            for (int Col = 0; Col < G.Width; ++Col) {
-                const int X = P.X + G.Left + Col;
-                if (X < 0 || X >= Out.Width) continue;
-                uint8_t& Dst = Out.Alpha[size_t(Y) * size_t(Out.Width) + size_t(X)];
-                Dst = std::max(Dst, G.Coverage[size_t(Row) * size_t(G.Width) + size_t(Col)]);
-            }
-        }
+        // The columns and rows of the glyph that fall on the line.
+        const int Left = P.X + G.Left;
+        const int FirstColumn = std::max(0, -Left), EndColumn = std::min(G.Width, Out.Width - Left);
+        const int Top = L.Baseline - G.Top;
+        const int FirstRow = std::max(0, -Top), EndRow = std::min(G.Height, Out.Height - Top);
+        for (int Row = FirstRow; Row < EndRow; ++Row)
+            MaxInto(Out.Alpha.data() + size_t(Top + Row) * size_t(Out.Width) + size_t(Left + FirstColumn),
+                    G.Coverage.data() + size_t(Row) * size_t(G.Width) + size_t(FirstColumn), EndColumn - FirstColumn);
     }
     return Out;
+}
+
+int KitFontCache::Advance(const KitFontRequest& Request, const std::u32string& Text) {
+    if (Text.empty()) return 0;
+    std::lock_guard<std::mutex> Guard(m_Impl->Lock);
+    LineSetup L;
+    if (!m_Impl->SetUp(Request, L)) return 0;
+    return std::min(m_Impl->Place(L, Text, [](const Glyph&, int) {}), int(kMaxWidth));
 }
 
 std::u32string KitCp932ToUtf32(const std::string& Cp932) {

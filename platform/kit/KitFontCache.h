@@ -1,6 +1,7 @@
-// The fonts behind the kit's text planes: faces found through fontconfig
-// (the Windows face names that scripts use are mapped onto the installed
-// Japanese fonts, and an unknown face falls back to a Japanese Gothic), glyphs
+// The fonts behind the kit's text planes: faces found as both players find
+// them (fonts/FaceMatch.h: the Windows face names that scripts use are
+// mapped onto the installed Japanese fonts, and an unknown face falls back
+// to a Japanese Gothic), glyphs
 // rendered by FreeType and kept in a bounded cache. One cache serves the
 // process; its lock makes it safe from any thread.
 #pragma once
@@ -34,8 +35,15 @@ public:
     // coverage when nothing can be drawn (no font, height 0, no glyph).
     KitTextCoverage Render(const KitFontRequest& Request, const std::u32string& Text);
 
+    // Where the pen stands after Text as Render places it (at most the
+    // width of a line): the end of a head of a longer text in its rendering.
+    int Advance(const KitFontRequest& Request, const std::u32string& Text);
+
     // The family name that a face resolves to (for tests and diagnostics).
     std::string ResolveFamily(const std::string& FaceCp932);
+    // Drops every rendered glyph, so that the next texts render theirs anew
+    // (for tests and benchmarks).
+    void ForgetGlyphs();
 
     KitFontCache(const KitFontCache&) = delete;
     KitFontCache& operator=(const KitFontCache&) = delete;

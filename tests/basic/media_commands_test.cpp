@@ -84,7 +84,8 @@ protected:
 };
 
 // The texts of a section's tokens, line by line, with each ruby in braces and
-// each token's width: "漢字{かんじ}40 ポ20 | abc30".
+// each token's width, a hidden token or ruby (alpha 0) marked by a tilde:
+// "漢字{かんじ}40 ポ20 | abc30", "漢{~かんじ}40 ~字0".
 std::string Shape(const TextTokenSection& Section) {
     std::string Out;
     for (unsigned l = 0; l < Section.size(); ++l) {
@@ -92,9 +93,11 @@ std::string Shape(const TextTokenSection& Section) {
         const nsTovrelLib::TextTokenLine& Line = Section.at(l);
         for (unsigned t = 0; t < Line.size(); ++t) {
             const nsTovrelLib::TextToken& Token = Line.at(t);
-            Out += std::string(" ") + Token.Text.c_str();
-            for (unsigned r = 0; r < Token.Ruby.size(); ++r)
-                Out += std::string("{") + Token.Ruby.at(r).Text.c_str() + "}" + std::to_string(Token.Ruby.at(r).Width);
+            Out += std::string(Token.A ? " " : " ~") + Token.Text.c_str();
+            for (unsigned r = 0; r < Token.Ruby.size(); ++r) {
+                const nsTovrelLib::RubyTextToken& Ruby = Token.Ruby.at(r);
+                Out += std::string(Ruby.A ? "{" : "{~") + Ruby.Text.c_str() + "}" + std::to_string(Ruby.Width);
+            }
             Out += std::to_string(Token.Width);
         }
     }
@@ -287,19 +290,24 @@ TEST_F(MediaCommands, PicturesComeOnTheScreenWithShowAtOnceOrByCrossFade) {
 
 // The characters of a page appear one after another, the first at once and
 // each further one the text speed's milliseconds later (the player's setting
-// unless the script set its own); each stands where the whole page has it,
-// so the tokens keep their widths, and a ruby comes whole with the first
-// character of its base. Only the whole page shows the click cursor.
+// unless the script set its own); each stands where the whole page has it.
+// The token being revealed is its shown head and its hidden rest; a ruby
+// base keeps its width so that it stays centred under its ruby, which shows
+// once the whole base does; a hidden token as high as the line keeps the
+// line's height while later tokens are not there yet. Only the whole page
+// shows the click cursor.
 TEST_F(MediaCommands, MessageShowsItsCharactersOneAfterAnotherAtTheTextSpeed) {
+    const char* One = "漢{~かんじ}3040 ~字0 ~0";
+    const char* Two = "漢字{かんじ}3040 ~0";
+    const char* Three = "漢字{かんじ}3040 a10 ~b0";
+    const char* Four = "漢字{かんじ}3040 ab20";
     const struct {
         int Script, Default;  // the draw manager's text speeds
         DWORD FrameTime;
         std::vector<const char*> Shapes;  // frame by frame; "" when the page is whole
     } Cases[] = {
-        {-1, 60, 30,
-         {"漢{かんじ}3040", "漢{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040 a20",
-          "漢字{かんじ}3040 a20", "漢字{かんじ}3040 ab20", "漢字{かんじ}3040 ab20", ""}},
-        {20, 60, 25, {"漢{かんじ}3040", "漢字{かんじ}3040", "漢字{かんじ}3040 a20", "漢字{かんじ}3040 ab20", ""}},
+        {-1, 60, 30, {One, One, Two, Two, Three, Three, Four, Four, ""}},
+        {20, 60, 25, {One, Two, Three, Four, ""}},
         {-1, 0, 10, {""}},
         {0, 60, 10, {""}},
     };
@@ -337,7 +345,7 @@ TEST_F(MediaCommands, ClickDuringTheRevealShowsTheWholePageFirst) {
     Build(M.E, "message \"abcdef\"\nmessage \"ghijkl\"\nend\n");
     M.E.Commands().SetIterator(0);
     Frame(M);
-    EXPECT_EQ(Shape(M.Draw.GetText()), "a72");
+    EXPECT_EQ(Shape(M.Draw.GetText()), "a12 ~bcdef0");
     Frame(M, {.L = true});
     EXPECT_EQ(Shape(M.Draw.GetText()), "abcdef72");
     EXPECT_EQ(M.Draw.m_TextCursorMode, 1);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <vector>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
+#include "d3d9/TexelPool.h"
 
 namespace {
 
@@ -37,6 +39,17 @@ protected:
         surface->UnlockRect();
         surface->Release();
         return v & 0x00FFFFFFu;
+    }
+
+    // A sprite begun for drawing with normal alpha blending.
+    ID3DXSprite* BlendingSprite() {
+        ID3DXSprite* sprite = nullptr;
+        EXPECT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        return sprite;
     }
 
     // Pictures written by SDL itself, as bytes in memory.
@@ -100,12 +113,7 @@ TEST_F(D3D9Device, SpriteDrawsWithTheDevicesBlendStatesIntoAReadableBackBuffer) 
 TEST_F(D3D9Device, ATextureRewrittenAfterADrawDrawsItsNewTexels) {
     IDirect3DTexture9* tex = nullptr;
     ASSERT_EQ(D3DXCreateTexture(device, 2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
-    ID3DXSprite* sprite = nullptr;
-    ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ID3DXSprite* sprite = BlendingSprite();
     auto drawn = [&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         sprite->Draw(tex, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
@@ -130,6 +138,80 @@ TEST_F(D3D9Device, ATextureRewrittenAfterADrawDrawsItsNewTexels) {
     sprite->End();
     sprite->Release();
     tex->Release();
+}
+
+// Textures of text come and go with the pages: a texture takes the storage
+// that one of about its size left, cleared, and a whole picture's storage
+// is not kept.
+TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
+    constexpr UINT w = 300, h = 25;
+    auto make = [&](UINT width, UINT height) {
+        IDirect3DTexture9* tex = nullptr;
+        EXPECT_EQ(D3DXCreateTexture(device, width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+        return tex;
+    };
+    auto cleared = [](IDirect3DTexture9* tex) {
+        const uint32_t* texels = tex->GetPixels();
+        return std::all_of(texels, texels + size_t(tex->GetWidth()) * tex->GetHeight(),
+                           [](uint32_t t) { return t == 0; });
+    };
+    IDirect3DTexture9* tex = make(w, h);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_TRUE(cleared(tex));
+        std::fill(tex->GetPixels(), tex->GetPixels() + w * h, 0xFFFFFFFFu);
+        tex->Release();
+        const size_t kept = TexelPool::KeptBytes();
+        tex = make(w, h);
+        EXPECT_LE(TexelPool::KeptBytes() + w * h * 4, kept) << "the new texture took kept storage";
+        IDirect3DTexture9* small = make(4, 4);
+        EXPECT_TRUE(cleared(small));
+        small->Release();
+    }
+    tex->Release();
+    IDirect3DTexture9* picture = make(1024, 1024);
+    const size_t kept = TexelPool::KeptBytes();
+    picture->Release();
+    EXPECT_EQ(TexelPool::KeptBytes(), kept) << "a whole picture's storage goes back to the system";
+}
+
+// A texture of rendered text is marked as white coverage so that it is not
+// scanned; it draws as the same texture unmarked does, and the mark goes
+// with the next write, which may bring in any colour.
+TEST_F(D3D9Device, WhiteCoverageDrawsAsScannedAndIsForgottenAtTheNextWrite) {
+    ID3DXSprite* sprite = BlendingSprite();
+    auto drawn = [&](IDirect3DTexture9* tex, D3DCOLOR colour) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        sprite->Draw(tex, nullptr, nullptr, nullptr, colour);
+        return std::vector<uint32_t>{BackPixel(0, 0), BackPixel(1, 0), BackPixel(2, 0)};
+    };
+    auto coverage = [&](bool marked) {
+        IDirect3DTexture9* tex = nullptr;
+        EXPECT_EQ(D3DXCreateTexture(device, 3, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        auto* texels = static_cast<uint32_t*>(lr.pBits);
+        texels[0] = 0xFFFFFFFFu;
+        texels[1] = 0x80FFFFFFu;
+        tex->UnlockRect(0);
+        if (marked) tex->MarkWhiteCoverage();
+        return tex;
+    };
+    IDirect3DTexture9* scanned = coverage(false);
+    IDirect3DTexture9* marked = coverage(true);
+    EXPECT_EQ(drawn(marked, 0xFFFF0000u), drawn(scanned, 0xFFFF0000u));
+    EXPECT_EQ(drawn(marked, 0xFFFF0000u), (std::vector<uint32_t>{0xFF0000u, 0x800000u, 0u}));
+
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(marked->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[2] = 0xFF0000FFu;  // opaque blue
+    marked->UnlockRect(0);
+    EXPECT_EQ(drawn(marked, 0xFFFFFFFFu), (std::vector<uint32_t>{0xFFFFFFu, 0x808080u, 0x0000FFu}));
+    sprite->End();
+    sprite->Release();
+    scanned->Release();
+    marked->Release();
 }
 
 TEST_F(D3D9Device, ScriptedLossAnswersLostUntilResetAndDrawsNothingMeanwhile) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "DrawManagerfD.h"
 #include "d3d/GraphicFixture.h"
 #include "d3d/PictureFiles.h"
+#include "foundation/PluginLoader.h"
 #include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
+#include "support/ReportRecorder.h"
+#include "support/RevealFrames.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -223,6 +227,30 @@ TEST_F(DrawManagerfDTest, TextStartsAtItsPositionAndIsTinted) {
     EXPECT_GT(Inside, 50);
     EXPECT_EQ(Outside, 0);
     EXPECT_GT(Yellow, 10);
+}
+
+// The sample's second page appears character by character; its first ruby
+// comes after plain characters. No pixel of text already shown moves or
+// changes as more appears, the ruby waits for its whole base, and the text
+// cache keeps the page's texts whole, never the parts of them shown.
+TEST_F(DrawManagerfDTest, ARevealedPageKeepsEveryPixelItShowedAndOnlyItsWholeTexts) {
+    tovrel_test::ReportRecorder Quiet;
+    nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+    Graphic.GetTextCache().Clear();
+    const tovrel_test::RevealedPage Page = tovrel_test::RevealPage(
+        Draw, "カーテンの{隙間|すきま}から、やわらかな光が差しこんでいた。",
+        [&] { return d3d_test::ReadBackBuffer(Graphic); });
+    nsTovrelLib::UnloadPlugins();
+    EXPECT_EQ(Page.Partial.size(), 24u) << "25 characters, one a frame";
+    tovrel_test::ExpectRevealKeepsEveryShownPixel(Page, 800, 460, 6);
+
+    std::set<std::string> Kept;
+    for (const auto& [Key, Entry] : Graphic.GetTextCache().GetEntries()) Kept.insert(Key);
+    auto KeyOf = [](const char* Text, int Size) {
+        return nsDX9T::nsGraphics::DX9TTextCache::MakeKey(Text, "ＭＳ ゴシック", Size, false, false);
+    };
+    EXPECT_EQ(Kept, (std::set<std::string>{KeyOf("カーテンの", 25), KeyOf("隙間", 25), KeyOf("すきま", 10),
+                                           KeyOf("から、やわらかな光が差しこんでいた。", 25)}));
 }
 
 // Without a colour key only the plain cache is filled, and the keyed blit

@@ -51,7 +51,9 @@ protected:
     d3d_test::TraceLog Traces;
 };
 
-TEST_F(TextRenderTest, GlyphsAreWhiteCoverageInsideTheExtentOfAPowerOfTwoTexture) {
+// The texture is as large as the text's extent: a page's textures are made
+// anew, and every texel costs its clearing, scan and copy.
+TEST_F(TextRenderTest, GlyphsAreWhiteCoverageInATextureOfTheTextsOwnSize) {
     TextTexture* Entry = Render("テキスト");
     ASSERT_NE(Entry, nullptr);
     ASSERT_NE(Entry->texture, nullptr);
@@ -59,8 +61,8 @@ TEST_F(TextRenderTest, GlyphsAreWhiteCoverageInsideTheExtentOfAPowerOfTwoTexture
     EXPECT_GE(Entry->width, 4 * 16);
     EXPECT_LE(Entry->width, 4 * 20);
     UINT W = Entry->texture->GetWidth(), H = Entry->texture->GetHeight();
-    EXPECT_EQ(W, 128u);
-    EXPECT_EQ(H, 32u);
+    EXPECT_EQ(W, UINT(Entry->width));
+    EXPECT_EQ(H, 20u);
     EXPECT_EQ(Entry->byteSize, W * H * 4);
     EXPECT_EQ(Cache.GetBytes(), Entry->byteSize);
     const Coverage C = Measure(*Entry);
@@ -90,6 +92,26 @@ TEST_F(TextRenderTest, LinesAddTheirHeightWhileTheWidthSumsEveryCharacter) {
     TextTexture* Italic = Render("abcd", 20, false, true);
     ASSERT_NE(Italic, nullptr);
     EXPECT_EQ(Italic->width, One->width + 5);
+}
+
+// A head of a text is drawn from the whole text's rendering, up to the pen
+// after its last character: as wide as the head rendered on its own.
+TEST_F(TextRenderTest, AHeadEndsWhereThePenAfterItsLastCharacterStands) {
+    const std::string Text = "ab漢字";
+    TextTexture* Whole = Render(Text);
+    ASSERT_NE(Whole, nullptr);
+    for (size_t Bytes : {1u, 2u, 4u, 6u}) {
+        SCOPED_TRACE(Bytes);
+        TextTexture* Alone = Render(Text.substr(0, Bytes));
+        ASSERT_NE(Alone, nullptr);
+        EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, Bytes), Alone->width);
+    }
+    // Nothing to cut, a cut inside a character, a text of two lines.
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, 0), -1);
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Whole, Text, 3), -1);
+    TextTexture* Lines = Render("ab\ncd");
+    ASSERT_NE(Lines, nullptr);
+    EXPECT_EQ(DX9TTextCache::HeadWidth(*Lines, "ab\ncd", 1), -1);
 }
 
 TEST_F(TextRenderTest, OneEntryPerKeyAndTexturesGoWithTheDeviceWhileEntriesStay) {
@@ -173,8 +195,8 @@ TEST_F(TextRenderTest, EachCharacterIsRenderedOnceAndFontFilesAreOpenedOnce) {
     const w32gui_test::GlyphWork Before = w32gui_test::CountGlyphWork();
     ASSERT_NE(Render("あいあいう"), nullptr);
     w32gui_test::GlyphWork After = w32gui_test::CountGlyphWork();
-    EXPECT_EQ(After.OutlinesLoaded - Before.OutlinesLoaded, 3u) << "measured without rendering, then drawn";
-    EXPECT_EQ(After.BitmapsRendered - Before.BitmapsRendered, 3u);
+    EXPECT_EQ(After.OutlinesLoaded - Before.OutlinesLoaded, 3u) << "each loaded once";
+    EXPECT_EQ(After.BitmapsRendered - Before.BitmapsRendered, 3u) << "and rendered once";
 
     // New texts of known characters, in any colour: nothing is loaded or
     // rendered again, and no font file is opened for the fonts they make.

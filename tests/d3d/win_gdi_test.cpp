@@ -1,10 +1,14 @@
 // Fonts, text metrics and glyph bitmaps of the second player's GDI stand-in.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fonts/WindowsFaces.h"
+#include "win32/CodePage.h"
 #include "win32/gui/WinGui.h"
 
 namespace {
@@ -139,6 +143,32 @@ TEST_F(WinGdiTest, WindowsFaceNamesPickTheirInstalledCounterparts) {
     EXPECT_EQ(Bits("ＭＳ 明朝"), Bits("MS Mincho"));
     EXPECT_NE(Bits("ＭＳ ゴシック"), Bits("ＭＳ 明朝"));
     EXPECT_NE(Bits("ＭＳ ゴシック"), Bits("IPAGothic")) << "the installed font by its own name is its own size";
+}
+
+// The faces come from the table the desktop player's kit uses too: every
+// name of it draws as the others that share its stand-in, and the two
+// stand-in families of one look differ from each other.
+TEST_F(WinGdiTest, EveryWindowsFaceOfTheSharedTableDrawsAsItsStandIn) {
+    auto Bits = [&](const std::string& FaceCp932) {
+        Use(PlayerFont(32, FaceCp932.c_str()));
+        return Render(Hiragana_A).Bits;
+    };
+    std::map<std::string, std::vector<unsigned char>> ByFamily;
+    for (const std::string& Face : WindowsFaceNames()) {
+        SCOPED_TRACE(Face);
+        const std::vector<unsigned char> Drawn = Bits(Utf8ToCp932(Face));
+        auto [It, New] = ByFamily.emplace(WindowsFaceStandIn(Face), Drawn);
+        if (!New) {
+            EXPECT_EQ(Drawn, It->second);
+        }
+    }
+    ASSERT_EQ(ByFamily.size(), 4u);
+    EXPECT_NE(ByFamily["IPAGothic"], ByFamily["IPAMincho"]);
+    // The proportional Gothic is narrower where the monospaced one is not.
+    Use(PlayerFont(32, "ＭＳＰゴシック"));
+    const SHORT Proportional = Render('i').Metrics.gmCellIncX;
+    Use(PlayerFont(32, "ＭＳゴシック"));
+    EXPECT_LT(Proportional, Render('i').Metrics.gmCellIncX);
 }
 
 TEST_F(WinGdiTest, StandInsAdvanceAFullWidthCharacterByTheCellHeight) {

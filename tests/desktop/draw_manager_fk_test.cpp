@@ -7,11 +7,13 @@
 
 #include "DrawManagerfK.h"
 #include "desktop/KitFixtures.h"
+#include "foundation/PluginLoader.h"
 #include "kit/CGraphicLoader.h"
 #include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ReportRecorder.h"
+#include "support/RevealFrames.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -208,6 +210,26 @@ TEST_F(DrawManagerfKTest, ALineOfFullWidthCharactersInksAsWideAsTheLayoutCountsI
     EXPECT_NEAR(Last - First + 1, 500, 2);
     EXPECT_GE(Top, 300);
     EXPECT_LT(Bottom, 325);
+}
+
+// The sample's second page appears character by character; its first ruby
+// comes after plain characters. No pixel of text already shown moves or
+// changes as more appears, and the ruby waits for its whole base.
+TEST_F(DrawManagerfKTest, ARevealedPageKeepsEveryPixelItShowed) {
+    tovrel_test::ReportRecorder Quiet;
+    nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
+    const CFastPlane& Back = *App.GetDraw().GetSecondary();
+    const tovrel_test::RevealedPage Page =
+        tovrel_test::RevealPage(Draw, "カーテンの{隙間|すきま}から、やわらかな光が差しこんでいた。", [&] {
+            std::vector<uint32_t> Frame;
+            Frame.reserve(size_t(Back.GetWidth()) * size_t(Back.GetHeight()));
+            for (int Y = 0; Y < Back.GetHeight(); ++Y)
+                for (int X = 0; X < Back.GetWidth(); ++X) Frame.push_back(Back.GetPixel(X, Y));
+            return Frame;
+        });
+    nsTovrelLib::UnloadPlugins();
+    EXPECT_EQ(Page.Partial.size(), 24u) << "25 characters, one a frame";
+    tovrel_test::ExpectRevealKeepsEveryShownPixel(Page, Back.GetWidth(), 460, 6);
 }
 
 TEST_F(DrawManagerfKTest, DisplayModeComesFromTheDrawObject) {

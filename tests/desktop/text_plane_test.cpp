@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "fonts/FaceMatch.h"
+#include "fonts/WindowsFaces.h"
 #include "kit/CTextFastPlane.h"
 #include "kit/KitFontCache.h"
+#include "win32/CodePage.h"
 
 namespace {
 
@@ -32,6 +35,49 @@ TEST(TextPlaneTest, WindowsFaceNamesMapOntoTheJapaneseFonts) {
     EXPECT_EQ(Fonts.ResolveFamily("ＭＳ 明朝"), "IPAMincho");
     // A face nobody has installed falls back to the Gothic.
     EXPECT_EQ(Fonts.ResolveFamily("No Such Face 12345"), "IPAGothic");
+}
+
+// Both players find their fonts through one table and one match: every
+// Windows face of the table is its stand-in, drawn as a Windows face, and
+// the proportional faces are proportional however their name is spaced.
+TEST(TextPlaneTest, EveryWindowsFaceOfTheSharedTableIsItsStandIn) {
+    KitFontCache& Fonts = KitFontCache::Instance();
+    for (const std::string& Face : WindowsFaceNames()) {
+        SCOPED_TRACE(Face);
+        const std::string Family = WindowsFaceStandIn(Face);
+        for (bool Japanese : {true, false}) {
+            const FaceFile File = MatchFace(Face, false, false, Japanese);
+            EXPECT_EQ(File.Family, Family);
+            EXPECT_TRUE(File.StandIn);
+        }
+        EXPECT_EQ(Fonts.ResolveFamily(Utf8ToCp932(Face)), Family);
+    }
+    EXPECT_EQ(WindowsFaceStandIn("No Such Face 12345"), nullptr);
+    const FaceFile Own = MatchFace("IPAGothic", false, false, true);
+    EXPECT_EQ(Own.Family, "IPAGothic");
+    EXPECT_FALSE(Own.StandIn) << "an installed font named by its own name keeps its own cell";
+    for (const char* Face : {"No Such Face 12345", ""}) {
+        const FaceFile Unknown = MatchFace(Face, true, true, true);
+        EXPECT_EQ(Unknown.Family, kFallbackFamily) << Face;
+        EXPECT_TRUE(Unknown.StandIn) << Face;
+    }
+
+    const int Monospaced = Render("iiii", "ＭＳ ゴシック", 24).GetWidth();
+    for (const char* Face : {"ＭＳ Ｐゴシック", "ＭＳＰゴシック", "ＭＳ Ｐ明朝", "ＭＳＰ明朝"})
+        EXPECT_LT(Render("iiii", Face, 24).GetWidth(), Monospaced) << Face;
+}
+
+// A head of a text ends where the head rendered on its own would: drawn from
+// the whole text's rendering up to there, it shows what the head shows.
+TEST(TextPlaneTest, AHeadEndsWhereItsOwnRenderingDoes) {
+    const std::string Text = "ab漢字。";
+    for (const char* Face : {"ＭＳ ゴシック", "ＭＳ Ｐ明朝"}) {
+        CTextFastPlane Whole = Render(Text, Face, 25);
+        for (size_t Bytes : {1u, 2u, 4u, 6u, 8u}) {
+            SCOPED_TRACE(testing::Message() << Face << " " << Bytes);
+            EXPECT_EQ(Whole.HeadWidth(Text.substr(0, Bytes)), Render(Text.substr(0, Bytes), Face, 25).GetWidth());
+        }
+    }
 }
 
 TEST(TextPlaneTest, TextFillsItsCellWithTheColourAndCoverage) {

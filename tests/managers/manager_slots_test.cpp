@@ -68,7 +68,8 @@ TEST(ManagerSlots, BaseInputManagerAddsTheDestructorThenUpdate) {
 }
 
 // The destructor, the frame's drawing steps the scenes call, then the
-// back-end's primitives.
+// back-end's primitives; the head of a text comes after all of them, so that
+// no slot before it moves.
 TEST(ManagerSlots, BaseDrawManagerAddsTheDestructorTheDrawingStepsThenThePrimitives) {
     using D = nsDrawManager::BaseDrawManager;
     using Blit = void (D::*)(const std::string&, int, int, BYTE, RECT, float, float, float);
@@ -93,9 +94,10 @@ TEST(ManagerSlots, BaseDrawManagerAddsTheDestructorTheDrawingStepsThenThePrimiti
                    VirtualSlot(static_cast<Blit>(&D::_AddBltNoColorKey)),
                    VirtualSlot(static_cast<Blit>(&D::_SubBltNoColorKey)),
                    VirtualSlot(&D::_DrawFreeText),
-                   VirtualSlot(&D::_DrawRect)},
+                   VirtualSlot(&D::_DrawRect),
+                   VirtualSlot(&D::_DrawFreeTextHead)},
                   80);  // the destructor takes 78 and 79
-    EXPECT_EQ(SlotCount<D>(), 101);
+    EXPECT_EQ(SlotCount<D>(), 102);
 }
 
 TEST(ManagerSlots, TaskManagerAccessorKeepsItsThirtyTwoSlotsWithoutADestructor) {

@@ -94,6 +94,34 @@ TEST_F(TextWindowTest, AlphaIsScaledAndOneColourReplacesEveryColourButNothingEls
     EXPECT_TRUE(Draw.Calls().empty());
 }
 
+// A text that appears character by character: its shown head, then the
+// hidden rest of its run in the same face and style. The head is drawn as it
+// stands in the whole run, with the head's own place, alpha and colour;
+// anything else after a token is a token of its own.
+TEST_F(TextWindowTest, AShownHeadBeforeItsHiddenRestIsDrawnFromTheWholeRun) {
+    auto Hidden = [](TokenSpec Spec) {
+        Spec.A = 0;
+        return Spec;
+    };
+    nsTovrelLib::TextTokenSection Section =
+        MakeSection({{{"ab", 20, 20, {{"r", 10, 5}}, RGB(1, 2, 3), 128}, Hidden({"cde", 0, 20}), Hidden({"", 0, 30})},
+                     {{"x", 10, 20}, Hidden({"y", 0, 20, {{"ry", 10, 5}}})},
+                     {{"p", 10, 20}, Hidden({"q", 0, 20})},
+                     {{"s", 10, 20}, {"t", 10, 20}}});
+    Section.at(2).at(1).IsBold = true;
+    Draw.DrawFreeText(Section, 0, 0, 255);
+    EXPECT_EQ(Draw.Calls(), (Lines{
+                                "_DrawFreeTextHead(abcde, 2, 0, 10, 128, font, 20, 0x030201, false, false, 0)",
+                                "_DrawFreeText(r, 5, 5, 255, ruby, 5, 0xFF0000, false, false, 0)",
+                                "_DrawFreeText(x, 0, 35, 255, font, 20, 0xFFFFFF, false, false, 0)",
+                                // a hidden token with ruby is no rest; its own ruby shows
+                                "_DrawFreeText(ry, 10, 30, 255, ruby, 5, 0xFF0000, false, false, 0)",
+                                "_DrawFreeText(p, 0, 55, 255, font, 20, 0xFFFFFF, false, false, 0)",
+                                "_DrawFreeText(s, 0, 75, 255, font, 20, 0xFFFFFF, false, false, 0)",
+                                "_DrawFreeText(t, 10, 75, 255, font, 20, 0xFFFFFF, false, false, 0)",
+                            }));
+}
+
 TEST_F(TextWindowTest, MessageAndNameAtTheirOriginsInOwnOrOneColour) {
     Draw.SetText(MakeSection({{{"msg", 10, 10, {}, RGB(1, 1, 1)}}}));
     Draw.SetName(MakeSection({{{"who", 10, 10, {}, RGB(2, 2, 2)}}}));

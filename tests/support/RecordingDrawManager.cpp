@@ -259,6 +259,14 @@ void RecordingDrawManager::_DrawFreeText(const std::string& Text, int X, int Y, 
                   FontName.c_str(), FontSize, unsigned(Color), Flag(IsBold), Flag(IsItalic), double(Degree)));
 }
 
+void RecordingDrawManager::_DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
+                                             const std::string& FontName, int FontSize, COLORREF Color, bool IsBold,
+                                             bool IsItalic, float Degree) {
+    Record(Format("_DrawFreeTextHead(%s, %zu, %d, %d, %u, %s, %d, 0x%06X, %s, %s, %g)", Text.c_str(), HeadBytes, X, Y,
+                  unsigned(A), FontName.c_str(), FontSize, unsigned(Color), Flag(IsBold), Flag(IsItalic),
+                  double(Degree)));
+}
+
 void RecordingDrawManager::_DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) {
     Record(Format("_DrawRect(%s, 0x%06X, %u, %g)", RectText(Rect).c_str(), unsigned(Color), unsigned(A),
                   double(Degree)));

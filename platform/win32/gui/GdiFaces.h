@@ -1,5 +1,6 @@
 // The font files behind the GDI stand-in's fonts: the Windows faces that
-// games ask for answered by the installed IPA fonts, each fontconfig answer
+// games ask for answered by the installed IPA fonts as the desktop player's
+// kit answers them (fonts/FaceMatch.h), each fontconfig answer
 // and each opened face kept for the program's life, and one FreeType size
 // object per face and size. Not locked: the GDI state's lock covers it.
 #pragma once

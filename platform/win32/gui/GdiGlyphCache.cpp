@@ -49,7 +49,7 @@ void GdiGlyphCache::Clear() {
     m_Glyphs.clear();
 }
 
-bool GdiGlyphCache::Load(const GdiGlyphStyle& Style, UINT Code, bool ByIndex, GdiGlyph& Out) {
+bool GdiGlyphCache::Load(const GdiGlyphStyle& Style, UINT Code, bool ByIndex, bool WithBitmap, GdiGlyph& Out) {
     FT_Face Face = Style.Face;
     FT_Activate_Size(Style.Size);
     FT_UInt Index = ByIndex ? FT_UInt(Code) : 0;
@@ -95,34 +95,43 @@ bool GdiGlyphCache::Load(const GdiGlyphStyle& Style, UINT Code, bool ByIndex, Gd
     M.gmCellIncX = SHORT((Slot->advance.x + 32) >> 6);
     M.gmCellIncY = 0;
     Out.Rendered = Out.Empty;
-    if (!Out.Empty) {
-        if (FT_Outline_New(m_Library, Slot->outline.n_points, Slot->outline.n_contours, &Out.Outline) != 0)
-            return false;
-        FT_Outline_Copy(&Slot->outline, &Out.Outline);
-        FT_Outline_Translate(&Out.Outline, -Left, -Bottom);
+    if (Out.Empty) return true;
+    // Wanted now, the bitmap is rendered from the slot; else the outline is
+    // kept until it is.
+    if (WithBitmap) {
+        FT_Outline_Translate(&Slot->outline, -Left, -Bottom);
+        Rasterise(Out, Slot->outline);
+        return true;
     }
+    if (FT_Outline_New(m_Library, Slot->outline.n_points, Slot->outline.n_contours, &Out.Outline) != 0) return false;
+    FT_Outline_Copy(&Slot->outline, &Out.Outline);
+    FT_Outline_Translate(&Out.Outline, -Left, -Bottom);
     return true;
 }
 
 void GdiGlyphCache::Render(GdiGlyph& Glyph) {
+    Rasterise(Glyph, Glyph.Outline);
+    Forget(Glyph);
+}
+
+void GdiGlyphCache::Rasterise(GdiGlyph& Glyph, FT_Outline& Outline) {
     ++m_Renders;
     const unsigned Width = Glyph.Metrics.gmBlackBoxX, Rows = Glyph.Metrics.gmBlackBoxY;
-    std::vector<uint8_t> Gray(size_t(Width) * Rows, 0);
+    // Rendered in 256 levels straight into the padded rows, then brought to
+    // GDI's 65 there.
+    const size_t Pitch = (Width + 3) & ~3u;
+    Glyph.Coverage.assign(Pitch * Rows, 0);
     FT_Bitmap Target{};
     Target.width = Width;
     Target.rows = Rows;
-    Target.pitch = int(Width);
-    Target.buffer = Gray.data();
+    Target.pitch = int(Pitch);
+    Target.buffer = Glyph.Coverage.data();
     Target.num_grays = 256;
     Target.pixel_mode = FT_PIXEL_MODE_GRAY;
-    FT_Outline_Get_Bitmap(m_Library, &Glyph.Outline, &Target);
-    Forget(Glyph);
-
-    const size_t Pitch = (Width + 3) & ~3u;
-    Glyph.Coverage.assign(Pitch * Rows, 0);
-    for (unsigned r = 0; r < Rows; ++r)
-        for (unsigned c = 0; c < Width; ++c)
-            Glyph.Coverage[r * Pitch + c] = uint8_t((Gray[size_t(r) * Width + c] * 64 + 127) / 255);
+    FT_Outline_Get_Bitmap(m_Library, &Outline, &Target);
+    // The nearest of the 65 levels, (g × 64 + 127) / 255, is (g + 2) / 4 for
+    // every g of 0 to 255.
+    for (uint8_t& Level : Glyph.Coverage) Level = uint8_t((unsigned(Level) + 2) >> 2);
     Glyph.Rendered = true;
 }
 
@@ -133,7 +142,7 @@ const GdiGlyph* GdiGlyphCache::Find(const GdiGlyphStyle& Style, UINT Code, bool 
     auto It = m_Glyphs.find(K);
     if (It == m_Glyphs.end()) {
         GdiGlyph Glyph;
-        if (!Load(Style, Code, ByIndex, Glyph)) {
+        if (!Load(Style, Code, ByIndex, WithBitmap, Glyph)) {
             Forget(Glyph);
             return nullptr;
         }

@@ -28,7 +28,7 @@ struct GdiGlyph {
     bool Empty = true;              // no ink: a 1 x 1 box
     bool Rendered = false;
     std::vector<uint8_t> Coverage;  // levels 0..64, rows padded to 4 bytes, once rendered
-    FT_Outline Outline{};           // until rendered; already placed at the box's corner
+    FT_Outline Outline{};           // until rendered, unless rendered at once; placed at the box's corner
 };
 
 class GdiGlyphCache {
@@ -64,8 +64,11 @@ private:
         size_t operator()(const Key& K) const;
     };
 
-    bool Load(const GdiGlyphStyle& Style, UINT Code, bool ByIndex, GdiGlyph& Out);
+    bool Load(const GdiGlyphStyle& Style, UINT Code, bool ByIndex, bool WithBitmap, GdiGlyph& Out);
+    // The kept outline rendered, then let go.
     void Render(GdiGlyph& Glyph);
+    // Outline, placed at the box's corner, rendered into Glyph's coverage.
+    void Rasterise(GdiGlyph& Glyph, FT_Outline& Outline);
     void Forget(GdiGlyph& Glyph);
 
     FT_Library m_Library;

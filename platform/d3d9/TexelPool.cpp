@@ -1,0 +1,72 @@
+#include "d3d9/TexelPool.h"
+
+#include <mutex>
+
+namespace TexelPool {
+
+namespace {
+
+// A texture of text is a line of a few dozen characters; whole pictures are
+// made once and go with their game, so they are not worth keeping.
+constexpr size_t kLargestKept = size_t(1) << 18;  // texels, 1 MiB
+constexpr size_t kKeptBytes = size_t(8) << 20;
+
+struct Pool {
+    std::mutex Lock;
+    std::vector<std::vector<uint32_t>> Kept;  // oldest first
+    size_t Bytes = 0;
+};
+
+// Never destroyed: textures may go after static destruction began.
+Pool& ThePool() {
+    static Pool* Made = new Pool;
+    return *Made;
+}
+
+size_t BytesOf(const std::vector<uint32_t>& Texels) { return Texels.capacity() * sizeof(uint32_t); }
+
+}  // namespace
+
+std::vector<uint32_t> Take(size_t Count) {
+    std::vector<uint32_t> Texels;
+    {
+        Pool& P = ThePool();
+        std::lock_guard<std::mutex> Guard(P.Lock);
+        // The smallest kept storage that holds Count, if it is not wasted on it.
+        size_t Best = P.Kept.size();
+        for (size_t i = 0; i < P.Kept.size(); ++i) {
+            const size_t Capacity = P.Kept[i].capacity();
+            if (Capacity >= Count && Capacity <= 2 * Count + 64 &&
+                (Best == P.Kept.size() || Capacity < P.Kept[Best].capacity()))
+                Best = i;
+        }
+        if (Best < P.Kept.size()) {
+            Texels = std::move(P.Kept[Best]);
+            P.Kept.erase(P.Kept.begin() + ptrdiff_t(Best));
+            P.Bytes -= BytesOf(Texels);
+        }
+    }
+    Texels.assign(Count, 0u);
+    return Texels;
+}
+
+void Give(std::vector<uint32_t>&& Texels) {
+    if (Texels.capacity() == 0 || Texels.capacity() > kLargestKept) return;
+    std::vector<uint32_t> Going = std::move(Texels);
+    Pool& P = ThePool();
+    std::lock_guard<std::mutex> Guard(P.Lock);
+    P.Bytes += BytesOf(Going);
+    P.Kept.push_back(std::move(Going));
+    while (P.Bytes > kKeptBytes) {
+        P.Bytes -= BytesOf(P.Kept.front());
+        P.Kept.erase(P.Kept.begin());
+    }
+}
+
+size_t KeptBytes() {
+    Pool& P = ThePool();
+    std::lock_guard<std::mutex> Guard(P.Lock);
+    return P.Bytes;
+}
+
+}  // namespace TexelPool
