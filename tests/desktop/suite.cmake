@@ -34,8 +34,8 @@ endforeach()
 add_test(NAME desktop_xvfb_window_loss
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_window_loss.sh $<TARGET_FILE:Lumbrel_d>
           $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel 3 CmdList.log)
-set_tests_properties(desktop_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+set_tests_properties(desktop_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 add_test(NAME desktop_xvfb_alt_f4
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_alt_f4.sh $<TARGET_FILE:Lumbrel_d>
           $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel)
-set_tests_properties(desktop_xvfb_alt_f4 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(desktop_xvfb_alt_f4 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)

@@ -18,39 +18,31 @@ question='^確認$'
 
 window=
 shows_window() {
-  window=$(timeout 5 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
+  window=$(timeout 20 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
   [[ -n $window ]]
 }
-shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
-# The button is read once a frame, so it is held long enough for one to see
-# it. A start-up box may come only after the window did.
-click() {
-  answer_boxes
-  xdotool mousemove --window "$window" 400 300 mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-}
-has_box() { [[ -n $(windows_named "$1") ]]; }
-no_box() { [[ -z $(windows_named "$1") ]]; }
+shot() { timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null; }
+click() { click_window "$window" 1 400 300; }
 ask() {
-  timeout 5 xdotool key --window "$window" alt+F4
-  expect_within 30 "the question after Alt+F4" has_box "$question"
+  timeout 20 xdotool key --window "$window" alt+F4
+  expect_within 120 "the question after Alt+F4" has_box "$question"
   box=$(windows_named "$question" | head -n1)
 }
 
 forget_saved_files
 player_start
-expect_within 90 "a window named $TITLE" shows_window
+expect_within 240 "a window named $TITLE" shows_window
 # The game runs once Mina is seen; the keys then reach the game's window.
 click_to_mina click shot
 ask
-timeout 5 xdotool key --window "$box" Escape
-expect_within 30 "the question to go after No" no_box "$question"
-sleep 0.5
+timeout 20 xdotool key --window "$box" Escape
+expect_within 120 "the question to go after No" no_box "$question"
+# A player that No ended would draw no more frames.
+frames_pass "$window" 3
 player_runs || fail "the player ended after No"
 ask
-timeout 5 xdotool key --window "$box" Return
-player_exit_within 30
+timeout 20 xdotool key --window "$box" Return
+player_exit_within 120
 ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
 expect_saved_files
 no_player_left

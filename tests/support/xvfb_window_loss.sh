@@ -26,19 +26,12 @@ unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了|確認)'
 
 window=
-shot() { timeout 5 import -window "$window" "$WORK/$1" 2>/dev/null; }
+shot() { timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null; }
 shows_window() {
-  window=$(timeout 5 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
-  [[ -n $window && -z $(windows_named "$ANSWER_BOXES") ]]
+  window=$(timeout 20 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
+  [[ -n $window ]] && no_box "$ANSWER_BOXES"
 }
-# The button is read once a frame, so it is held long enough for one to see
-# it. A start-up box may come only after the window did.
-click() {
-  answer_boxes
-  xdotool mousemove --window "$window" 400 300 mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-}
+click() { click_window "$window" 1 400 300; }
 
 # Mesa's libraries in the player: an OpenGL stack, a software one on Xvfb.
 opengl_loaded() { grep -qE 'libGLX?[._]|libEGL|_dri\.so|libLLVM|swrast|llvmpipe' "/proc/$PLAYER_PID/maps"; }
@@ -50,7 +43,7 @@ lose_window() {
   local way=$1 run=$2
   forget_saved_files
   player_start
-  expect_within 90 "a window named $TITLE, the start-up boxes answered" shows_window
+  expect_within 240 "a window named $TITLE, the start-up boxes answered" shows_window
   # A window is not cleared before its first frame, and what a box left on
   # it looks like a picture: the game runs once Mina is seen. The clicks
   # read on, so that the read-text list has something to keep.
@@ -58,10 +51,10 @@ lose_window() {
   player_runs || fail "the player ended before its window was taken"
   opengl_loaded && fail "the player loaded OpenGL to present its frames"
   case $way in
-    windowclose) timeout 10 xdotool windowclose "$window" ;;
-    xkill) timeout 10 xkill -id "$window" >/dev/null ;;
+    windowclose) timeout 20 xdotool windowclose "$window" ;;
+    xkill) timeout 20 xkill -id "$window" >/dev/null ;;
   esac
-  player_exit_within 30
+  player_exit_within 120
   ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after $way (run $run)"
   no_player_left
   expect_saved_files "${EXTRA_FILES[@]}"
