@@ -14,7 +14,6 @@ source "$(dirname "$0")/../support/sample_screen.sh"
 xvfb_game_start "$@"
 # Nothing but the question is expected; any other box is answered.
 ANSWER_BOXES='^(メッセージ|警告！|エラー！|終了)'
-question='^確認$'
 
 window= size=
 # import can hang on a window that is still being set up: it is bounded and
@@ -37,12 +36,6 @@ start_game() {
   expect_within 240 "a window named Lumbrel2 of 800x600 showing more than one colour" shows_game
   player_runs || fail "the player ended early"
 }
-# Alt+F4 and the question it brings up: its window in box.
-ask() {
-  timeout 10 xdotool key --window "$window" alt+F4
-  expect_within 120 "the question after Alt+F4" has_box "$question"
-  box=$(windows_named "$question" | head -n1)
-}
 
 start_game
 # A click on the text moves the game to its next message.
@@ -51,19 +44,7 @@ expect_within 120 "the picture to change after a click" changed
 click_to_mina click_text shot
 
 # Alt+F4 asks "終了しますか？": No keeps the game, Yes closes it and saves.
-ask
-timeout 10 xdotool key --window "$box" Escape
-expect_within 120 "the question to go after No" no_box "$question"
-# A player that went on after No draws on; the second Alt+F4 proves it
-# still answers.
-frames_pass "$window" 2
-player_runs || fail "the player ended after No"
-ask
-timeout 10 xdotool key --window "$box" Return
-player_exit_within 120
-((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
-expect_saved_files
-no_player_left
+alt_f4_no_then_yes
 
 # A stop signal with the question up closes as Yes does.
 for signal in TERM HUP; do
@@ -72,7 +53,7 @@ for signal in TERM HUP; do
   kill "-$signal" "$PLAYER_PID"
   player_exit_within 60
   ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal with the question up"
-  expect_within 30 "the question to go" no_box "$question"
+  expect_within 30 "the question to go" no_box "$QUESTION"
   no_player_left
   expect_saved_files
   echo "SIG$signal with the question up: ended after $PLAYER_ENDED_AFTER s and saved"
@@ -83,7 +64,7 @@ start_game
 ask
 kill -KILL "$PLAYER_PID"
 player_exit_within 60
-expect_within 60 "the question of the killed player to go" no_box "$question"
+expect_within 60 "the question of the killed player to go" no_box "$QUESTION"
 no_player_left
 PLAYER_PID=
 echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, No kept it, Yes and stop signals closed and saved"

@@ -1,5 +1,5 @@
 # Sourced by the players' smoke tests after xvfb_game.sh: what a screenshot
-# of the sample game shows.
+# of the sample game shows, and how the players ask before they close.
 
 # pixels_of FILE COLOUR: how many pixels of FILE are exactly COLOUR.
 pixels_of() {
@@ -30,4 +30,32 @@ click_to_mina() {
   wait_for 1800 mina_or_click "$1" "$2" || fail "Mina did not come on the screen"
   green=$(pixels_of "$WORK/seen_mina.png" 'rgb(0,255,0)')
   ((green == 0)) || fail "$green pixels of the key's green around Mina"
+}
+
+# The close question's box, named as a message box of the player.
+QUESTION='^確認$'
+
+# Alt+F4 in the player's window $window and the question it brings up: its
+# window in box.
+ask() {
+  timeout 20 xdotool key --window "$window" alt+F4
+  expect_within 120 "the question after Alt+F4" has_box "$QUESTION"
+  box=$(windows_named "$QUESTION" | head -n1)
+}
+
+# Alt+F4 asks "終了しますか？": No keeps the player drawing, Yes ends it with
+# exit code 0 after saving its files.
+alt_f4_no_then_yes() {
+  ask
+  timeout 20 xdotool key --window "$box" Escape
+  expect_within 120 "the question to go after No" no_box "$QUESTION"
+  # A player that No ended would draw no more frames.
+  frames_pass "$window" 3
+  player_runs || fail "the player ended after No"
+  ask
+  timeout 20 xdotool key --window "$box" Return
+  player_exit_within 120
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after Yes"
+  expect_saved_files
+  no_player_left
 }
