@@ -14,6 +14,7 @@
 
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "support/DecodingLoop.h"
 #include "support/Eventually.h"
 #include "support/HostilePictures.h"
 #include "support/ObjectFixture.h"
@@ -214,6 +215,19 @@ TEST_F(Lumbrel2Test, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
     ASSERT_TRUE(WaitForPlugins(Player));
     ASSERT_EQ(kill(Player, SIGTERM), 0);
     EXPECT_EQ(ExitCodeOf(Player), 0);
+    ExpectSystemFiles();
+}
+
+// Stopped while it decodes one large picture after another, the player
+// closes as a confirmed close does: without a question, its files saved.
+TEST_F(Lumbrel2Test, AStopSignalClosesThePlayerBusyInItsDecoder) {
+    WriteScenario(tovrel_test::DecodingLoopScenario(Game).c_str());
+    const pid_t Player = Launch();
+    ASSERT_TRUE(WaitForPlugins(Player));
+    ASSERT_TRUE(tovrel_test::WaitForDecoding(Player)) << Game.Read("stderr.txt");
+    ASSERT_EQ(kill(Player, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeOf(Player), 0);
+    EXPECT_FALSE(Has(Game.Read("stderr.txt"), U8("終了しますか？"))) << Game.Read("stderr.txt");
     ExpectSystemFiles();
 }
 

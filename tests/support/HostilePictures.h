@@ -2,7 +2,7 @@
 // inside a chunk, as found by fuzzing the players' picture readers and by
 // hand: a decoder that trusts them allocates gigabytes, decodes for seconds
 // or reads on past the end for good. Each is rebuilt here to the byte count
-// and declared size it was found with.
+// and declared size it was found with; the last six byte for byte.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -33,6 +33,18 @@ using namespace picture_bytes;
 inline std::string Padded(std::string Out, size_t Size, char Fill = '\0') {
     Out.resize(Size, Fill);
     return Out;
+}
+
+// Bytes written two hex digits each.
+inline std::string FromHex(const char* Hex) {
+    std::string Out;
+    for (; Hex[0] && Hex[1]; Hex += 2) Out.push_back(char(std::stoi(std::string(Hex, 2), nullptr, 16)));
+    return Out;
+}
+
+// Out with Bytes in place of as many bytes from At.
+inline std::string Replaced(std::string Out, size_t At, const std::string& Bytes) {
+    return Out.replace(At, Bytes.size(), Bytes);
 }
 
 // Screen and first image of the given sizes and place, and a few LZW bytes.
@@ -150,20 +162,19 @@ inline std::string PngCutShort(const char* Type, uint32_t Length, const std::str
     return Padded(Out, Size);
 }
 
-// The same, after a gamma chunk, with what a picture's chunks would hold.
+// The same after a gamma chunk whose check sum is wrong, with what a
+// picture's chunks would hold, byte for byte as it was found.
 inline std::string PngSlow() {
-    std::string Gamma;
-    BE32(Gamma, 45455);
-    std::string Out = PngStart(7, 5, 8, 6) + PngChunk("gAMA", Gamma);
-    BE32(Out, 16515104);
-    Out += "cHRM";
-    for (uint32_t Value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) BE32(Out, Value);
-    Out += PngChunk("bKGD", std::string(6, '\xFF'));
-    Out += PngChunk("tIME", std::string("\x07\xEA\x0C\x0F\x11\x3B\x19", 7));
-    Out += PngChunk("IDAT", std::string(23, '\x08'));
-    for (const char* Key : {"date:create", "date:modify"})
-        Out += PngChunk("tEXt", Key + std::string(1, '\0') + "2026-12-15T17:59:25+00:00");
-    return Padded(Out + PngChunk("IEND", ""), 275);
+    return FromHex(
+        "89504e470d0a1a0a0000000d4948445200000007000000050806000000899af6"
+        "d80000000467414d410000b18f0b61000500fc00206348524d00417a26840000"
+        "000080fa00000080e8000075300000ea6000003a98000017709cba513c000000"
+        "06624b474400ff00ff00ffa0bda7930000000774494d4507ea0c0f113b19a3a5"
+        "e1ac000000174944415408d7633433326b60c00158be7fffce40674900d7170c"
+        "c83e0131980000002574455874646174653a63726561746500323032362d3132"
+        "2d31355431373a35393a32352b30303a3030ef625fec00000025744558746461"
+        "74653a6d6f6469667900323032362d31322d31355431373a35393a32352b3030"
+        "3a30309e3fe7500000000049454e44ae426082");
 }
 
 // Rows reached by moves of the most rows each, then the end mark.
@@ -177,6 +188,17 @@ inline std::string BmpRle8OfMoves(int Side) {
     Palette(Out, Grey);
     return Out + Runs;
 }
+
+// The 8192 x 8192 bitmap as it was found: its image size says 4 GB less 16,
+// and its palette is the default one of 256 colours.
+inline std::string BmpRle8DeltasAsFound() {
+    return Replaced(Replaced(BmpRle8OfMoves(8192), 34, std::string("\xF0\xFF\xFF\xFF", 4)), 46,
+                    std::string(4, '\0'));
+}
+
+// A 1 x 1 screen and an 8192 x 8192 image of three codes (clear, one pixel,
+// end), as it was found.
+inline std::string GifTinyScreenBigFrame() { return Replaced(Gif(1, 1, 0, 0, 8192, 8192, 35), 31, "\x4C\x01"); }
 
 }  // namespace hostile_detail
 
@@ -197,8 +219,8 @@ inline std::vector<HostilePicture> HostilePictures() {
         {"PNG tEXt of 1 MB", PngCutShort("tEXt", 1048576, std::string("a\0b", 3), 44), 44, Hostility::CutShort},
         {"PNG that decoded slowly", PngSlow(), 275, Hostility::CutShort},
         {"PNG 8192 x 8192 of one colour", MakeOneColourPng(8192, 8192), 8247, Hostility::HugeSize},
-        {"GIF of 1 x 1 with an 8192 x 8192 image", Gif(1, 1, 0, 0, 8192, 8192, 35), 35, Hostility::HugeSize},
-        {"BMP RLE8 8192 x 8192 reached by moves", BmpRle8OfMoves(8192), 1212, Hostility::HugeSize},
+        {"GIF of 1 x 1 with an 8192 x 8192 image", GifTinyScreenBigFrame(), 35, Hostility::HugeSize},
+        {"BMP RLE8 8192 x 8192 reached by moves", BmpRle8DeltasAsFound(), 1212, Hostility::HugeSize},
     };
 }
 

@@ -314,6 +314,23 @@ TEST_F(TansketTest, ObjectNamesFollowTheFileNameRuleAndShowAsWritten) {
     EXPECT_EQ(LinesStartingWith(Undefined.Out, U8("エラー：")), Unknown);
 }
 
+// A UTF-8 makefile's folders, whatever their last byte reads as in code page
+// 932: あ ends in 82, a lead byte there, and 表's second byte is a "\".
+TEST_F(TansketTest, ObjectsInFoldersOfAnyNameAreFoundEitherSeparatorAndCase) {
+    for (const char* Folder : {U8("あ"), U8("表"), "A"}) {
+        std::filesystem::create_directory(Dir / Folder);
+        Object("start.obj", "@start:\nend\n", false, Dir / Folder);
+        for (const char* Line : {"/START.OBJ", "\\start.obj", "/start.obj"}) {
+            const std::string MakeFile = Folder + std::string(Line) + "\n";
+            SCOPED_TRACE(MakeFile);
+            std::filesystem::remove(Dir / "scenario.dat");
+            const ToolResult R = Link(MakeFile);
+            EXPECT_TRUE(EndsWith(R.Out, kDone)) << R.Out;
+            EXPECT_TRUE(Dir.Exists("scenario.dat"));
+        }
+    }
+}
+
 TEST_F(TansketTest, AMakefilePathBeyondCodePage932IsShownAsItIs) {
     const std::string Folder = Dir / U8("ā");
     std::filesystem::create_directory(Folder);

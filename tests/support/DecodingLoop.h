@@ -1,0 +1,59 @@
+// A game that keeps a player in its picture decoder: a large picture whose
+// pixel chunk has a wrong check sum, shown as the background again and
+// again. All its rows are decoded before the check fails, and a picture
+// that failed to load is loaded anew the next time it is shown.
+#pragma once
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/Eventually.h"
+#include "support/PictureBytes.h"
+#include "support/TempFolder.h"
+
+namespace tovrel_test {
+
+// Writes the picture into Folder and answers the scenario's description.
+inline std::string DecodingLoopScenario(const TempFolder& Folder) {
+    std::string Damaged = picture_bytes::MakeOneColourPng(2048, 2048);
+    const size_t Type = Damaged.find("IDAT");
+    const size_t Length = size_t(uint8_t(Damaged[Type - 4])) << 24 | size_t(uint8_t(Damaged[Type - 3])) << 16 |
+                          size_t(uint8_t(Damaged[Type - 2])) << 8 | size_t(uint8_t(Damaged[Type - 1]));
+    Damaged[Type + 4 + Length] ^= 0xFF;
+    Folder.Write("damaged.png", Damaged);
+    return "@start:\n"
+           "bg damaged.png 0 0 255 0 0 800 600\n"
+           "bg damaged.png 0 0 255 0 0 800 600\n"
+           "jump @start\n";
+}
+
+// The processor time Pid has taken in ms, -1 once it has ended.
+inline long long ProcessorMs(pid_t Pid) {
+    const std::string Stat = ReadFileBytes("/proc/" + std::to_string(Pid) + "/stat");
+    const size_t Name = Stat.rfind(')');
+    if (Name == std::string::npos) return -1;
+    char State = '?';
+    unsigned long long User = 0, System = 0;
+    if (std::sscanf(Stat.c_str() + Name + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &State, &User,
+                    &System) != 3 ||
+        State == 'Z' || State == 'X')
+        return -1;
+    return (User + System) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// Waits until Pid has worked for half a second of processor time more, long
+// enough for several decodings: by then it decodes one after another. False
+// if it ended first or stayed idle.
+inline bool WaitForDecoding(pid_t Pid) {
+    const long long Start = ProcessorMs(Pid);
+    long long Now = Start;
+    const bool Worked = Eventually([&] {
+        Now = ProcessorMs(Pid);
+        return Now < 0 || Now >= Start + 500;
+    });
+    return Worked && Start >= 0 && Now >= 0;
+}
+
+}  // namespace tovrel_test
