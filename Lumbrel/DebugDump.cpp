@@ -7,15 +7,15 @@
 #include "BufferingStream.h"
 #include "DialogStream.h"
 #include "foundation/CommandHeap.h"
+#include "foundation/EffectData.h"
 #include "foundation/ICmd_Base.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/TextTokenSection.h"
+#include "foundation/UpdateData.h"
 #include "kit/ITextOutputStream.h"
-#include "managers/EffectData.h"
 #include "managers/EngineParts.h"
 #include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
-#include "managers/UpdateData.h"
 
 using nsTovrelLib::INovelEngine;
 using nsTovrelLib::ITextStream;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DrawTask.h"
 #include "foundation/SingleHeap.h"
-#include "managers/DrawTask.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {

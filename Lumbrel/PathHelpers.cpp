@@ -4,6 +4,8 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "win32/CodePage.h"
+
 namespace {
 
 std::mutex g_FolderLock;
@@ -35,15 +37,10 @@ std::string AsFolder(std::string Folder) {
 
 }  // namespace
 
-bool IsSJISLeadByte(int Byte) {
-    const unsigned B = unsigned(Byte) & 0xFF;
-    return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC);
-}
-
 void FoldCase(std::string& Text) {
     for (size_t I = 0; I < Text.size(); ++I) {
         const unsigned char C = Text[I];
-        if (IsSJISLeadByte(C)) {
+        if (IsCp932LeadByte(C)) {
             ++I;  // the second byte, when there is one, is not a letter
         } else if (C >= 'A' && C <= 'Z') {
             Text[I] = char(C - 'A' + 'a');
@@ -55,7 +52,7 @@ std::string GetPureFileName(const std::string& Path) {
     size_t Start = 0;
     for (size_t I = 0; I < Path.size(); ++I) {
         const unsigned char C = Path[I];
-        if (IsSJISLeadByte(C))
+        if (IsCp932LeadByte(C))
             ++I;
         else if (IsSeparator(C))
             Start = I + 1;
@@ -68,7 +65,7 @@ std::string GetSuffix(const std::string& Path) {
     size_t Dot = std::string::npos;
     for (size_t I = 0; I < Name.size(); ++I) {
         const unsigned char C = Name[I];
-        if (IsSJISLeadByte(C))
+        if (IsCp932LeadByte(C))
             ++I;
         else if (C == '.')
             Dot = I;
@@ -85,7 +82,7 @@ int ToParentFolder(std::string& Path) {
         Start = Path.size();
         for (size_t I = 2; I < Path.size(); ++I) {
             const unsigned char C = Path[I];
-            if (IsSJISLeadByte(C)) {
+            if (IsCp932LeadByte(C)) {
                 ++I;
             } else if (IsSeparator(C)) {
                 Start = I + 1;
@@ -98,7 +95,7 @@ int ToParentFolder(std::string& Path) {
     for (size_t I = 0; I < Path.size(); ++I) {
         const unsigned char C = Path[I];
         EndsWithSeparator = false;
-        if (IsSJISLeadByte(C)) {
+        if (IsCp932LeadByte(C)) {
             ++I;
         } else if (IsSeparator(C)) {
             EndsWithSeparator = true;

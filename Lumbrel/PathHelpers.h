@@ -5,10 +5,6 @@
 #pragma once
 #include <string>
 
-// True for the first byte of a Shift_JIS double-byte character (the low
-// eight bits of Byte are looked at, so a sign-extended char works too).
-bool IsSJISLeadByte(int Byte);
-
 // In place: A to Z become a to z; double-byte characters stay as they are.
 void FoldCase(std::string& Text);
 

@@ -47,7 +47,7 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
 
     // Leading steps of the request: up, here, and separators.
     size_t At = 0;
-    while (At < Name.size() && !IsSJISLeadByte((unsigned char)Name[At])) {
+    while (At < Name.size() && !IsCp932LeadByte((unsigned char)Name[At])) {
         if (StartsWith(Name, At, "..\\") || StartsWith(Name, At, "../")) {
             if (!m_Pieces.empty()) m_Pieces.pop_back();
             At += 3;
@@ -74,7 +74,7 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
     for (size_t I = At; I < Name.size(); ++I) {
         const unsigned char C = Name[I];
         EndsWithSeparator = false;
-        if (IsSJISLeadByte(C) && I + 1 < Name.size()) {
+        if (IsCp932LeadByte(C) && I + 1 < Name.size()) {
             Current += Name[I];
             Current += Name[++I];
         } else if (C == '\\' || C == '/') {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "NullBackends.h"
+#include "foundation/DrawTask.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
-#include "managers/DrawTask.h"
 #include "managers/ITMAccessor.h"
 #include "managers/TaskManager.h"
-#include "NullBackends.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "IsScriptFile.h"
 #include "foundation/IIOStream.h"
+#include "foundation/IOStreamFunctions.h"
 #include "foundation/ITextStream.h"
 #include "foundation/Reporting.h"
-#include "foundation/SafeFileWrite.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 namespace {

@@ -13,11 +13,11 @@
 #include "foundation/IIOStream.h"
 #include "foundation/ITextStream.h"
 #include "foundation/Reporting.h"
-#include "foundation/SafeFileWrite.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseInputManager.h"
 #include "managers/BaseSoundManager.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 namespace {

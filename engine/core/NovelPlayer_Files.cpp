@@ -23,9 +23,9 @@
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/MemoryIOStream.h"
 #include "foundation/PluginRegistry.h"
-#include "foundation/SafeFileWrite.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/BaseSoundManager.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 namespace {

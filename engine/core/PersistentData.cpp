@@ -4,9 +4,9 @@
 
 #include "core/NovelPlayer.h"
 #include "foundation/IIOStream.h"
-#include "foundation/SafeFileWrite.h"
 #include "managers/IDrawManager.h"
 #include "managers/TextManager.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 

@@ -11,21 +11,21 @@
 #include <memory>
 #include <string>
 
+#include "Button.h"
+#include "DrawTask.h"
+#include "EffectData.h"
 #include "Expression.h"
 #include "IOStreamFunctions.h"
 #include "ReadAhead.h"
+#include "Record.h"
 #include "Reporting.h"
+#include "Sprite.h"
 #include "TextTokenSection.h"
 #include "Token.h"
+#include "UpdateData.h"
 #include "mystr.h"
 #include "vector_mystr.h"
 #include "win32/NativeFileName.h"
-#include "managers/Button.h"
-#include "managers/DrawTask.h"
-#include "managers/EffectData.h"
-#include "managers/Record.h"
-#include "managers/Sprite.h"
-#include "managers/UpdateData.h"
 
 namespace nsTovrelLib {
 namespace {

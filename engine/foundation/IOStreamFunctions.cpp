@@ -10,6 +10,7 @@
 #include "RubyTextTokenLine.h"
 #include "TextToken.h"
 #include "TextTokenLine.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 namespace {
@@ -226,6 +227,14 @@ void WriteTextTokenLine(IIOStream* Stream, const TextTokenLine& Line) {
     RequireOpenStream(Stream);
     WriteValue(Stream, int(Line.size()));
     for (unsigned i = 0; i < Line.size(); ++i) WriteTextToken(Stream, Line.at(i));
+}
+
+bool WriteFileSafely(IIOStream* Stream, const char* FileName, const std::function<void(IIOStream*)>& WriteContents) {
+    return ::WriteFileSafely(FileName, [&](const std::string& TemporaryPath) {
+        if (!Stream->Open(TemporaryPath.c_str(), "wb")) return false;
+        WriteContents(Stream);
+        return Stream->Close();
+    });
 }
 
 }  // namespace nsTovrelLib

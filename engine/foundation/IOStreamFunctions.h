@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -55,6 +56,11 @@ void WriteTextTokenLine(IIOStream* Stream, const TextTokenLine& Line);
 
 // Stops the program unless Stream has an open file.
 void RequireOpenStream(IIOStream* Stream);
+
+// The file that FileName (a script's name) stands for, written as
+// win32/SafeFileWrite.h writes it: the closed Stream is opened on the new
+// file, WriteContents fills it, and Stream is closed again on return.
+bool WriteFileSafely(IIOStream* Stream, const char* FileName, const std::function<void(IIOStream*)>& WriteContents);
 
 // What ReadCString needs: the longest stored string, 65534 bytes, and its
 // terminator.

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "BaseDrawManager.h"
+#include "foundation/DrawTask.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/PluginRegistry.h"
 #include "foundation/Reporting.h"
 #include "managers/ClampToInt32.h"
-#include "managers/DrawTask.h"
 #include "managers/EngineParts.h"
 #include "managers/TaskManager.h"
 

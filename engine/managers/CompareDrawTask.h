@@ -2,7 +2,7 @@
 // the more opaque first. The list is drawn in this order, so what sorts later
 // lies on top.
 #pragma once
-#include "managers/DrawTask.h"
+#include "foundation/DrawTask.h"
 
 namespace nsTovrelLib {
 namespace nsTaskManager {

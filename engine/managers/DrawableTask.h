@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "managers/DrawTask.h"
+#include "foundation/DrawTask.h"
 
 namespace nsTovrelLib {
 namespace nsTaskManager {

@@ -10,12 +10,12 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Button.h"
+#include "foundation/DrawTask.h"
+#include "foundation/EffectData.h"
+#include "foundation/Sprite.h"
+#include "foundation/UpdateData.h"
 #include "foundation/mystr.h"
-#include "managers/Button.h"
-#include "managers/DrawTask.h"
-#include "managers/EffectData.h"
-#include "managers/Sprite.h"
-#include "managers/UpdateData.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {

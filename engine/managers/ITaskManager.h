@@ -2,10 +2,10 @@
 // INovelEngine::GetTaskManager, so the operations keep this order; there is
 // no destructor slot (the engine owns the object and deletes it as its class).
 #pragma once
+#include "foundation/DrawTask.h"
+#include "foundation/EffectData.h"
 #include "foundation/TextTokenSection.h"
-#include "managers/DrawTask.h"
-#include "managers/EffectData.h"
-#include "managers/UpdateData.h"
+#include "foundation/UpdateData.h"
 
 namespace nsTovrelLib {
 namespace nsTaskManager {

@@ -3,7 +3,7 @@
 // and their settings. Plug-ins call these through their vtable slots: never
 // reorder, insert or remove a member, and keep every one pure.
 #pragma once
-#include "managers/Record.h"
+#include "foundation/Record.h"
 
 namespace nsTovrelLib {
 namespace nsTextManager {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Button.h"
+#include "foundation/Sprite.h"
 #include "foundation/mystr.h"
-#include "managers/Button.h"
 #include "managers/ITaskManager.h"
-#include "managers/Sprite.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {

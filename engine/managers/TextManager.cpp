@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "foundation/IIOStream.h"
+#include "foundation/IOStreamFunctions.h"
 #include "foundation/Reporting.h"
-#include "foundation/SafeFileWrite.h"
+#include "win32/SafeFileWrite.h"
 
 namespace nsTovrelLib {
 namespace nsTextManager {

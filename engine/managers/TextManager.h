@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Record.h"
 #include "managers/ITextManager.h"
-#include "managers/Record.h"
 
 namespace nsTovrelLib {
 

@@ -4,7 +4,7 @@
 // current message and name back.
 #pragma once
 #include "core/IScene_Base.h"
-#include "managers/Record.h"
+#include "foundation/Record.h"
 
 namespace nsTovrelLib::nsScene {
 

@@ -11,10 +11,9 @@
 #include "KitMixer.h"
 #include "KitMusicSound.h"
 #include "KitSilentSound.h"
+#include "win32/CodePage.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char C) { return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC); }
 
 uint32_t Le32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (uint32_t(P[3]) << 24); }
 
@@ -58,7 +57,7 @@ bool CSoundFactory::IsMidiName(const std::string& Name) {
     size_t FileStart = 0, Dot = std::string::npos;
     for (size_t I = 0; I < Name.size(); ++I) {
         unsigned char C = static_cast<unsigned char>(Name[I]);
-        if (IsLeadByte(C) && I + 1 < Name.size()) {
+        if (IsCp932LeadByte(C) && I + 1 < Name.size()) {
             ++I;
         } else if (C == '\\' || C == '/') {
             FileStart = I + 1;

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char Byte) { return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC); }
-
 // The second byte of a double-byte character: "\" may be one (表 is 95 5C),
 // "/" never is.
 bool IsTrailByte(unsigned char Byte) { return (Byte >= 0x40 && Byte <= 0x7E) || (Byte >= 0x80 && Byte <= 0xFC); }
@@ -101,7 +99,7 @@ std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted, bool
     for (size_t I = 0; I < Name.size(); ++I) {
         const unsigned char Byte = Name[I];
         Trailing = false;
-        if (DoubleBytes && IsLeadByte(Byte) && I + 1 < Name.size() && IsTrailByte(Name[I + 1])) {
+        if (DoubleBytes && IsCp932LeadByte(Byte) && I + 1 < Name.size() && IsTrailByte(Name[I + 1])) {
             Level += Name[I];
             Level += Name[++I];
         } else if (IsSeparator(Byte)) {

@@ -1,7 +1,7 @@
 #include "CharaCommand.h"
 
 #include "Payload.h"
-#include "managers/DrawTask.h"
+#include "foundation/DrawTask.h"
 
 namespace nsBasicPlugin {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "MediaFormat.h"
 #include "foundation/INovelEngine.h"
+#include "foundation/UpdateData.h"
 #include "managers/ITMAccessor.h"
 #include "managers/ITaskManager.h"
-#include "managers/UpdateData.h"
 #include "win32/WinTime.h"
 
 namespace nsBasicPlugin {

@@ -6,7 +6,7 @@
 #include "Payload.h"
 #include "TextLayout.h"
 #include "TextReveal.h"
-#include "managers/Record.h"
+#include "foundation/Record.h"
 #include "win32/WinTime.h"
 
 namespace nsBasicPlugin {

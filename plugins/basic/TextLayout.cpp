@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win32/CodePage.h"
+
 namespace nsBasicPlugin {
 namespace {
 
@@ -10,8 +12,6 @@ using nsTovrelLib::RubyTextToken;
 using nsTovrelLib::TextToken;
 using nsTovrelLib::TextTokenLine;
 using nsTovrelLib::TextTokenSection;
-
-bool IsLeadByte(unsigned char Byte) { return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC); }
 
 unsigned SizeOf(int Size) { return Size > 0 ? static_cast<unsigned>(Size) : 0u; }
 
@@ -123,7 +123,7 @@ private:
 
 unsigned TextLayout::CharLength(const char* Text) {
     if (!Text[0]) return 0;
-    return IsLeadByte(static_cast<unsigned char>(Text[0])) && Text[1] ? 2 : 1;
+    return IsCp932LeadByte(static_cast<unsigned char>(Text[0])) && Text[1] ? 2 : 1;
 }
 
 unsigned TextLayout::TextWidth(const std::string& Text, int Size) {

@@ -40,7 +40,7 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& Path, const std::vect
 
 TEST(EngineLayers, NoFolderIncludesOneAboveItOrALibraryTheLayersWrap) {
     const std::vector<FolderRule> Rules = {
-        {"foundation", {"core/", "scenes/"}},
+        {"foundation", {"managers/", "core/", "scenes/"}},
         {"managers", {"core/", "scenes/"}},
         {"core", {"scenes/"}},
         {"", {"SDL", "ft2build.h", "freetype", "fontconfig", "pixman", "jpeglib.h", "kit/", "sdl/", "d3d9/",

@@ -241,7 +241,7 @@ TEST_F(PlayerTest, SceneStackAndJumpsReplaceOnlyTheTop) {
 
 TEST_F(PlayerTest, InputAcceptanceLocksAndGivesBackTheButtons) {
     TestNovelPlayer Player;
-    auto& Tasks = static_cast<nsTaskManager::TaskManager&>(*Player.GetTaskManager());
+    nsTaskManager::TaskManager& Tasks = Player.Tasks();
     Player.EnableInput();
     Tasks.AddButton("on");
     Tasks.AddButton("off");

@@ -18,7 +18,7 @@
 #include "core/player_fixture.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
-#include "managers/Record.h"
+#include "foundation/Record.h"
 #include "managers/TaskManager.h"
 #include "managers/TextManager.h"
 #include "support/KillAtSystemCall.h"
@@ -36,10 +36,6 @@ std::string ReadBytes(const std::string& Name) {
 
 void WriteBytes(const std::string& Name, const std::string& Bytes) {
     std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
-}
-
-nsTextManager::TextManager& TextOf(TestNovelPlayer& Player) {
-    return *static_cast<nsTextManager::TextManager*>(Player.GetTextManager());
 }
 
 // How many entries the current folder holds.
@@ -533,13 +529,13 @@ TEST_F(SaveFiles, EachLoadPutsBackAFileWhoseRewriteWasKilled) {
              return P.GlobalMap().count(Long) == 1;
          }},
         {"kidoku.dat",
-         [&](TestNovelPlayer& P, const std::string& F) { return TextOf(P).SaveKidokuData(F, &Stream); },
+         [&](TestNovelPlayer& P, const std::string& F) { return P.Text().SaveKidokuData(F, &Stream); },
          [](TestNovelPlayer& P, bool Old) {
-             for (int Id = Old ? 0 : 5000; Id < (Old ? 1000 : 5001); ++Id) TextOf(P).AddKidoku(Id);
+             for (int Id = Old ? 0 : 5000; Id < (Old ? 1000 : 5001); ++Id) P.Text().AddKidoku(Id);
          },
          [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
-             if (!TextOf(P).LoadKidokuData(F, &Stream)) return std::nullopt;
-             return TextOf(P).IsKidoku(999);
+             if (!P.Text().LoadKidokuData(F, &Stream)) return std::nullopt;
+             return P.Text().IsKidoku(999);
          }},
         {"env.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveEnvironmentData(F, &Stream); },
          [](TestNovelPlayer& P, bool Old) { P.GetTextManager()->SetAutoSpeed(Old ? 1200 : 3000); },

@@ -1,7 +1,4 @@
-target_link_libraries(d3d_tests PRIVATE tovrel_dx tovrel_win32_gui)
-if(TARGET lumbrel2_core)
-  target_link_libraries(d3d_tests PRIVATE lumbrel2_core)
-endif()
+target_link_libraries(d3d_tests PRIVATE tovrel_dx tovrel_win32_gui lumbrel2_core)
 # Ogg Vorbis fixtures are encoded by the tests themselves.
 pkg_check_modules(D3D_TEST_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 target_link_libraries(d3d_tests PRIVATE PkgConfig::D3D_TEST_VORBISENC)

@@ -7,9 +7,9 @@
 
 #include "DrawManagerfK.h"
 #include "desktop/KitFixtures.h"
+#include "foundation/DrawTask.h"
 #include "foundation/PluginLoader.h"
 #include "kit/CGraphicLoader.h"
-#include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ReportRecorder.h"

@@ -28,13 +28,6 @@ private:
     std::string m_Saved;
 };
 
-TEST(PathHelpers, LeadBytes) {
-    const int Leads[] = {0x81, 0x9F, 0xE0, 0xFC, -0x7F /* 0x81 as a signed char */};
-    const int Others[] = {0x00, 0x5C, 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0xFF};
-    for (int B : Leads) EXPECT_TRUE(IsSJISLeadByte(B)) << B;
-    for (int B : Others) EXPECT_FALSE(IsSJISLeadByte(B)) << B;
-}
-
 TEST(PathHelpers, FoldCaseTouchesOnlySingleByteLetters) {
     const std::pair<std::string, std::string> Cases[] = {
         {"ABC" + kHyo, "abc" + kHyo},

@@ -58,6 +58,13 @@ TEST(Charset, ExactConversionRefusesWhatDoesNotConvert) {
     EXPECT_EQ(Out, "");
 }
 
+TEST(Charset, LeadBytes) {
+    const char Leads[] = {'\x81', '\x9F', '\xE0', '\xFC'};
+    const char Others[] = {'\x00', '\x5C', '\x80', '\xA0', '\xB1', '\xDF', '\xFD', '\xFF'};
+    for (char B : Leads) EXPECT_TRUE(IsCp932LeadByte(B)) << int(B);
+    for (char B : Others) EXPECT_FALSE(IsCp932LeadByte(B)) << int(B);
+}
+
 TEST(Charset, EachThreadOpensOneConverterPerDirectionAndClosesThemAtItsEnd) {
     // Whatever this thread opened before, it opens at most these two now.
     const int OpenedBefore = g_Opened;

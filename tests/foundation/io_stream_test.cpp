@@ -16,16 +16,16 @@
 #include "foundation/Expression.h"
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/MemoryIOStream.h"
-#include "foundation/SafeFileWrite.h"
+
+#include "foundation/Button.h"
+#include "foundation/DrawTask.h"
+#include "foundation/EffectData.h"
+#include "foundation/Record.h"
+#include "foundation/Sprite.h"
 #include "foundation/TextTokenSection.h"
 #include "foundation/Token.h"
+#include "foundation/UpdateData.h"
 #include "foundation/vector_mystr.h"
-#include "managers/Button.h"
-#include "managers/DrawTask.h"
-#include "managers/EffectData.h"
-#include "managers/Record.h"
-#include "managers/Sprite.h"
-#include "managers/UpdateData.h"
 #include "support/ReportRecorder.h"
 
 namespace fs = std::filesystem;

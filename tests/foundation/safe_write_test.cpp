@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "foundation/BaseIOStream.h"
-#include "foundation/SafeFileWrite.h"
+#include "foundation/IOStreamFunctions.h"
 #include "support/KillAtSystemCall.h"
 #include "support/TempFolder.h"
+#include "win32/SafeFileWrite.h"
 
 namespace {
 
@@ -330,7 +331,7 @@ TEST(SafeWriteKilled, AtAnySystemCallTheFileIsOldOrNewAndNothingIsLeftBehind) {
                 const std::string Left = ReadFileBytes(Dir / "Save00.dat");
                 if (Left != Old && Left != New) ++Torn;
                 if (Then == Next::Read) {
-                    EXPECT_TRUE(nsTovrelLib::RollBackInterruptedWrite((Dir / "Save00.dat").c_str()));
+                    EXPECT_TRUE(RollBackInterruptedWrite((Dir / "Save00.dat").c_str()));
                 } else {
                     FailingCloseStream Failing;
                     EXPECT_FALSE(WriteFileSafely(&Failing, (Dir / "Save00.dat").c_str(),

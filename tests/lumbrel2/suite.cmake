@@ -5,24 +5,22 @@ add_dependencies(lumbrel2_tests basic)
 # The hostile pictures are made with the picture fixtures' libraries.
 pkg_check_modules(LUMBREL2_TEST_PICTURES REQUIRED IMPORTED_TARGET sdl2 SDL2_image libjpeg)
 target_link_libraries(lumbrel2_tests PRIVATE PkgConfig::LUMBREL2_TEST_PICTURES)
-if(TARGET Lumbrel2)
-  add_dependencies(lumbrel2_tests Lumbrel2)
-  # The shipped player on a virtual X display (skipped without the X tools).
-  add_test(NAME lumbrel2_xvfb_smoke
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
-            ${CMAKE_BINARY_DIR}/samples/first)
-  set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
-  # Full screen from the settings and back, with and without a window manager.
-  foreach(wm none openbox)
-    add_test(NAME lumbrel2_xvfb_full_screen_${wm}
-      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_full_screen.sh $<TARGET_FILE:Lumbrel2>
-              $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 ${wm})
-    set_tests_properties(lumbrel2_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
-  endforeach()
-  # A window that another client destroys, or a connection the server
-  # cuts, closes as a confirmed close does.
-  add_test(NAME lumbrel2_xvfb_window_loss
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_window_loss.sh $<TARGET_FILE:Lumbrel2>
-            $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 3)
-  set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
-endif()
+add_dependencies(lumbrel2_tests Lumbrel2)
+# The shipped player on a virtual X display (skipped without the X tools).
+add_test(NAME lumbrel2_xvfb_smoke
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
+          ${CMAKE_BINARY_DIR}/samples/first)
+set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+# Full screen from the settings and back, with and without a window manager.
+foreach(wm none openbox)
+  add_test(NAME lumbrel2_xvfb_full_screen_${wm}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_full_screen.sh $<TARGET_FILE:Lumbrel2>
+            $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 ${wm})
+  set_tests_properties(lumbrel2_xvfb_full_screen_${wm} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+endforeach()
+# A window that another client destroys, or a connection the server
+# cuts, closes as a confirmed close does.
+add_test(NAME lumbrel2_xvfb_window_loss
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_window_loss.sh $<TARGET_FILE:Lumbrel2>
+          $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 3)
+set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)

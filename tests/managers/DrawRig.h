@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DrawTask.h"
 #include "foundation/TextTokenSection.h"
-#include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ModelSoundManager.h"

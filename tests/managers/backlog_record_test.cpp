@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "managers/Record.h"
+#include "foundation/Record.h"
 
 using namespace nsTovrelLib;
 using nsTovrelLib::nsTextManager::Record;

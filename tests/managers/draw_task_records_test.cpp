@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "managers/Button.h"
+#include "foundation/Button.h"
+#include "foundation/DrawTask.h"
+#include "foundation/EffectData.h"
+#include "foundation/Sprite.h"
+#include "foundation/UpdateData.h"
 #include "managers/CompareDrawTask.h"
-#include "managers/DrawTask.h"
-#include "managers/EffectData.h"
 #include "managers/IsValidRect.h"
-#include "managers/Sprite.h"
-#include "managers/UpdateData.h"
 
 using namespace nsTovrelLib;
 using namespace nsTovrelLib::nsTaskManager;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TovrelPlugin.h"
+#include "foundation/DrawTask.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/ITextStream.h"
-#include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 
 using namespace nsTovrelLib;

@@ -11,7 +11,7 @@
 //   kind 9       a draw task that enters the list as the rectangle
 //                {nArg[0], nArg[1], nArg[2], nArg[3]} in colour nArg[4].
 #include "TovrelPlugin.h"
-#include "managers/DrawTask.h"
+#include "foundation/DrawTask.h"
 #include "managers/ITMAccessor.h"
 
 using namespace nsTovrelLib;

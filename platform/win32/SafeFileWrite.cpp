@@ -10,9 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "win32/NativeFileName.h"
+#include "NativeFileName.h"
 
-namespace nsTovrelLib {
 namespace {
 
 // As many links as the system itself follows before it gives up.
@@ -266,8 +265,7 @@ bool RollBackInterruptedWrite(const char* FileName) {
     return !Target || PutRollbackBack(*Target);
 }
 
-bool WriteFileSafely(IIOStream* Stream, const char* FileName,
-                     const std::function<void(IIOStream*)>& WriteContents) {
+bool WriteFileSafely(const char* FileName, const std::function<bool(const std::string& TemporaryPath)>& WriteTemporary) {
     const std::optional<std::string> Target = TargetOf(FileName);
     if (!Target || !PutRollbackBack(*Target)) return false;
     RemoveLeftTemporaries(*Target);
@@ -279,9 +277,7 @@ bool WriteFileSafely(IIOStream* Stream, const char* FileName,
     // Beside the target, so that the rename stays on one file system.
     TemporaryFile New(*Target);
     if (!New.IsMade()) return false;
-    if (!Stream->Open(New.Path().c_str(), "wb")) return false;
-    WriteContents(Stream);
-    if (!Stream->Close() || !New.IsStillThere()) return false;
+    if (!WriteTemporary(New.Path()) || !New.IsStillThere()) return false;
 
     // A file of another owner that this user may write keeps its owner only
     // when it is rewritten in place.
@@ -298,5 +294,3 @@ bool WriteFileSafely(IIOStream* Stream, const char* FileName,
     SyncFolder(FolderOf(*Target));
     return true;
 }
-
-}  // namespace nsTovrelLib

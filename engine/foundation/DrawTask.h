@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/TextTokenSection.h"
-#include "foundation/mystr.h"
+#include "TextTokenSection.h"
+#include "mystr.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "Sprite.h"
-#include "foundation/mystr.h"
+#include "mystr.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {

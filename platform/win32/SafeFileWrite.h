@@ -1,17 +1,14 @@
 // Writing a whole file so that a failure never costs the old one.
 #pragma once
 #include <functional>
+#include <string>
 
-#include "IIOStream.h"
-
-namespace nsTovrelLib {
-
-// Opens the closed Stream on a new temporary file in the folder of the file
-// that FileName (a script's name) stands for, lets WriteContents fill it and
-// closes it. Only when every byte was written and the close succeeded does
-// the new file, flushed to disk, take the old one's place; otherwise the
-// temporary file is removed, the old file stays as it was, and the answer
-// is false. Stream is closed again on return.
+// Makes a new, empty temporary file in the folder of the file that FileName
+// (a script's name) stands for and lets WriteTemporary fill it through its
+// native path; WriteTemporary answers whether every byte reached the file
+// and the file was closed again. Only then does the new file, flushed to
+// disk, take the old one's place; otherwise the temporary file is removed,
+// the old file stays as it was, and the answer is false.
 //
 // What is replaced keeps what it is: a symbolic link is written through to
 // its target, the target keeps its mode and owner, and a file with several
@@ -24,13 +21,10 @@ namespace nsTovrelLib {
 // behind: each write first puts the copy's contents back (as
 // RollBackInterruptedWrite does) and removes what an earlier write of the
 // same file left.
-bool WriteFileSafely(IIOStream* Stream, const char* FileName,
-                     const std::function<void(IIOStream*)>& WriteContents);
+bool WriteFileSafely(const char* FileName, const std::function<bool(const std::string& TemporaryPath)>& WriteTemporary);
 
 // Puts back the old contents of the file that FileName stands for when a
 // write that rewrote it in place was killed before it ended; the file keeps
 // its links. A reader calls it before it opens the file. False only when a
 // copy was there and could not be put back (it then stays for the next try).
 bool RollBackInterruptedWrite(const char* FileName);
-
-}  // namespace nsTovrelLib

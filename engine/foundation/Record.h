@@ -3,8 +3,8 @@
 #pragma once
 #include <cstddef>
 
-#include "foundation/TextTokenSection.h"
-#include "foundation/vector_mystr.h"
+#include "TextTokenSection.h"
+#include "vector_mystr.h"
 
 namespace nsTovrelLib {
 namespace nsTextManager {
