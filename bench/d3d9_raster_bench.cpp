@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "DX9TGraphic.h"
 #include "RatioBench.h"
 #include "d3d9/D3DX9.h"
+#include "graphics/DX9TGraphic.h"
 #include "pixman/PixmanImage.h"
 #include "support/MixHash.h"
 #include "win32/gui/WinGui.h"

@@ -28,10 +28,9 @@
 #include <utility>
 #include <vector>
 
-#include "DrawManagerfD.h"
 #include "DrawManagerfK.h"
-#include "NullBackends.h"
 #include "LinkedScript.h"
+#include "NullBackends.h"
 #include "RatioBench.h"
 #include "core/NovelPlayer.h"
 #include "d3d/GraphicFixture.h"
@@ -39,6 +38,7 @@
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "framework/DrawManagerfD.h"
 #include "picture/PictureDecoder.h"
 #include "pixman/PixmanImage.h"
 #include "support/ObjectFixture.h"

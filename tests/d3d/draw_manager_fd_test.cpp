@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "DrawManagerfD.h"
 #include "d3d/GraphicFixture.h"
 #include "d3d/PictureFiles.h"
 #include "foundation/PluginLoader.h"
+#include "framework/DrawManagerfD.h"
 #include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
