@@ -272,13 +272,13 @@ void OpaqueSprite(benchmark::State& State, OpaqueReference Against) {
         [&] {
             pixman_image_t* D = S.Frame.Image;
             switch (Against) {
-            case OpaqueReference::Src:
-                pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, D, 0, 0, 0, 0, 0, 0, 800, 600);
-                break;
-            case OpaqueReference::Memcpy: std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4); break;
-            case OpaqueReference::HalfOverX888:
-                pixman_image_composite32(PIXMAN_OP_OVER, Plain.Get(), Half.Get(), D, 0, 0, 0, 0, 0, 0, 800, 600);
-                break;
+                case OpaqueReference::Src:
+                    pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, D, 0, 0, 0, 0, 0, 0, 800, 600);
+                    break;
+                case OpaqueReference::Memcpy: std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4); break;
+                case OpaqueReference::HalfOverX888:
+                    pixman_image_composite32(PIXMAN_OP_OVER, Plain.Get(), Half.Get(), D, 0, 0, 0, 0, 0, 0, 800, 600);
+                    break;
             }
             benchmark::ClobberMemory();
         });

@@ -217,10 +217,10 @@ public:
         for (const Call& C : Calls) {
             if (C.ScalingX != 1 || C.ScalingY != 1 || C.Degree != 0) Error = "the page draws scaled or turned";
             switch (C.What) {
-            case Call::Kind::Clear: Fill(C.Color, RECT{0, 0, kWidth, kHeight}); break;
-            case Call::Kind::Rect: Rect(C); break;
-            case Call::Kind::Picture: Picture(C, From); break;
-            case Call::Kind::Text: Text(C, From, Error); break;
+                case Call::Kind::Clear: Fill(C.Color, RECT{0, 0, kWidth, kHeight}); break;
+                case Call::Kind::Rect: Rect(C); break;
+                case Call::Kind::Picture: Picture(C, From); break;
+                case Call::Kind::Text: Text(C, From, Error); break;
             }
         }
     }

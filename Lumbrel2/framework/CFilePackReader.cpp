@@ -119,23 +119,22 @@ bool CFilePackReader::fseek(long Offset, int Origin) {
     const int64_t Size = static_cast<int64_t>(m_Size);
     int64_t Target;
     switch (Origin) {
-    case SEEK_SET:
-        if (Offset < 0 || Offset > Size) return false;
-        Target = Start + Offset;
-        break;
-    case SEEK_CUR: {
-        int64_t Here = StreamPosition();
-        if (Here < 0) return false;
-        Target = Here + Offset;
-        if (Target < Start || Target > Start + Size) return false;
-        break;
-    }
-    case SEEK_END:
-        if (Offset < -Size || Offset > 0) return false;
-        Target = Start + Size + Offset;
-        break;
-    default:
-        return false;
+        case SEEK_SET:
+            if (Offset < 0 || Offset > Size) return false;
+            Target = Start + Offset;
+            break;
+        case SEEK_CUR: {
+            int64_t Here = StreamPosition();
+            if (Here < 0) return false;
+            Target = Here + Offset;
+            if (Target < Start || Target > Start + Size) return false;
+            break;
+        }
+        case SEEK_END:
+            if (Offset < -Size || Offset > 0) return false;
+            Target = Start + Size + Offset;
+            break;
+        default: return false;
     }
     return ::fseeko(m_File, Target, SEEK_SET) == 0;
 }

@@ -360,12 +360,12 @@ void DX9TGraphic::OnLostDevice() {
 
 void DX9TGraphic::MsgProc(HWND, UINT Msg, WPARAM wParam, LPARAM) {
     switch (Msg) {
-    case WM_ACTIVATE: m_Active = LOWORD(wParam) != WA_INACTIVE; break;
-    case WM_DESTROY:
-        OnLostDevice();
-        ReleaseD3D();
-        break;
-    default: break;
+        case WM_ACTIVATE: m_Active = LOWORD(wParam) != WA_INACTIVE; break;
+        case WM_DESTROY:
+            OnLostDevice();
+            ReleaseD3D();
+            break;
+        default: break;
     }
 }
 

@@ -25,18 +25,13 @@ int OggSeekCallback(void* Source, ogg_int64_t Offset, int Whence) {
     const long Low = static_cast<int32_t>(static_cast<uint32_t>(Offset));
     bool Done;
     switch (Whence) {
-    case SEEK_SET:
-        Done = Data->Reader->fseek(static_cast<long>(Data->Start) + Low, SEEK_SET);
-        break;
-    case SEEK_CUR:
-        Done = Data->Reader->fseek(Low, SEEK_CUR);
-        break;
-    case SEEK_END:
-        Done = Data->Reader->fseek(static_cast<long>(Data->Start) + static_cast<long>(Data->Length) + Low,
-                                   SEEK_SET);
-        break;
-    default:
-        return -1;
+        case SEEK_SET: Done = Data->Reader->fseek(static_cast<long>(Data->Start) + Low, SEEK_SET); break;
+        case SEEK_CUR: Done = Data->Reader->fseek(Low, SEEK_CUR); break;
+        case SEEK_END:
+            Done =
+                Data->Reader->fseek(static_cast<long>(Data->Start) + static_cast<long>(Data->Length) + Low, SEEK_SET);
+            break;
+        default: return -1;
     }
     return Done ? 0 : -1;
 }
