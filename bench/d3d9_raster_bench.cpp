@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "DX9TGraphic.h"
 #include "RatioBench.h"
 #include "d3d9/D3DX9.h"
+#include "graphics/DX9TGraphic.h"
 #include "pixman/PixmanImage.h"
 #include "support/MixHash.h"
 #include "win32/gui/WinGui.h"
@@ -272,13 +272,13 @@ void OpaqueSprite(benchmark::State& State, OpaqueReference Against) {
         [&] {
             pixman_image_t* D = S.Frame.Image;
             switch (Against) {
-            case OpaqueReference::Src:
-                pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, D, 0, 0, 0, 0, 0, 0, 800, 600);
-                break;
-            case OpaqueReference::Memcpy: std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4); break;
-            case OpaqueReference::HalfOverX888:
-                pixman_image_composite32(PIXMAN_OP_OVER, Plain.Get(), Half.Get(), D, 0, 0, 0, 0, 0, 0, 800, 600);
-                break;
+                case OpaqueReference::Src:
+                    pixman_image_composite32(PIXMAN_OP_SRC, P.Image, nullptr, D, 0, 0, 0, 0, 0, 0, 800, 600);
+                    break;
+                case OpaqueReference::Memcpy: std::memcpy(S.Frame.Px.data(), P.Px.data(), P.Px.size() * 4); break;
+                case OpaqueReference::HalfOverX888:
+                    pixman_image_composite32(PIXMAN_OP_OVER, Plain.Get(), Half.Get(), D, 0, 0, 0, 0, 0, 0, 800, 600);
+                    break;
             }
             benchmark::ClobberMemory();
         });

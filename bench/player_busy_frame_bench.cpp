@@ -28,10 +28,9 @@
 #include <utility>
 #include <vector>
 
-#include "DrawManagerfD.h"
 #include "DrawManagerfK.h"
-#include "NullBackends.h"
 #include "LinkedScript.h"
+#include "NullBackends.h"
 #include "RatioBench.h"
 #include "core/NovelPlayer.h"
 #include "d3d/GraphicFixture.h"
@@ -39,6 +38,7 @@
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "framework/DrawManagerfD.h"
 #include "picture/PictureDecoder.h"
 #include "pixman/PixmanImage.h"
 #include "support/ObjectFixture.h"
@@ -217,10 +217,10 @@ public:
         for (const Call& C : Calls) {
             if (C.ScalingX != 1 || C.ScalingY != 1 || C.Degree != 0) Error = "the page draws scaled or turned";
             switch (C.What) {
-            case Call::Kind::Clear: Fill(C.Color, RECT{0, 0, kWidth, kHeight}); break;
-            case Call::Kind::Rect: Rect(C); break;
-            case Call::Kind::Picture: Picture(C, From); break;
-            case Call::Kind::Text: Text(C, From, Error); break;
+                case Call::Kind::Clear: Fill(C.Color, RECT{0, 0, kWidth, kHeight}); break;
+                case Call::Kind::Rect: Rect(C); break;
+                case Call::Kind::Picture: Picture(C, From); break;
+                case Call::Kind::Text: Text(C, From, Error); break;
             }
         }
     }

@@ -28,12 +28,12 @@
 #include <utility>
 #include <vector>
 
-#include "DrawManagerfD.h"
-#include "RatioBench.h"
 #include "DrawManagerfK.h"
+#include "RatioBench.h"
 #include "d3d/GraphicFixture.h"
 #include "desktop/KitFixtures.h"
 #include "fonts/EmCell.h"
+#include "framework/DrawManagerfD.h"
 #include "kit/CTextFastPlane.h"
 #include "kit/KitFontCache.h"
 #include "win32/CodePage.h"

@@ -111,25 +111,24 @@ void TMAccessor::PushTaskList(const DrawTask& PushTask) {
     TaskManager& TM = Manager(kOperation);
     const bool Visible = PushTask.A != 0 && PushTask.IsShow;
     switch (PushTask.Type) {
-    case TYPE_NONE:
-        return;
-    case TYPE_RECT:
-        if (Visible && IsValidRect(PushTask.RectPos)) TM.m_TaskList.push_back(PushTask);
-        return;
-    case TYPE_TEXT:
-        if (Visible && !PushTask.Text.empty()) TM.m_TaskList.push_back(PushTask);
-        return;
-    case TYPE_GRAPHIC:
-        if (Visible && PushTask.FileName.size() != 0) TM.m_TaskList.push_back(PushTask);
-        return;
-    default: {
-        const auto& Hooks = Registries().PAddDrawTaskFuncMap;
-        const auto Found = Hooks.find(PushTask.Type);
-        if (Found == Hooks.end()) RuntimeError(nullptr, "%s", kOperation);
-        const DrawTaskHookFunc Hook = Found->second;
-        Hook(m_Engine, PushTask);
-        return;
-    }
+        case TYPE_NONE: return;
+        case TYPE_RECT:
+            if (Visible && IsValidRect(PushTask.RectPos)) TM.m_TaskList.push_back(PushTask);
+            return;
+        case TYPE_TEXT:
+            if (Visible && !PushTask.Text.empty()) TM.m_TaskList.push_back(PushTask);
+            return;
+        case TYPE_GRAPHIC:
+            if (Visible && PushTask.FileName.size() != 0) TM.m_TaskList.push_back(PushTask);
+            return;
+        default: {
+            const auto& Hooks = Registries().PAddDrawTaskFuncMap;
+            const auto Found = Hooks.find(PushTask.Type);
+            if (Found == Hooks.end()) RuntimeError(nullptr, "%s", kOperation);
+            const DrawTaskHookFunc Hook = Found->second;
+            Hook(m_Engine, PushTask);
+            return;
+        }
     }
 }
 
@@ -204,13 +203,13 @@ void TMAccessor::LayoutCharacters() {
         // From the lowest (m_ChZ1) to the top (m_ChZ3).
         DrawTask* Order[3] = {};
         switch (Priority) {
-        case 0: Order[0] = &L, Order[1] = &C, Order[2] = &R; break;
-        case 1: Order[0] = &L, Order[1] = &R, Order[2] = &C; break;
-        case 2: Order[0] = &C, Order[1] = &L, Order[2] = &R; break;
-        case 3: Order[0] = &C, Order[1] = &R, Order[2] = &L; break;
-        case 4: Order[0] = &R, Order[1] = &C, Order[2] = &L; break;
-        case 5: Order[0] = &R, Order[1] = &L, Order[2] = &C; break;
-        default: continue;  // no such order: the depths stay
+            case 0: Order[0] = &L, Order[1] = &C, Order[2] = &R; break;
+            case 1: Order[0] = &L, Order[1] = &R, Order[2] = &C; break;
+            case 2: Order[0] = &C, Order[1] = &L, Order[2] = &R; break;
+            case 3: Order[0] = &C, Order[1] = &R, Order[2] = &L; break;
+            case 4: Order[0] = &R, Order[1] = &C, Order[2] = &L; break;
+            case 5: Order[0] = &R, Order[1] = &L, Order[2] = &C; break;
+            default: continue;  // no such order: the depths stay
         }
         Order[0]->Z = TM.m_ChZ1;
         Order[1]->Z = TM.m_ChZ2;

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "ISoundReader.h"
+#include "sound/ISoundReader.h"
 
 namespace tovrel_fuzz {
 

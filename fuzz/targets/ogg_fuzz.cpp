@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "CFileReader.h"
-#include "COggReader.h"
 #include "SoundReading.h"
+#include "files/CFileReader.h"
+#include "sound/COggReader.h"
 #include "support/FuzzTarget.h"
 #include "support/OggFiles.h"
 

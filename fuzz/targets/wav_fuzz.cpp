@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "CFileReader.h"
-#include "CWavReader.h"
 #include "SoundReading.h"
 #include "desktop/SoundFiles.h"
+#include "files/CFileReader.h"
+#include "sound/CWavReader.h"
 #include "support/FuzzTarget.h"
 
 namespace {

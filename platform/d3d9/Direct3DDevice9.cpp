@@ -145,9 +145,9 @@ HRESULT IDirect3DDevice9::TestCooperativeLevel() {
     }
     WatchWindow();
     switch (m_State) {
-    case State::Lost: return D3DERR_DEVICELOST;
-    case State::NotReset: return D3DERR_DEVICENOTRESET;
-    default: return D3D_OK;
+        case State::Lost: return D3DERR_DEVICELOST;
+        case State::NotReset: return D3DERR_DEVICENOTRESET;
+        default: return D3D_OK;
     }
 }
 
@@ -273,13 +273,13 @@ void IDirect3DDevice9::WaitForRetrace() {
 
 HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     switch (state) {
-    case D3DRS_ZENABLE: m_ZEnable = value; break;
-    case D3DRS_MULTISAMPLEANTIALIAS: m_MultiSampleAntialias = value; break;
-    case D3DRS_BLENDOP: m_BlendOp = value; break;
-    case D3DRS_SRCBLEND: m_SrcBlend = value; break;
-    case D3DRS_DESTBLEND: m_DestBlend = value; break;
-    case D3DRS_ALPHABLENDENABLE: m_AlphaBlendEnable = value; break;
-    default: return D3DERR_INVALIDCALL;
+        case D3DRS_ZENABLE: m_ZEnable = value; break;
+        case D3DRS_MULTISAMPLEANTIALIAS: m_MultiSampleAntialias = value; break;
+        case D3DRS_BLENDOP: m_BlendOp = value; break;
+        case D3DRS_SRCBLEND: m_SrcBlend = value; break;
+        case D3DRS_DESTBLEND: m_DestBlend = value; break;
+        case D3DRS_ALPHABLENDENABLE: m_AlphaBlendEnable = value; break;
+        default: return D3DERR_INVALIDCALL;
     }
     return D3D_OK;
 }
@@ -287,13 +287,13 @@ HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) 
 HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
     if (!value) return D3DERR_INVALIDCALL;
     switch (state) {
-    case D3DRS_ZENABLE: *value = m_ZEnable; break;
-    case D3DRS_MULTISAMPLEANTIALIAS: *value = m_MultiSampleAntialias; break;
-    case D3DRS_BLENDOP: *value = m_BlendOp; break;
-    case D3DRS_SRCBLEND: *value = m_SrcBlend; break;
-    case D3DRS_DESTBLEND: *value = m_DestBlend; break;
-    case D3DRS_ALPHABLENDENABLE: *value = m_AlphaBlendEnable; break;
-    default: return D3DERR_INVALIDCALL;
+        case D3DRS_ZENABLE: *value = m_ZEnable; break;
+        case D3DRS_MULTISAMPLEANTIALIAS: *value = m_MultiSampleAntialias; break;
+        case D3DRS_BLENDOP: *value = m_BlendOp; break;
+        case D3DRS_SRCBLEND: *value = m_SrcBlend; break;
+        case D3DRS_DESTBLEND: *value = m_DestBlend; break;
+        case D3DRS_ALPHABLENDENABLE: *value = m_AlphaBlendEnable; break;
+        default: return D3DERR_INVALIDCALL;
     }
     return D3D_OK;
 }

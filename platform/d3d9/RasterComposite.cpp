@@ -60,10 +60,10 @@ const uint32_t* TexelsFor(const Drawing& d, Path path) {
 
 pixman_image_t* PictureImage(const Drawing& d, Path path) {
     switch (path) {
-    case Path::Pixman: return d.picture.PremultipliedImage();
-    case Path::PixmanOpaque: return d.picture.OpaqueImage();
-    case Path::PixmanMasked: return d.picture.AlphaImage();
-    default: return nullptr;
+        case Path::Pixman: return d.picture.PremultipliedImage();
+        case Path::PixmanOpaque: return d.picture.OpaqueImage();
+        case Path::PixmanMasked: return d.picture.AlphaImage();
+        default: return nullptr;
     }
 }
 
@@ -73,33 +73,35 @@ void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* te
     if (w <= 0 || h <= 0) return;
     pixman_image_t* target = ByRows(path) ? nullptr : TargetImage(d.target);
     switch (path) {
-    case Path::Copy:
-        for (int row = 0; row < h; ++row)
-            std::memcpy(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch, size_t(w) * 4);
-        return;
-    case Path::Pixman:
-    case Path::PixmanOpaque: {
-        const unsigned alpha = d.color >> 24;
-        const PixmanImage mask = alpha == 0xFF ? PixmanImage() : PixmanImage::Solid(uint32_t(alpha) << 24);
-        pixman_image_composite32(PixmanOp(d.kind), image, mask.Get(), target, x, y, 0, 0, dest.left, dest.top, w, h);
-        return;
-    }
-    case Path::PixmanMasked: {
-        const PixmanImage colour = PixmanImage::Solid(d.color);
-        pixman_image_composite32(PixmanOp(d.kind), colour.Get(), image, target, 0, 0, x, y, dest.left, dest.top, w,
-                                 h);
-        return;
-    }
-    case Path::Subtraction:
-        for (int row = 0; row < h; ++row)
-            RevSubtractPremultipliedRow(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch,
-                                        w, d.color >> 24);
-        return;
-    case Path::Rows:
-        for (int row = 0; row < h; ++row)
-            BlendRow(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch, w, d.color,
-                     d.blend);
-        return;
+        case Path::Copy:
+            for (int row = 0; row < h; ++row)
+                std::memcpy(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch,
+                            size_t(w) * 4);
+            return;
+        case Path::Pixman:
+        case Path::PixmanOpaque: {
+            const unsigned alpha = d.color >> 24;
+            const PixmanImage mask = alpha == 0xFF ? PixmanImage() : PixmanImage::Solid(uint32_t(alpha) << 24);
+            pixman_image_composite32(PixmanOp(d.kind), image, mask.Get(), target, x, y, 0, 0, dest.left, dest.top, w,
+                                     h);
+            return;
+        }
+        case Path::PixmanMasked: {
+            const PixmanImage colour = PixmanImage::Solid(d.color);
+            pixman_image_composite32(PixmanOp(d.kind), colour.Get(), image, target, 0, 0, x, y, dest.left, dest.top, w,
+                                     h);
+            return;
+        }
+        case Path::Subtraction:
+            for (int row = 0; row < h; ++row)
+                RevSubtractPremultipliedRow(TargetRow(d.target, dest.top + row, dest.left),
+                                            texels + int64_t(row) * pitch, w, d.color >> 24);
+            return;
+        case Path::Rows:
+            for (int row = 0; row < h; ++row)
+                BlendRow(TargetRow(d.target, dest.top + row, dest.left), texels + int64_t(row) * pitch, w, d.color,
+                         d.blend);
+            return;
     }
 }
 

@@ -18,16 +18,16 @@ inline unsigned Mul8(unsigned a, unsigned b) { return Div255(uint16_t(a * b)); }
 // The factor of one channel, 0..255.
 inline unsigned Factor(D3DBLEND f, unsigned srcA, unsigned srcC, unsigned destA, unsigned destC) {
     switch (f) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 255;
-    case D3DBLEND_SRCCOLOR: return srcC;
-    case D3DBLEND_INVSRCCOLOR: return 255 - srcC;
-    case D3DBLEND_SRCALPHA: return srcA;
-    case D3DBLEND_INVSRCALPHA: return 255 - srcA;
-    case D3DBLEND_DESTALPHA: return destA;
-    case D3DBLEND_INVDESTALPHA: return 255 - destA;
-    case D3DBLEND_DESTCOLOR: return destC;
-    case D3DBLEND_INVDESTCOLOR: return 255 - destC;
+        case D3DBLEND_ZERO: return 0;
+        case D3DBLEND_ONE: return 255;
+        case D3DBLEND_SRCCOLOR: return srcC;
+        case D3DBLEND_INVSRCCOLOR: return 255 - srcC;
+        case D3DBLEND_SRCALPHA: return srcA;
+        case D3DBLEND_INVSRCALPHA: return 255 - srcA;
+        case D3DBLEND_DESTALPHA: return destA;
+        case D3DBLEND_INVDESTALPHA: return 255 - destA;
+        case D3DBLEND_DESTCOLOR: return destC;
+        case D3DBLEND_INVDESTCOLOR: return 255 - destC;
     }
     return 255;
 }
@@ -37,11 +37,11 @@ inline unsigned Factor(D3DBLEND f, unsigned srcA, unsigned srcC, unsigned destA,
 inline unsigned Combine(D3DBLENDOP op, int s, int d) {
     int v;
     switch (op) {
-    case D3DBLENDOP_SUBTRACT: v = s - d; break;
-    case D3DBLENDOP_REVSUBTRACT: v = d - s; break;
-    case D3DBLENDOP_MIN: v = std::min(s, d); break;
-    case D3DBLENDOP_MAX: v = std::max(s, d); break;
-    default: v = s + d; break;
+        case D3DBLENDOP_SUBTRACT: v = s - d; break;
+        case D3DBLENDOP_REVSUBTRACT: v = d - s; break;
+        case D3DBLENDOP_MIN: v = std::min(s, d); break;
+        case D3DBLENDOP_MAX: v = std::max(s, d); break;
+        default: v = s + d; break;
     }
     v = std::clamp(v, 0, 255 * 255);
     return unsigned(v + 127) / 255u;
@@ -92,11 +92,11 @@ void CombinePixels(RasterKind kind, uint32_t* d, const uint32_t* m, const uint32
     const auto* mb = reinterpret_cast<const uint8_t*>(m);
     const auto* wb = reinterpret_cast<const uint8_t*>(w);
     switch (kind) {
-    case RasterKind::Over: CombineBytes<RasterKind::Over>(db, mb, wb, 4 * n); break;
-    case RasterKind::Add: CombineBytes<RasterKind::Add>(db, mb, wb, 4 * n); break;
-    case RasterKind::Subtract: CombineBytes<RasterKind::Subtract>(db, mb, wb, 4 * n); break;
-    case RasterKind::RevSubtract: CombineBytes<RasterKind::RevSubtract>(db, mb, wb, 4 * n); break;
-    case RasterKind::Other: break;
+        case RasterKind::Over: CombineBytes<RasterKind::Over>(db, mb, wb, 4 * n); break;
+        case RasterKind::Add: CombineBytes<RasterKind::Add>(db, mb, wb, 4 * n); break;
+        case RasterKind::Subtract: CombineBytes<RasterKind::Subtract>(db, mb, wb, 4 * n); break;
+        case RasterKind::RevSubtract: CombineBytes<RasterKind::RevSubtract>(db, mb, wb, 4 * n); break;
+        case RasterKind::Other: break;
     }
 }
 
@@ -148,10 +148,10 @@ RasterKind KindOf(const RasterBlend& b) {
     if (b.Op == D3DBLENDOP_ADD && b.Dest == D3DBLEND_INVSRCALPHA) return RasterKind::Over;
     if (b.Dest != D3DBLEND_ONE) return RasterKind::Other;
     switch (b.Op) {
-    case D3DBLENDOP_ADD: return RasterKind::Add;
-    case D3DBLENDOP_SUBTRACT: return RasterKind::Subtract;
-    case D3DBLENDOP_REVSUBTRACT: return RasterKind::RevSubtract;
-    default: return RasterKind::Other;
+        case D3DBLENDOP_ADD: return RasterKind::Add;
+        case D3DBLENDOP_SUBTRACT: return RasterKind::Subtract;
+        case D3DBLENDOP_REVSUBTRACT: return RasterKind::RevSubtract;
+        default: return RasterKind::Other;
     }
 }
 

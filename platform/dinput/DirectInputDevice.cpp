@@ -15,15 +15,15 @@ HRESULT Fault(const DirectInputDevice& Device, const char* Call) {
 // The hat's direction in hundredths of a degree clockwise from up.
 DWORD PovOf(Uint8 Hat) {
     switch (Hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return 0xFFFFFFFFu;
+        case SDL_HAT_UP: return 0;
+        case SDL_HAT_RIGHTUP: return 4500;
+        case SDL_HAT_RIGHT: return 9000;
+        case SDL_HAT_RIGHTDOWN: return 13500;
+        case SDL_HAT_DOWN: return 18000;
+        case SDL_HAT_LEFTDOWN: return 22500;
+        case SDL_HAT_LEFT: return 27000;
+        case SDL_HAT_LEFTUP: return 31500;
+        default: return 0xFFFFFFFFu;
     }
 }
 
@@ -45,9 +45,9 @@ DirectInputDevice::~DirectInputDevice() {
 
 const char* DirectInputDevice::Name() const {
     switch (m_Kind) {
-    case Kind::Keyboard: return "Keyboard";
-    case Kind::Mouse: return "Mouse";
-    default: return "Joystick";
+        case Kind::Keyboard: return "Keyboard";
+        case Kind::Mouse: return "Mouse";
+        default: return "Joystick";
     }
 }
 
@@ -127,15 +127,9 @@ HRESULT DirectInputDevice::GetDeviceState(DWORD Size, void* Data) {
     if (HRESULT hr = Fault(*this, "GetDeviceState"); FAILED(hr)) return hr;
     if (Size != m_Format->dwDataSize) return DIERR_INVALIDPARAM;
     switch (m_Kind) {
-    case Kind::Keyboard:
-        InputEventState::Instance().GetKeys(static_cast<BYTE*>(Data));
-        break;
-    case Kind::Mouse:
-        InputEventState::Instance().TakeMouse(&m_Motion, static_cast<DIMOUSESTATE2*>(Data));
-        break;
-    case Kind::Joystick:
-        ReadJoystick(static_cast<DIJOYSTATE*>(Data));
-        break;
+        case Kind::Keyboard: InputEventState::Instance().GetKeys(static_cast<BYTE*>(Data)); break;
+        case Kind::Mouse: InputEventState::Instance().TakeMouse(&m_Motion, static_cast<DIMOUSESTATE2*>(Data)); break;
+        case Kind::Joystick: ReadJoystick(static_cast<DIJOYSTATE*>(Data)); break;
     }
     return DI_OK;
 }

@@ -31,12 +31,12 @@ int InputEventState::OnEvent(void* Self, SDL_Event* Event) {
 
 int InputEventState::MouseButtonIndex(uint8_t SdlButton) {
     switch (SdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return SdlButton >= 6 && SdlButton <= 8 ? SdlButton - 1 : -1;
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return SdlButton >= 6 && SdlButton <= 8 ? SdlButton - 1 : -1;
     }
 }
 
@@ -48,24 +48,24 @@ BYTE InputEventState::KeyCode(SDL_Scancode Code) {
     if (Code >= SDL_SCANCODE_1 && Code <= SDL_SCANCODE_0) return BYTE(0x02 + (Code - SDL_SCANCODE_1));
     if (Code >= SDL_SCANCODE_F1 && Code <= SDL_SCANCODE_F10) return BYTE(0x3B + (Code - SDL_SCANCODE_F1));
     switch (Code) {
-    case SDL_SCANCODE_ESCAPE: return DIK_ESCAPE;
-    case SDL_SCANCODE_RETURN: return DIK_RETURN;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return DIK_SPACE;
-    case SDL_SCANCODE_LCTRL: return DIK_LCONTROL;
-    case SDL_SCANCODE_RCTRL: return 0x9D;
-    case SDL_SCANCODE_LSHIFT: return DIK_LSHIFT;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_RALT: return 0xB8;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_UP: return DIK_UP;
-    case SDL_SCANCODE_LEFT: return DIK_LEFT;
-    case SDL_SCANCODE_RIGHT: return DIK_RIGHT;
-    case SDL_SCANCODE_DOWN: return DIK_DOWN;
-    default: return 0;
+        case SDL_SCANCODE_ESCAPE: return DIK_ESCAPE;
+        case SDL_SCANCODE_RETURN: return DIK_RETURN;
+        case SDL_SCANCODE_BACKSPACE: return 0x0E;
+        case SDL_SCANCODE_TAB: return 0x0F;
+        case SDL_SCANCODE_SPACE: return DIK_SPACE;
+        case SDL_SCANCODE_LCTRL: return DIK_LCONTROL;
+        case SDL_SCANCODE_RCTRL: return 0x9D;
+        case SDL_SCANCODE_LSHIFT: return DIK_LSHIFT;
+        case SDL_SCANCODE_RSHIFT: return 0x36;
+        case SDL_SCANCODE_LALT: return 0x38;
+        case SDL_SCANCODE_RALT: return 0xB8;
+        case SDL_SCANCODE_F11: return 0x57;
+        case SDL_SCANCODE_F12: return 0x58;
+        case SDL_SCANCODE_UP: return DIK_UP;
+        case SDL_SCANCODE_LEFT: return DIK_LEFT;
+        case SDL_SCANCODE_RIGHT: return DIK_RIGHT;
+        case SDL_SCANCODE_DOWN: return DIK_DOWN;
+        default: return 0;
     }
 }
 
@@ -86,30 +86,29 @@ void InputEventState::Take(const SDL_Event& Event) {
     // In the background the devices see nothing.
     if (!m_Foreground) return;
     switch (Event.type) {
-    case SDL_MOUSEMOTION:
-        for (Motion* m : m_Mice) {
-            m->X += Event.motion.xrel;
-            m->Y += Event.motion.yrel;
+        case SDL_MOUSEMOTION:
+            for (Motion* m : m_Mice) {
+                m->X += Event.motion.xrel;
+                m->Y += Event.motion.yrel;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int i = MouseButtonIndex(Event.button.button);
+            if (i >= 0) m_Buttons[i] = Event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+            break;
         }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int i = MouseButtonIndex(Event.button.button);
-        if (i >= 0) m_Buttons[i] = Event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int64_t y = Event.wheel.y;
-        if (Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        for (Motion* m : m_Mice) m->Wheel += y * kWheelNotch;
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (BYTE k = KeyCode(Event.key.keysym.scancode)) m_Keys[k] = Event.type == SDL_KEYDOWN ? 0x80 : 0;
-        break;
-    default:
-        break;
+        case SDL_MOUSEWHEEL: {
+            int64_t y = Event.wheel.y;
+            if (Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            for (Motion* m : m_Mice) m->Wheel += y * kWheelNotch;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (BYTE k = KeyCode(Event.key.keysym.scancode)) m_Keys[k] = Event.type == SDL_KEYDOWN ? 0x80 : 0;
+            break;
+        default: break;
     }
 }
 

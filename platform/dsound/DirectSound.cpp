@@ -97,9 +97,9 @@ float SampleAt(const Buffer& B, DWORD Frame, int Channel) {
 }
 
 void AudioCallback(void* User, Uint8* Stream, int Length) {
-    auto* D = static_cast<Device*>(User);
-    std::lock_guard<std::mutex> lock(D->Mutex);
-    D->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Length / 4));
+    auto* d = static_cast<Device*>(User);
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Length / 4));
 }
 
 }  // namespace
@@ -110,44 +110,44 @@ void AudioCallback(void* User, Uint8* Stream, int Length) {
 uint32_t Device::Render(int16_t* Out, uint32_t Frames) {
     uint32_t signalled = 0;
     Mix.assign(size_t(Frames) * 2, 0.0f);
-    for (Buffer* B : Buffers) {
-        if (!B->Playing || B->Primary) continue;
-        const DWORD frames = B->Frames();
-        const DWORD rate = B->Format.nSamplesPerSec;
-        const float gain = GainOf(B->Volume);
-        const uint64_t startByte = uint64_t(B->Frame) * B->Format.nBlockAlign;
+    for (Buffer* b : Buffers) {
+        if (!b->Playing || b->Primary) continue;
+        const DWORD length = b->Frames();
+        const DWORD rate = b->Format.nSamplesPerSec;
+        const float gain = GainOf(b->Volume);
+        const uint64_t startByte = uint64_t(b->Frame) * b->Format.nBlockAlign;
         uint64_t advanced = 0;  // frames the cursor moved, unwrapped
-        for (uint32_t i = 0; i < Frames && B->Playing; ++i) {
+        for (uint32_t i = 0; i < Frames && b->Playing; ++i) {
             for (int c = 0; c < 2; ++c) {
-                float s = SampleAt(*B, B->Frame, c);
-                if (B->Fraction != 0) {
-                    DWORD next = B->Frame + 1;
-                    if (next >= frames) next = B->Looping ? 0 : B->Frame;
-                    float t = SampleAt(*B, next, c);
-                    s += (t - s) * float(B->Fraction) / float(OutputRate);
+                float s = SampleAt(*b, b->Frame, c);
+                if (b->Fraction != 0) {
+                    DWORD next = b->Frame + 1;
+                    if (next >= length) next = b->Looping ? 0 : b->Frame;
+                    float t = SampleAt(*b, next, c);
+                    s += (t - s) * float(b->Fraction) / float(OutputRate);
                 }
                 Mix[size_t(i) * 2 + c] += s * gain;
             }
-            B->Fraction += rate;
-            while (B->Fraction >= OutputRate) {
-                B->Fraction -= OutputRate;
+            b->Fraction += rate;
+            while (b->Fraction >= OutputRate) {
+                b->Fraction -= OutputRate;
                 ++advanced;
-                if (++B->Frame >= frames) {
-                    B->Frame = 0;
-                    if (!B->Looping) {
-                        B->Playing = false;
-                        B->Fraction = 0;
+                if (++b->Frame >= length) {
+                    b->Frame = 0;
+                    if (!b->Looping) {
+                        b->Playing = false;
+                        b->Fraction = 0;
                         break;
                     }
                 }
             }
         }
-        if (advanced == 0 || B->Notes.empty()) continue;
-        const uint64_t endByte = startByte + advanced * B->Format.nBlockAlign;
-        for (const DSBPOSITIONNOTIFY& n : B->Notes) {
+        if (advanced == 0 || b->Notes.empty()) continue;
+        const uint64_t endByte = startByte + advanced * b->Format.nBlockAlign;
+        for (const DSBPOSITIONNOTIFY& n : b->Notes) {
             // Crossed when some lap puts the offset in (start, end].
             uint64_t o = n.dwOffset;
-            if (o <= startByte) o += uint64_t(B->Size) * ((startByte - o) / B->Size + 1);
+            if (o <= startByte) o += uint64_t(b->Size) * ((startByte - o) / b->Size + 1);
             if (o <= endByte) {
                 SignalNotifyEvent(n.hEventNotify);
                 ++signalled;

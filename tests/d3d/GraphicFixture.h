@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DX9TGraphic.h"
 #include "d3d9/Direct3D9.h"
+#include "graphics/DX9TGraphic.h"
 #include "win32/gui/WinGui.h"
 
 namespace d3d_test {

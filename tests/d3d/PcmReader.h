@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "CSoundBGM.h"
-#include "DX9TSound.h"
-#include "ISoundReader.h"
 #include "dsound/dsound_test.h"
+#include "sound/CSoundBGM.h"
+#include "sound/DX9TSound.h"
+#include "sound/ISoundReader.h"
 
 namespace d3d_test {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawManagerfD.h"
 #include "d3d/GraphicFixture.h"
 #include "d3d/PictureFiles.h"
 #include "foundation/DrawTask.h"
 #include "foundation/PluginLoader.h"
+#include "framework/DrawManagerfD.h"
 #include "managers/TaskManager.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ReportRecorder.h"

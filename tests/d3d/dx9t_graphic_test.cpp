@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "DX9TGraphic.h"
 #include "TraceLog.h"
 #include "d3d9/D3D9TestHooks.h"
+#include "graphics/DX9TGraphic.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "DX9TInput.h"
 #include "DX9TTrace.h"
 #include "dinput/dinput_test.h"
+#include "input/DX9TInput.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

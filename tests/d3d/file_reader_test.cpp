@@ -1,6 +1,6 @@
-#include "CFilePackReader.h"
-#include "CFileReader.h"
 #include "TraceLog.h"
+#include "files/CFileReader.h"
+#include "framework/CFilePackReader.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
 

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "DX9TGraphic.h"
-#include "DX9TInput.h"
 #include "d3d9/D3D9TestHooks.h"
 #include "dinput/dinput_test.h"
+#include "graphics/DX9TGraphic.h"
+#include "input/DX9TInput.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-#include "DX9TGraphic.h"
-#include "DX9TInput.h"
-#include "InputManagerfD.h"
 #include "dinput/dinput_test.h"
+#include "framework/InputManagerfD.h"
+#include "graphics/DX9TGraphic.h"
+#include "input/DX9TInput.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

@@ -1,7 +1,7 @@
-#include "CFilePackReader.h"
-#include "CFileReader.h"
-#include "COggReader.h"
 #include "TraceLog.h"
+#include "files/CFileReader.h"
+#include "framework/CFilePackReader.h"
+#include "sound/COggReader.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
 

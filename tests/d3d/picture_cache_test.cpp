@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "CDraw2D.h"
-#include "CDraw2DCache.h"
-#include "CDraw2DReader.h"
-#include "CFileReader.h"
 #include "d3d/GraphicFixture.h"
 #include "d3d/PictureFiles.h"
 #include "d3d/TraceLog.h"
+#include "files/CFileReader.h"
+#include "graphics/CDraw2D.h"
+#include "graphics/CDraw2DCache.h"
+#include "graphics/CDraw2DReader.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "CSoundBGM.h"
 #include "PcmReader.h"
-#include "SoundLock.h"
 #include "TraceLog.h"
+#include "sound/CSoundBGM.h"
+#include "sound/SoundLock.h"
 #include "win32/gui/WinGuiTestHooks.h"
 
 namespace {

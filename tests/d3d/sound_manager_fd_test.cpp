@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PcmReader.h"
-#include "SoundManagerfD.h"
 #include "TraceLog.h"
+#include "framework/SoundManagerfD.h"
 #include "support/TempFolder.h"
 
 namespace {

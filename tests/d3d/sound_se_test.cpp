@@ -1,9 +1,9 @@
 // The sound device and sound effects, on the manual audio clock.
 #include <gtest/gtest.h>
 
-#include "CSoundSE.h"
 #include "PcmReader.h"
 #include "TraceLog.h"
+#include "sound/CSoundSE.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "DX9TTextCache.h"
-#include "SplitSJIS.h"
+#include "graphics/DX9TTextCache.h"
+#include "graphics/SplitSJIS.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "DX9TTextCache.h"
 #include "d3d/GraphicFixture.h"
 #include "d3d/TraceLog.h"
 #include "d3d9/D3D9TestHooks.h"
+#include "graphics/DX9TTextCache.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

@@ -1,8 +1,8 @@
-#include "CFilePackReader.h"
-#include "CFileReader.h"
-#include "CWavReader.h"
-#include "MakeSoundReader.h"
 #include "TraceLog.h"
+#include "files/CFileReader.h"
+#include "framework/CFilePackReader.h"
+#include "sound/CWavReader.h"
+#include "sound/MakeSoundReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,46 @@
+#include "graphics/CDraw2DCache.h"
+
+#include "files/CFileReader.h"
+#include "framework/CFilePackReader.h"
+#include "graphics/CDraw2D.h"
+#include "graphics/CDraw2DReader.h"
+
+namespace nsDX9T::nsGraphics {
+
+CDraw2DCache::CDraw2DCache(DX9TGraphic* Graphic, D3DCOLOR ColorKey,
+                           nsFramework::nsFilePack::FilePackDirectory* PackDirectory, const std::string& PackName)
+    : m_Graphic(Graphic), m_ColorKey(ColorKey), m_PackDirectory(PackDirectory), m_PackName(PackName) {}
+
+CDraw2DCache::~CDraw2DCache() { Clear(); }
+
+void CDraw2DCache::Load(const std::string& FileName, const std::string& Name) {
+    if (m_Map.count(Name)) return;
+    nsFile::nsFileReader::IFileReader* FileReader = nullptr;
+    if (m_PackName.empty())
+        FileReader = new nsFile::nsFileReader::CFileReader();
+    else
+        FileReader = new nsFramework::nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
+    auto* Reader = new nsIDraw2DReader::CDraw2DReader(m_Graphic, FileReader, FileName, m_ColorKey);
+    auto* Drawable = new nsIDraw2D::CDraw2D(m_Graphic, Reader);
+    if (Drawable->GetReader() != Reader) Reader->Release();
+    m_Map[Name] = Drawable;
+}
+
+nsIDraw2D::CDraw2D* CDraw2DCache::Get(const std::string& Name) {
+    auto It = m_Map.find(Name);
+    return It == m_Map.end() ? nullptr : It->second;
+}
+
+void CDraw2DCache::Erase(const std::string& Name) {
+    auto It = m_Map.find(Name);
+    if (It == m_Map.end()) return;
+    It->second->Release();
+    m_Map.erase(It);
+}
+
+void CDraw2DCache::Clear() {
+    for (auto& [Name, Drawable] : m_Map) Drawable->Release();
+    m_Map.clear();
+}
+
+}  // namespace nsDX9T::nsGraphics

@@ -1,0 +1,151 @@
+#include "sound/CSoundSE.h"
+
+#include "DX9TTrace.h"
+#include "foundation/Reporting.h"
+#include "sound/ISoundReader.h"
+
+namespace nsDX9T::nsSound::nsISound {
+
+CSoundSE::CSoundSE(DX9TSound* Sound, nsISoundReader::ISoundReader* Reader) : m_Sound(Sound) {
+    if (Reader) SetReader(Reader);
+}
+
+CSoundSE::~CSoundSE() { Unload(); }
+
+void CSoundSE::Unload() {
+    if (!m_Buffers.empty() && IsPlaying()) Stop();
+    for (IDirectSoundBuffer* b : m_Buffers) b->Release();
+    m_Buffers.clear();
+    if (m_Reader) m_Reader->Release();
+    m_Reader = nullptr;
+}
+
+long CSoundSE::GetVolume() {
+    if (m_Buffers.empty()) {
+        DX9TTrace("Failed : CSoundSE::GetVolume Buffer Not Found\n");
+        RuntimeError(nullptr, "CSoundSE::GetVolume()");
+    }
+    LONG volume = 0;
+    m_Buffers.front()->GetVolume(&volume);
+    return volume;
+}
+
+void CSoundSE::SetVolume(long Volume) {
+    if (m_Buffers.empty()) {
+        DX9TTrace("Failed : CSoundSE::SetVolume Buffer Not Found\n");
+        return;
+    }
+    if (Volume < DSBVOLUME_MIN || Volume > DSBVOLUME_MAX) {
+        DX9TTrace("Failed : CSoundSE::SetVolume Volume Out of Range(%d)\n", int(Volume));
+        RuntimeError(nullptr, "CSoundSE::SetVolume(long Volume)");
+    }
+    for (IDirectSoundBuffer* b : m_Buffers) b->SetVolume(LONG(Volume));
+}
+
+bool CSoundSE::Play(bool Loop) {
+    if (m_Buffers.empty()) {
+        DX9TTrace("Failed : CSoundSE::Play Buffer Not Found\n");
+        return false;
+    }
+    IDirectSoundBuffer* chosen = nullptr;
+    for (IDirectSoundBuffer* b : m_Buffers) {
+        DWORD status = 0;
+        if (SUCCEEDED(b->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING)) {
+            chosen = b;
+            break;
+        }
+    }
+    if (!chosen) {
+        IDirectSoundBuffer* dup = nullptr;
+        if (FAILED(m_Sound->GetDevice()->DuplicateSoundBuffer(m_Buffers.front(), &dup))) return false;
+        m_Buffers.push_back(dup);
+        chosen = dup;
+    }
+    chosen->SetCurrentPosition(0);
+    if (FAILED(chosen->Play(0, 0, Loop ? DSBPLAY_LOOPING : 0))) {
+        DX9TTrace("Failed : CSoundSE::Play\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSoundSE::IsPlaying() {
+    for (IDirectSoundBuffer* b : m_Buffers) {
+        DWORD status = 0;
+        if (SUCCEEDED(b->GetStatus(&status)) && (status & DSBSTATUS_PLAYING)) return true;
+    }
+    return false;
+}
+
+bool CSoundSE::Stop() {
+    if (m_Buffers.empty()) {
+        DX9TTrace("Failed : CSoundSE::Stop Buffer Not Found\n");
+        return false;
+    }
+    bool ok = true;
+    for (IDirectSoundBuffer* b : m_Buffers)
+        if (FAILED(b->Stop())) ok = false;
+    if (!ok) {
+        DX9TTrace("Failed : CSoundSE::Stop\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSoundSE::SetReader(nsISoundReader::ISoundReader* Reader) {
+    if (!Reader) {
+        Unload();
+        return true;
+    }
+    if (!Reader->IsOpen()) {
+        DX9TTrace("Failed : CSoundSE::SetReader() SoundReader Not IsOpen\n");
+        return false;
+    }
+    Unload();
+    WAVEFORMATEX format{};
+    Reader->GetFormat(&format);
+    format.cbSize = 0;
+    // In 64 bits, so that a huge length is refused by the device, not wrapped.
+    const uint64_t size64 = uint64_t(Reader->GetLength()) * format.nBlockAlign;
+    const DWORD size = size64 > 0xFFFFFFFFu ? 0xFFFFFFFFu : DWORD(size64);
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DSBCAPS_GLOBALFOCUS | DSBCAPS_CTRLVOLUME | DSBCAPS_LOCSOFTWARE;
+    desc.dwBufferBytes = size;
+    desc.lpwfxFormat = &format;
+    desc.guid3DAlgorithm = DS3DALG_DEFAULT;
+    IDirectSoundBuffer* buffer = nullptr;
+    if (FAILED(m_Sound->GetDevice()->CreateSoundBuffer(&desc, &buffer, nullptr))) {
+        Reader->Release();
+        DX9TTrace("Failed : CSoundSE::Load CreateSoundBuffer\n");
+        return false;
+    }
+    void* p1 = nullptr;
+    void* p2 = nullptr;
+    DWORD n1 = 0, n2 = 0;
+    if (FAILED(buffer->Lock(0, size, &p1, &n1, &p2, &n2, 0))) {
+        buffer->Release();
+        Reader->Release();
+        DX9TTrace("Failed : CSoundSE::Load Lock\n");
+        return false;
+    }
+    if (!Reader->Read(p1, n1, nullptr)) {
+        buffer->Unlock(p1, n1, p2, n2);
+        buffer->Release();
+        Reader->Release();
+        DX9TTrace("Failed : CSoundSE::Load Read\n");
+        return false;
+    }
+    if (FAILED(buffer->Unlock(p1, n1, p2, n2))) {
+        buffer->Unlock(p1, n1, p2, n2);
+        buffer->Release();
+        Reader->Release();
+        DX9TTrace("Failed : CSoundSE::Load Unlock\n");
+        return false;
+    }
+    m_Buffers.push_back(buffer);
+    m_Reader = Reader;
+    return true;
+}
+
+}  // namespace nsDX9T::nsSound::nsISound

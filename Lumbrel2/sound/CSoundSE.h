@@ -1,0 +1,39 @@
+// A sound effect or voice: the whole sound in one static buffer, with
+// duplicates of it for plays that overlap.
+#pragma once
+#include <cstddef>
+#include <list>
+
+#include "sound/DX9TSound.h"
+#include "sound/ISound.h"
+
+namespace nsDX9T::nsSound::nsISound {
+
+class CSoundSE : public ISound {
+public:
+    CSoundSE(DX9TSound* Sound, nsISoundReader::ISoundReader* Reader);
+    ~CSoundSE() override;
+    CSoundSE(const CSoundSE&) = delete;
+    CSoundSE& operator=(const CSoundSE&) = delete;
+
+    long GetVolume() override;
+    void SetVolume(long Volume) override;
+    bool Play(bool Loop) override;
+    bool IsPlaying() override;
+    bool Stop() override;
+    nsISoundReader::ISoundReader* GetReader() override { return m_Reader; }
+    const nsISoundReader::ISoundReader* GetReader() const override { return m_Reader; }
+    bool SetReader(nsISoundReader::ISoundReader* Reader) override;
+
+    // The buffers made so far: the sound and its duplicates.
+    size_t BufferCount() const { return m_Buffers.size(); }
+
+private:
+    void Unload();
+
+    std::list<IDirectSoundBuffer*> m_Buffers;
+    nsISoundReader::ISoundReader* m_Reader = nullptr;
+    DX9TSound* m_Sound;
+};
+
+}  // namespace nsDX9T::nsSound::nsISound
