@@ -1,10 +1,7 @@
 #include "framework/DrawManagerfD.h"
 
 #include "d3d9/Direct3D9.h"
-#include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
 #include "graphics/CDraw2D.h"
-#include "graphics/CDraw2DReader.h"
 #include "graphics/DX9TGraphic.h"
 
 namespace nsDX9T::nsFramework::nsTovrelLib::nsDrawManagerfD {
@@ -13,8 +10,6 @@ DrawManagerfD::DrawManagerfD(nsGraphics::DX9TGraphic* Graphic, D3DCOLOR ColorKey
                              nsFilePack::FilePackDirectory* PackDirectory, const std::string& PackName)
     : m_Graphic(Graphic),
       m_ColorKey(ColorKey),
-      m_PackDirectory(PackDirectory),
-      m_PackName(PackName),
       m_KeyedCache(Graphic, ColorKey, PackDirectory, PackName),
       m_PlainCache(Graphic, 0, PackDirectory, PackName) {}
 
@@ -33,20 +28,10 @@ void DrawManagerfD::Present() { m_Graphic->Present(); }
 
 bool DrawManagerfD::_LoadGraphic(const char* Name) {
     if (!Name || m_PlainCache.Get(Name)) return false;
-    // A test read decides, so that a picture that cannot be read leaves
-    // both caches as they were.
-    nsFile::nsFileReader::IFileReader* FileReader = nullptr;
-    if (m_PackName.empty())
-        FileReader = new nsFile::nsFileReader::CFileReader();
-    else
-        FileReader = new nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
-    auto* Reader = new nsGraphics::nsIDraw2DReader::CDraw2DReader(m_Graphic, FileReader, Name, 0);
-    auto* Drawable = new nsGraphics::nsIDraw2D::CDraw2D(m_Graphic, Reader);
-    const bool Read = Drawable->GetReader() == Reader;
-    if (!Read) Reader->Release();
-    Drawable->Release();
-    if (!Read) return false;
-    m_PlainCache.Load(Name, Name);
+    // The plain picture is read first and decides, so that a picture that
+    // cannot be read leaves both caches as they were; each picture is read
+    // once a cache, not once more to test it.
+    if (!m_PlainCache.LoadReadable(Name, Name)) return false;
     if (m_ColorKey != 0) m_KeyedCache.Load(Name, Name);
     return true;
 }

@@ -56,8 +56,6 @@ private:
 
     nsGraphics::DX9TGraphic* m_Graphic;
     D3DCOLOR m_ColorKey;
-    nsFilePack::FilePackDirectory* m_PackDirectory;
-    std::string m_PackName;
     nsGraphics::CDraw2DCache m_KeyedCache;
     nsGraphics::CDraw2DCache m_PlainCache;
 };

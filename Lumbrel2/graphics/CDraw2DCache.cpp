@@ -13,8 +13,7 @@ CDraw2DCache::CDraw2DCache(DX9TGraphic* Graphic, D3DCOLOR ColorKey,
 
 CDraw2DCache::~CDraw2DCache() { Clear(); }
 
-void CDraw2DCache::Load(const std::string& FileName, const std::string& Name) {
-    if (m_Map.count(Name)) return;
+nsIDraw2D::CDraw2D* CDraw2DCache::MakeDrawable(const std::string& FileName, bool& Read) const {
     nsFile::nsFileReader::IFileReader* FileReader = nullptr;
     if (m_PackName.empty())
         FileReader = new nsFile::nsFileReader::CFileReader();
@@ -22,8 +21,27 @@ void CDraw2DCache::Load(const std::string& FileName, const std::string& Name) {
         FileReader = new nsFramework::nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
     auto* Reader = new nsIDraw2DReader::CDraw2DReader(m_Graphic, FileReader, FileName, m_ColorKey);
     auto* Drawable = new nsIDraw2D::CDraw2D(m_Graphic, Reader);
-    if (Drawable->GetReader() != Reader) Reader->Release();
+    Read = Drawable->GetReader() == Reader;
+    if (!Read) Reader->Release();
+    return Drawable;
+}
+
+void CDraw2DCache::Load(const std::string& FileName, const std::string& Name) {
+    if (m_Map.count(Name)) return;
+    bool Read = false;
+    m_Map[Name] = MakeDrawable(FileName, Read);
+}
+
+bool CDraw2DCache::LoadReadable(const std::string& FileName, const std::string& Name) {
+    if (m_Map.count(Name)) return true;
+    bool Read = false;
+    nsIDraw2D::CDraw2D* Drawable = MakeDrawable(FileName, Read);
+    if (!Read) {
+        Drawable->Release();
+        return false;
+    }
     m_Map[Name] = Drawable;
+    return true;
 }
 
 nsIDraw2D::CDraw2D* CDraw2DCache::Get(const std::string& Name) {

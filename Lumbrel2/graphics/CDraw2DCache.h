@@ -23,11 +23,17 @@ public:
     // A name already held keeps its picture. A file that cannot be read is
     // still stored, as a drawable that draws nothing.
     void Load(const std::string& FileName, const std::string& Name);
+    // As Load, but a file that cannot be read leaves the cache as it was.
+    // Whether the name is held afterwards.
+    bool LoadReadable(const std::string& FileName, const std::string& Name);
     nsIDraw2D::CDraw2D* Get(const std::string& Name);
     void Erase(const std::string& Name);
     void Clear();
 
 private:
+    // A drawable of the file; Read tells whether it holds the picture.
+    nsIDraw2D::CDraw2D* MakeDrawable(const std::string& FileName, bool& Read) const;
+
     DX9TGraphic* m_Graphic;
     D3DCOLOR m_ColorKey;
     nsFramework::nsFilePack::FilePackDirectory* m_PackDirectory;

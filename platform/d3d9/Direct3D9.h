@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "d3d9/TexelPool.h"
 #include "sdl/WindowPlacement.h"
 #include "win32/HResult.h"
 #include "win32/gui/WinGuiTypes.h"
@@ -227,7 +228,7 @@ private:
     bool m_Locked = false;
     bool m_LockedForWrite = false;
     bool m_WhiteCoverage = false;
-    std::vector<uint32_t> m_Pixels;
+    TexelPool::Texels m_Pixels;
     std::unique_ptr<RasterPicture> m_Raster;
 };
 

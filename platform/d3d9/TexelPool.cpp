@@ -13,7 +13,7 @@ constexpr size_t kKeptBytes = size_t(8) << 20;
 
 struct Pool {
     std::mutex Lock;
-    std::vector<std::vector<uint32_t>> Kept;  // oldest first
+    std::vector<Texels> Kept;  // oldest first
     size_t Bytes = 0;
 };
 
@@ -23,12 +23,12 @@ Pool& ThePool() {
     return *Made;
 }
 
-size_t BytesOf(const std::vector<uint32_t>& Texels) { return Texels.capacity() * sizeof(uint32_t); }
+size_t BytesOf(const Texels& Storage) { return Storage.capacity() * sizeof(uint32_t); }
 
 }  // namespace
 
-std::vector<uint32_t> Take(size_t Count) {
-    std::vector<uint32_t> Texels;
+Texels Take(size_t Count) {
+    Texels Storage;
     {
         Pool& P = ThePool();
         std::lock_guard<std::mutex> Guard(P.Lock);
@@ -41,18 +41,23 @@ std::vector<uint32_t> Take(size_t Count) {
                 Best = i;
         }
         if (Best < P.Kept.size()) {
-            Texels = std::move(P.Kept[Best]);
+            Storage = std::move(P.Kept[Best]);
             P.Kept.erase(P.Kept.begin() + ptrdiff_t(Best));
-            P.Bytes -= BytesOf(Texels);
+            P.Bytes -= BytesOf(Storage);
         }
     }
-    Texels.assign(Count, 0u);
-    return Texels;
+    if (Storage.capacity() == 0) {
+        // Fresh from calloc: already 0.
+        Storage.resize(Count);
+        return Storage;
+    }
+    Storage.assign(Count, 0u);
+    return Storage;
 }
 
-void Give(std::vector<uint32_t>&& Texels) {
-    if (Texels.capacity() == 0 || Texels.capacity() > kLargestKept) return;
-    std::vector<uint32_t> Going = std::move(Texels);
+void Give(Texels&& Storage) {
+    if (Storage.capacity() == 0 || Storage.capacity() > kLargestKept) return;
+    Texels Going = std::move(Storage);
     Pool& P = ThePool();
     std::lock_guard<std::mutex> Guard(P.Lock);
     P.Bytes += BytesOf(Going);

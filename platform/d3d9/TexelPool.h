@@ -5,14 +5,45 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace TexelPool {
 
+// Storage from calloc, whose elements made without a value are left as
+// calloc gave them, 0: a fresh texture's pages are not written twice, and
+// those it never writes (a picture's power-of-two margin) are never touched.
+// Only for storage that is sized once; regrowing it after a shrink would
+// show old texels.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t Count) {
+        if (void* Block = std::calloc(Count, sizeof(T))) return static_cast<T*>(Block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* Block, size_t) noexcept { std::free(Block); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* Where, Args&&... With) {
+        ::new (static_cast<void*>(Where)) U(std::forward<Args>(With)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
+
+using Texels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
+
 // Count texels, every one 0.
-std::vector<uint32_t> Take(size_t Count);
+Texels Take(size_t Count);
 // The texels of a texture that goes; kept while the pool has room.
-void Give(std::vector<uint32_t>&& Texels);
+void Give(Texels&& Texels);
 // The bytes kept for later textures.
 size_t KeptBytes();
 

@@ -171,9 +171,18 @@ TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
     }
     tex->Release();
     IDirect3DTexture9* picture = make(1024, 1024);
+    EXPECT_TRUE(cleared(picture));
+    std::fill(picture->GetPixels(), picture->GetPixels() + 1024 * 1024, 0xFFFFFFFFu);
     const size_t kept = TexelPool::KeptBytes();
     picture->Release();
     EXPECT_EQ(TexelPool::KeptBytes(), kept) << "a whole picture's storage goes back to the system";
+    // Storage from the system is cleared too, also where the heap hands back the last picture's.
+    for (UINT side : {1024u, 1000u, 512u}) {
+        picture = make(side, side);
+        EXPECT_TRUE(cleared(picture)) << side;
+        std::fill(picture->GetPixels(), picture->GetPixels() + side * side, 0xFFFFFFFFu);
+        picture->Release();
+    }
 }
 
 // A texture of rendered text is marked as white coverage so that it is not

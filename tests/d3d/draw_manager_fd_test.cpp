@@ -179,6 +179,9 @@ TEST_F(DrawManagerfDTest, LoadingAndUnloadingByName) {
     Folder.Write("broken.tga", "no picture");
     EXPECT_FALSE(Draw.LoadGraphic(File("broken.tga").c_str()));
     EXPECT_TRUE(Draw._UnloadGraphic(File("never.tga").c_str()));
+    // A failed load leaves no entry behind: once readable, the picture loads.
+    Folder.Write("broken.tga", MakeTGA32(1, 1, {kRed}));
+    EXPECT_TRUE(Draw._LoadGraphic(File("broken.tga").c_str()));
 
     ASSERT_TRUE(Draw._LoadGraphic(File("red.tga").c_str()));
     // The name decides, not the file's bytes: a second load answers false.

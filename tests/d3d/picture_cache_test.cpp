@@ -137,6 +137,23 @@ TEST_F(PictureCacheTest, CacheLoadsANameOnceAndKeepsFailedOnesAsEmptyEntries) {
     EXPECT_EQ(Plain.Get("missing"), nullptr);
 }
 
+TEST_F(PictureCacheTest, ReadableLoadStoresNothingForAFileThatCannotBeRead) {
+    CDraw2DCache Plain(&Graphic, 0, nullptr, "");
+    EXPECT_FALSE(Plain.LoadReadable(File("missing.tga"), "missing"));
+    EXPECT_FALSE(Plain.LoadReadable(File("text.tga"), "text"));
+    EXPECT_EQ(Plain.Get("missing"), nullptr);
+    EXPECT_EQ(Plain.Get("text"), nullptr);
+    Traces.Take();
+
+    ASSERT_TRUE(Plain.LoadReadable(File("red.tga"), "pic"));
+    CDraw2D* First = Plain.Get("pic");
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(ReadTexture(First->GetReader()->GetTexture())[0], kRed);
+    // A name held answers true and keeps its picture.
+    EXPECT_TRUE(Plain.LoadReadable(File("missing.tga"), "pic"));
+    EXPECT_EQ(Plain.Get("pic"), First);
+}
+
 }  // namespace
 
 namespace {
