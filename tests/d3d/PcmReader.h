@@ -11,7 +11,7 @@
 #include "CSoundBGM.h"
 #include "DX9TSound.h"
 #include "ISoundReader.h"
-#include "dsound/dsound_test.h"
+#include "dsound/DSoundTestHooks.h"
 
 namespace d3d_test {
 

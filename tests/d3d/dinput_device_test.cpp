@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <vector>
+#include "dinput/DInputTestHooks.h"
 #include "dinput/dinput.h"
-#include "dinput/dinput_test.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dsound/DSoundTestHooks.h"
 #include "dsound/dsound.h"
-#include "dsound/dsound_test.h"
 
 namespace {
 

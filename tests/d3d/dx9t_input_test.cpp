@@ -9,7 +9,7 @@
 #include <vector>
 #include "DX9TInput.h"
 #include "DX9TTrace.h"
-#include "dinput/dinput_test.h"
+#include "dinput/DInputTestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

@@ -11,7 +11,7 @@
 #include "DX9TGraphic.h"
 #include "DX9TInput.h"
 #include "d3d9/D3D9TestHooks.h"
-#include "dinput/dinput_test.h"
+#include "dinput/DInputTestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"

@@ -8,7 +8,7 @@
 #include "DX9TGraphic.h"
 #include "DX9TInput.h"
 #include "InputManagerfD.h"
-#include "dinput/dinput_test.h"
+#include "dinput/DInputTestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

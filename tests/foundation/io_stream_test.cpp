@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,10 +26,12 @@
 #include "managers/Sprite.h"
 #include "managers/UpdateData.h"
 #include "support/ReportRecorder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace nsTovrelLib;
 using namespace nsTovrelLib::nsTaskManager;
+using tovrel_test::TempFolder;
 
 namespace {
 
@@ -40,13 +41,6 @@ using namespace std::string_literals;
 // A fresh folder of its own for each test.
 class IOStreamTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "iostream-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        m_Folder = Template;
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
     std::string PathOf(const char* Name) const { return (m_Folder / Name).string(); }
 
     // What Write puts into a file.
@@ -74,7 +68,8 @@ protected:
         std::ofstream(Path, std::ios::binary) << Content;
     }
 
-    fs::path m_Folder;
+    TempFolder m_Temp;
+    fs::path m_Folder = m_Temp.Path();
 };
 
 Bytes I32(uint32_t V) {

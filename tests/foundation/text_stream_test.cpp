@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,27 +9,23 @@
 #include "foundation/Expression.h"
 #include "foundation/FileTextStream.h"
 #include "support/ReportRecorder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace nsTovrelLib;
+using tovrel_test::TempFolder;
 
 namespace {
 
 class TextStreamTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "textstream-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        m_Folder = Template;
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
     static std::string ReadAll(const fs::path& Path) {
         std::ifstream In(Path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
 
-    fs::path m_Folder;
+    TempFolder m_Temp;
+    fs::path m_Folder = m_Temp.Path();
 };
 
 Expression NumberThenSymbol() {

@@ -17,34 +17,35 @@
 
 namespace tovrel_test {
 
-// Measures are set by hand, as a layout plug-in would set them.
-struct RubySpec {
+// Text pieces with their measures set by hand, as a layout plug-in would
+// set them.
+struct MeasuredRuby {
     std::string Text;
     unsigned Width;
     unsigned Height;
 };
 
-struct TokenSpec {
+struct MeasuredToken {
     std::string Text;
     unsigned Width;
     unsigned Height;
-    std::vector<RubySpec> Ruby = {};
+    std::vector<MeasuredRuby> Ruby = {};
     COLORREF Color = RGB(255, 255, 255);
     uint8_t A = 255;
 };
 
-inline nsTovrelLib::TextTokenLine MakeLine(const std::vector<TokenSpec>& Tokens) {
+inline nsTovrelLib::TextTokenLine MakeLine(const std::vector<MeasuredToken>& Tokens) {
     nsTovrelLib::TextTokenLine Line;
-    for (const TokenSpec& Spec : Tokens) {
+    for (const MeasuredToken& Measured : Tokens) {
         nsTovrelLib::TextToken Token;
-        Token.Text = Spec.Text.c_str();
+        Token.Text = Measured.Text.c_str();
         Token.FontName = "font";
-        Token.Size = Spec.Height;
-        Token.Color = Spec.Color;
-        Token.A = Spec.A;
-        Token.Width = Spec.Width;
-        Token.Height = Spec.Height;
-        for (const RubySpec& R : Spec.Ruby) {
+        Token.Size = Measured.Height;
+        Token.Color = Measured.Color;
+        Token.A = Measured.A;
+        Token.Width = Measured.Width;
+        Token.Height = Measured.Height;
+        for (const MeasuredRuby& R : Measured.Ruby) {
             nsTovrelLib::RubyTextToken Ruby;
             Ruby.Text = R.Text.c_str();
             Ruby.FontName = "ruby";
@@ -60,7 +61,7 @@ inline nsTovrelLib::TextTokenLine MakeLine(const std::vector<TokenSpec>& Tokens)
     return Line;
 }
 
-inline nsTovrelLib::TextTokenSection MakeSection(const std::vector<std::vector<TokenSpec>>& Lines) {
+inline nsTovrelLib::TextTokenSection MakeSection(const std::vector<std::vector<MeasuredToken>>& Lines) {
     nsTovrelLib::TextTokenSection Section;
     for (const auto& Tokens : Lines) Section.push_back(MakeLine(Tokens), 0xFFFFFFFFu, 0xFFFFFFFFu);
     return Section;

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,12 +12,13 @@
 #include "foundation/MakeRect.h"
 #include "managers/BaseDrawManager.h"
 #include "support/RecordingDrawManager.h"
+#include "support/TempFolder.h"
 
-namespace fs = std::filesystem;
 using namespace nsTovrelLib;
 using tovrel_test::RecordingDrawManager;
 using tovrel_test::SettingsOf;
 using tovrel_test::WithoutFields;
+using tovrel_test::TempFolder;
 using Lines = std::vector<std::string>;
 using Bytes = std::string;
 
@@ -108,14 +107,6 @@ const Lines kNotInSaveSlot = {"m_GraphicList", "m_DefaultTextSpeed", "m_IsTextWi
 
 class DrawManagerRecordTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "drawrecord-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        m_Folder = Template;
-        m_Path = (m_Folder / "record.bin").string();
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
     Bytes Encode(const std::function<void(IIOStream*)>& Write) {
         BaseIOStream Stream;
         EXPECT_TRUE(Stream.Open(m_Path.c_str(), "wb"));
@@ -137,8 +128,8 @@ protected:
         return Short;
     }
 
-    fs::path m_Folder;
-    std::string m_Path;
+    TempFolder m_Temp;
+    std::string m_Path = m_Temp / "record.bin";
 };
 
 }  // namespace

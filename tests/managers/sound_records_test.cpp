@@ -1,8 +1,6 @@
 // The sound manager's records in env.dat and in the save slots.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "foundation/BaseIOStream.h"
 #include "support/ModelSoundManager.h"
 #include "support/ReportRecorder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -20,6 +19,7 @@ using nsTovrelLib::BaseIOStream;
 using nsTovrelLib::IIOStream;
 using tovrel_test::ModelSoundManager;
 using tovrel_test::ReportRecorder;
+using tovrel_test::TempFolder;
 using Bytes = std::string;
 using Calls = std::vector<std::string>;
 
@@ -27,13 +27,7 @@ namespace {
 
 class SoundRecords : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "sound-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        m_Folder = Template;
-    }
     void TearDown() override {
-        fs::remove_all(m_Folder);
         EXPECT_EQ(Model.Violations, Calls{});
     }
 
@@ -66,7 +60,8 @@ protected:
     }
 
     ModelSoundManager Model;
-    fs::path m_Folder;
+    TempFolder m_Temp;
+    fs::path m_Folder = m_Temp.Path();
 };
 
 // -1, 3000 and 20000 as stored.

@@ -2,13 +2,10 @@
 // what a damaged record does.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,12 +17,13 @@
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/PluginRegistry.h"
 #include "managers/TaskManagerFixture.h"
+#include "support/TempFolder.h"
 
-namespace fs = std::filesystem;
 using namespace nsTovrelLib;
 using namespace nsTovrelLib::nsTaskManager;
 using tovrel_test::TaskManagerRig;
 using tovrel_test::TaskManagerTest;
+using tovrel_test::TempFolder;
 
 namespace {
 
@@ -101,10 +99,6 @@ struct Encoded {
 class TaskManagerRecordTest : public TaskManagerTest {
 protected:
     void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "taskrecord-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        m_Folder = Template;
-        m_Path = (m_Folder / "slot.bin").string();
         // The patterns the records name, as the plug-in that made them would
         // register them: a record is only taken when what it names can run.
         auto& R = nsTovrelLib::Registries();
@@ -117,7 +111,6 @@ protected:
         auto& R = nsTovrelLib::Registries();
         for (unsigned int Type : kRecordPatterns)
             for (auto* Map : {&R.PUpdateMap, &R.PEffect1Map, &R.PEffect2Map, &R.PEffect3Map}) Map->erase(Type);
-        fs::remove_all(m_Folder);
     }
 
     static constexpr unsigned int kRecordPatterns[] = {2, 5, 8, 9};
@@ -212,8 +205,8 @@ protected:
         Tasks.UpdateI[0] = 7;  // scratch is not saved
     }
 
-    fs::path m_Folder;
-    std::string m_Path;
+    TempFolder m_Temp;
+    std::string m_Path = m_Temp / "slot.bin";
 };
 
 void ExpectSameSprite(const Sprite& A, const Sprite& B) {

@@ -9,8 +9,8 @@ namespace {
 
 using tovrel_test::DrawRig;
 using tovrel_test::MakeSection;
-using tovrel_test::RubySpec;
-using tovrel_test::TokenSpec;
+using tovrel_test::MeasuredRuby;
+using tovrel_test::MeasuredToken;
 
 using Lines = std::vector<std::string>;
 
@@ -99,9 +99,9 @@ TEST_F(TextWindowTest, AlphaIsScaledAndOneColourReplacesEveryColourButNothingEls
 // stands in the whole run, with the head's own place, alpha and colour;
 // anything else after a token is a token of its own.
 TEST_F(TextWindowTest, AShownHeadBeforeItsHiddenRestIsDrawnFromTheWholeRun) {
-    auto Hidden = [](TokenSpec Spec) {
-        Spec.A = 0;
-        return Spec;
+    auto Hidden = [](MeasuredToken Token) {
+        Token.A = 0;
+        return Token;
     };
     nsTovrelLib::TextTokenSection Section =
         MakeSection({{{"ab", 20, 20, {{"r", 10, 5}}, RGB(1, 2, 3), 128}, Hidden({"cde", 0, 20}), Hidden({"", 0, 30})},
