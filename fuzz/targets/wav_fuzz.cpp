@@ -4,8 +4,8 @@
 
 #include "CFileReader.h"
 #include "CWavReader.h"
+#include "Lumbrel/SoundFiles.h"
 #include "SoundReading.h"
-#include "desktop/SoundFiles.h"
 #include "support/FuzzTarget.h"
 
 namespace {

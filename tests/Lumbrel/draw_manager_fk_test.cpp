@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "DrawManagerfK.h"
-#include "desktop/KitFixtures.h"
 #include "foundation/PluginLoader.h"
 #include "kit/CGraphicLoader.h"
 #include "managers/DrawTask.h"
 #include "managers/TaskManager.h"
+#include "platform/kit/KitFixtures.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ReportRecorder.h"
 #include "support/RevealFrames.h"

@@ -11,13 +11,13 @@
 
 #include <SDL.h>
 
-#include "KitFixtures.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "platform/kit/KitFixtures.h"
 #include "support/Eventually.h"
+#include "support/HostilePictures.h"
 #include "support/ObjectFixture.h"
 #include "support/ReportRecorder.h"
-#include "support/HostilePictures.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 # The desktop player's pieces and the player itself, run as a process from
 # the programs' folder with its plug-ins.
-target_link_libraries(desktop_tests PRIVATE lumbrel_core)
-target_compile_definitions(desktop_tests PRIVATE TOVREL_PROGRAM_DIR="${TOVREL_PROGRAM_DIR}")
+target_link_libraries(lumbrel_tests PRIVATE lumbrel_core)
+target_compile_definitions(lumbrel_tests PRIVATE TOVREL_PROGRAM_DIR="${TOVREL_PROGRAM_DIR}")
 
 # The player built from the same shell, driven by a script on SDL's dummy
 # drivers. It lives beside the plug-ins, which it loads from its folder.
@@ -10,7 +10,7 @@ add_executable(Lumbrel_d_headless ${headless_sources})
 tovrel_add_host(Lumbrel_d_headless)
 target_link_libraries(Lumbrel_d_headless PRIVATE lumbrel_core)
 set_target_properties(Lumbrel_d_headless PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVREL_PROGRAM_DIR})
-add_dependencies(desktop_tests basic Lumbrel_d_headless)
+add_dependencies(lumbrel_tests basic Lumbrel_d_headless)
 
 # The shipped player on a virtual X display (skipped without the X tools).
 add_test(NAME desktop_xvfb_smoke
@@ -18,8 +18,8 @@ add_test(NAME desktop_xvfb_smoke
           ${CMAKE_BINARY_DIR}/samples/first ${TOVREL_XCLOSE})
 set_tests_properties(desktop_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # Picture fixtures are made with libjpeg.
-pkg_check_modules(DESKTOP_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
-target_link_libraries(desktop_tests PRIVATE PkgConfig::DESKTOP_TEST_JPEG)
+pkg_check_modules(LUMBREL_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(lumbrel_tests PRIVATE PkgConfig::LUMBREL_TEST_JPEG)
 
 # Full screen from the settings and back, with and without a window manager.
 foreach(wm none openbox)

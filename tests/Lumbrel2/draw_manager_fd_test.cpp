@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DrawManagerfD.h"
-#include "d3d/GraphicFixture.h"
-#include "d3d/PictureFiles.h"
+#include "Lumbrel2/GraphicFixture.h"
+#include "Lumbrel2/PictureFiles.h"
 #include "foundation/PluginLoader.h"
 #include "managers/DrawTask.h"
 #include "managers/TaskManager.h"

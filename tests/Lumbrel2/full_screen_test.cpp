@@ -2,7 +2,7 @@
 // mode: the window covers the display, the picture is scaled into it with
 // its aspect kept, and the pointer comes back in the picture's pixels. Read
 // from the window's own pixels under SDL's dummy driver (a 1024 × 768 display,
-// which keeps no borders: those are seen on a real display, tests/lumbrel2).
+// which keeps no borders: those are seen on a real display, the window tests).
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "DX9TTextCache.h"
-#include "d3d/GraphicFixture.h"
-#include "d3d/TraceLog.h"
+#include "Lumbrel2/GraphicFixture.h"
+#include "Lumbrel2/TraceLog.h"
 #include "d3d9/D3D9TestHooks.h"
 #include "win32/gui/WinGui.h"
 #include "win32/gui/WinGuiTestHooks.h"

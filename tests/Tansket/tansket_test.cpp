@@ -1,4 +1,4 @@
-#include "ToolTest.h"
+#include "support/ToolTest.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // The player engine's frame driver, scene stack, reset and scene ownership.
 #include <gtest/gtest.h>
 
-#include "core/player_fixture.h"
+#include "engine/core/player_fixture.h"
 #include "foundation/TextToken.h"
 #include "foundation/TextTokenLine.h"
 #include "foundation/TextTokenSection.h"

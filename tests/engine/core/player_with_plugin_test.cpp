@@ -2,7 +2,7 @@
 // player does: one command a frame from "@start" to the end of the script.
 #include <gtest/gtest.h>
 
-#include "core/player_fixture.h"
+#include "engine/core/player_fixture.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "support/ObjectFixture.h"

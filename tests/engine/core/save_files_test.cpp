@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/PersistentData.h"
-#include "core/player_fixture.h"
+#include "engine/core/player_fixture.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "managers/Record.h"

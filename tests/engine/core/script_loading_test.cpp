@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/player_fixture.h"
+#include "engine/core/player_fixture.h"
 #include "support/ReportRecorder.h"
 
 namespace tovrel_test {

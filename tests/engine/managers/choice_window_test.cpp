@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "managers/DrawRig.h"
+#include "engine/managers/DrawRig.h"
 #include "support/FatalReport.h"
 #include "support/ReportRecorder.h"
 

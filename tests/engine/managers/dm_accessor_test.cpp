@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/managers/DrawRig.h"
 #include "managers/DMAccessor.h"
-#include "managers/DrawRig.h"
 #include "support/FakeNovelEngine.h"
 #include "support/FatalReport.h"
 #include "support/RecordingDrawManager.h"

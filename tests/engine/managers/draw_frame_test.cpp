@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/managers/DrawRig.h"
 #include "foundation/MakeRect.h"
-#include "managers/DrawRig.h"
 
 namespace {
 

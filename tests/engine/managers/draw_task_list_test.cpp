@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/managers/DrawRig.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
-#include "managers/DrawRig.h"
 #include "support/FatalReport.h"
 #include "support/ReportRecorder.h"
 
@@ -137,7 +137,7 @@ TEST_F(DrawTaskListTest, UnknownBlitTypeOrKindStopsTheProgram) {
                 FatalBox(Window, U8("存在しない種類です！（Type = 7）")));
 }
 
-// The test plug-in draws kind 7 and blit type 3 (see tests/plugins/drawhooks).
+// The test plug-in draws kind 7 and blit type 3 (see tests/support/plugins/drawhooks).
 TEST_F(DrawTaskListTest, PlugInHooksDrawTheirTasksAndMayGrowTheListUnderTheWalk) {
     nsTovrelLib::LoadPluginsFrom(std::string(TOVREL_TEST_PLUGIN_ROOT) + "/drawhooks");
     DrawTask Kind;

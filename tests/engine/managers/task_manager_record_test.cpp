@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/managers/TaskManagerFixture.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/PluginRegistry.h"
-#include "managers/TaskManagerFixture.h"
 #include "support/TempFolder.h"
 
 using namespace nsTovrelLib;

@@ -11,10 +11,10 @@
 #include <limits>
 #include <string>
 
+#include "engine/managers/TaskManagerFixture.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/ITMAccessor.h"
 #include "managers/ITaskManager.h"
-#include "managers/TaskManagerFixture.h"
 #include "support/ReportRecorder.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "managers/DrawRig.h"
+#include "engine/managers/DrawRig.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/scenes/SystemSceneTest.h"
 #include "managers/ISoundManager.h"
 #include "managers/ITextManager.h"
 #include "scenes/DefaultConfigScene.h"
-#include "scenes/SystemSceneTest.h"
 
 namespace tovrel_test {
 namespace {

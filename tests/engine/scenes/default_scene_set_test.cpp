@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scenes/SystemSceneTest.h"
 #include "scenes/DefaultBackLogScene.h"
 #include "scenes/DefaultConfigScene.h"
 #include "scenes/DefaultLoadScene.h"
 #include "scenes/DefaultMenuScene.h"
 #include "scenes/DefaultNormalScene.h"
 #include "scenes/DefaultSaveScene.h"
-#include "scenes/SystemSceneTest.h"
 #include "support/RecordingScene.h"
 
 namespace tovrel_test {

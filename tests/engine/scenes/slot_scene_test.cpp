@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scenes/SystemSceneTest.h"
 #include "managers/ITextManager.h"
-#include "scenes/SystemSceneTest.h"
 
 namespace tovrel_test {
 namespace {

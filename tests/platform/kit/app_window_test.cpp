@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/KitFixtures.h"
 #include "kit/CAppBase.h"
 #include "kit/KitMouseEvents.h"
+#include "platform/kit/KitFixtures.h"
 #include "support/ReportRecorder.h"
 
 namespace {

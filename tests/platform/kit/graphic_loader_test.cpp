@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/KitFixtures.h"
 #include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
+#include "platform/kit/KitFixtures.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "ToolTest.h"
+#include "support/ToolTest.h"
 
 using namespace tovrel_test;
 
