@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "kit/CAppBase.h"
@@ -46,7 +47,8 @@ TEST(KitMutexTest, EmptyNameIsTheProgramPathAndAnUnusableFolderLetsTheProgramRun
     CMutex::SetLockFolder("/no/such/folder");
     CMutex Guard("");
     EXPECT_TRUE(Guard.IsFirstInstance());
-    EXPECT_NE(Guard.GetName().find("desktop_tests"), std::string::npos);
+    const std::string Program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_NE(Guard.GetName().find(Program), std::string::npos) << Guard.GetName();
     CMutex::SetLockFolder("");
 }
 
