@@ -29,13 +29,13 @@
 #include <vector>
 
 #include "DrawManagerfK.h"
+#include "Lumbrel2/GraphicFixture.h"
 #include "RatioBench.h"
-#include "d3d/GraphicFixture.h"
-#include "desktop/KitFixtures.h"
 #include "fonts/EmCell.h"
 #include "framework/DrawManagerfD.h"
 #include "kit/CTextFastPlane.h"
 #include "kit/KitFontCache.h"
+#include "platform/kit/KitFixtures.h"
 #include "win32/CodePage.h"
 #include "win32/gui/WinGuiTestHooks.h"
 

@@ -6,8 +6,8 @@
 
 #include "CFile.h"
 #include "CLZSS.h"
+#include "Lumbrel/ResourceFixtures.h"
 #include "PathHelpers.h"
-#include "desktop/ResourceFixtures.h"
 #include "support/FuzzTarget.h"
 
 namespace {

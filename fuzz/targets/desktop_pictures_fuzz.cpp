@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KgaDecoder.h"
-#include "desktop/ResourceFixtures.h"
+#include "Lumbrel/ResourceFixtures.h"
 #include "kit/CFastPlane.h"
 #include "kit/CGraphicLoader.h"
 #include "support/FuzzTarget.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "Lumbrel/SoundFiles.h"
 #include "SoundReading.h"
-#include "desktop/SoundFiles.h"
 #include "files/CFileReader.h"
 #include "sound/CWavReader.h"
 #include "support/FuzzTarget.h"

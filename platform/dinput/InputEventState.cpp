@@ -1,7 +1,7 @@
 #include "dinput/InputEventState.h"
 #include <algorithm>
 #include <climits>
-#include "dinput/dinput_test.h"
+#include "dinput/DInputTestHooks.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dsound/DirectSoundSignal.h"
+#include "dsound/DSoundTestHooks.h"
 #include "dsound/dsound.h"
-#include "dsound/dsound_test.h"
 #include "win32/gui/SdlStartup.h"
 
 namespace nsDirectSound {

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Lumbrel2/GraphicFixture.h"
+#include "Lumbrel2/PictureFiles.h"
+#include "Lumbrel2/TraceLog.h"
+#include "files/CFileReader.h"
+#include "graphics/CDraw2D.h"
+#include "graphics/CDraw2DCache.h"
+#include "graphics/CDraw2DReader.h"
+#include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using nsDX9T::nsFile::nsFileReader::CFileReader;
+using nsDX9T::nsGraphics::CDraw2DCache;
+using nsDX9T::nsGraphics::nsIDraw2D::CDraw2D;
+using nsDX9T::nsGraphics::nsIDraw2DReader::CDraw2DReader;
+using d3d_test::MakeTGA32;
+using d3d_test::ReadTexture;
+
+constexpr uint32_t kKeyGreen = 0x0000FF00u;     // the player's key: alpha 0
+constexpr uint32_t kOpaqueGreen = 0xFF00FF00u;  // what an opaque picture holds
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kHalfBlue = 0x800000FFu;
+
+class PictureCacheTest : public testing::Test {
+protected:
+    PictureCacheTest() {
+        Folder.Write("three.tga", MakeTGA32(3, 2, {kKeyGreen, kOpaqueGreen, kRed, kHalfBlue, kRed, kKeyGreen}));
+        Folder.Write("red.tga", MakeTGA32(1, 1, {kRed}));
+        Folder.Write("text.tga", "this is no picture at all");
+    }
+    std::string File(const char* Name) const { return Folder / Name; }
+    CDraw2DReader* NewReader(const std::string& Name, D3DCOLOR Key) {
+        return new CDraw2DReader(&Graphic, new CFileReader(), Name, Key);
+    }
+
+    nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
+    tovrel_test::TempFolder Folder;
+    d3d_test::TraceLog Traces;
+};
+
+TEST_F(PictureCacheTest, ReaderHoldsThePictureInTheCornerOfAPowerOfTwoTextureKeyedOnlyByTheWholeValue) {
+    struct Case {
+        const char* What;
+        D3DCOLOR Key;
+        std::vector<uint32_t> Row0, Row1;
+    };
+    const Case Cases[] = {
+        {"no key", 0, {kKeyGreen, kOpaqueGreen, kRed, 0}, {kHalfBlue, kRed, kKeyGreen, 0}},
+        {"key 0xFF00: opaque green stays", kKeyGreen, {0, kOpaqueGreen, kRed, 0}, {kHalfBlue, kRed, 0, 0}},
+        {"key 0xFF00FF00", kOpaqueGreen, {kKeyGreen, 0, kRed, 0}, {kHalfBlue, kRed, kKeyGreen, 0}},
+    };
+    for (const Case& C : Cases) {
+        CDraw2DReader* Reader = NewReader(File("three.tga"), C.Key);
+        ASSERT_TRUE(Reader->IsRead()) << C.What;
+        UINT W = 0, H = 0;
+        const std::vector<uint32_t> Pixels = ReadTexture(Reader->GetTexture(), &W, &H);
+        ASSERT_EQ(W, 4u);
+        ASSERT_EQ(H, 2u);
+        EXPECT_EQ(std::vector<uint32_t>(Pixels.begin(), Pixels.begin() + 4), C.Row0) << C.What;
+        EXPECT_EQ(std::vector<uint32_t>(Pixels.begin() + 4, Pixels.end()), C.Row1) << C.What;
+        Reader->Release();
+    }
+    EXPECT_TRUE(Traces.Take().empty());
+}
+
+TEST_F(PictureCacheTest, FailedReadsLeaveNoTextureAndDrawablesRefuseThem) {
+    CDraw2DReader* Missing = NewReader(File("missing.tga"), 0);
+    EXPECT_FALSE(Missing->IsRead());
+    EXPECT_EQ(Missing->GetTexture(), nullptr);
+    CDraw2DReader* Folder_ = NewReader(Folder.Path(), 0);
+    EXPECT_FALSE(Folder_->IsRead());
+    CDraw2DReader* NoPicture = NewReader(File("text.tga"), 0);
+    EXPECT_FALSE(NoPicture->IsRead());
+    const std::vector<std::string> Read = Traces.Take();
+    ASSERT_FALSE(Read.empty());
+    EXPECT_EQ(Read[0], "Failed : CDraw2DReader::Read File Not Found(" + File("missing.tga") + ")\n");
+
+    // A file that cannot be opened keeps the picture read before.
+    CDraw2DReader* Red = NewReader(File("red.tga"), 0);
+    ASSERT_TRUE(Red->IsRead());
+    EXPECT_FALSE(Red->Read(File("missing.tga"), 0));
+    EXPECT_TRUE(Red->IsRead());
+    EXPECT_EQ(ReadTexture(Red->GetTexture())[0], kRed);
+
+    CDraw2D Drawable(&Graphic, Missing);
+    EXPECT_EQ(Drawable.GetReader(), nullptr);
+    Traces.Take();
+    EXPECT_FALSE(Drawable.SetReader(NoPicture));
+    EXPECT_EQ(Traces.Take(), std::vector<std::string>{"Failed : CDraw2D::SetReader() Draw2DReader Not IsRead\n"});
+    EXPECT_TRUE(Drawable.SetReader(Red));
+    EXPECT_EQ(Drawable.GetReader(), Red);
+    EXPECT_TRUE(Drawable.SetReader(nullptr));  // releases Red
+    EXPECT_EQ(Drawable.GetReader(), nullptr);
+    Missing->Release();
+    Folder_->Release();
+    NoPicture->Release();
+
+    CDraw2DReader Orphan(&Graphic, nullptr, "", 0);
+    EXPECT_FALSE(Orphan.Read(File("red.tga"), 0));
+    EXPECT_EQ(Traces.Take(), std::vector<std::string>{"Failed : CDraw2DReader::Read FileReader Not Exists\n"});
+}
+
+TEST_F(PictureCacheTest, CacheLoadsANameOnceAndKeepsFailedOnesAsEmptyEntries) {
+    CDraw2DCache Keyed(&Graphic, kKeyGreen, nullptr, "");
+    CDraw2DCache Plain(&Graphic, 0, nullptr, "");
+    Keyed.Load(File("three.tga"), "pic");
+    Plain.Load(File("three.tga"), "pic");
+    ASSERT_NE(Keyed.Get("pic"), nullptr);
+    ASSERT_NE(Plain.Get("pic"), nullptr);
+    EXPECT_EQ(ReadTexture(Keyed.Get("pic")->GetReader()->GetTexture())[0], 0u);
+    EXPECT_EQ(ReadTexture(Plain.Get("pic")->GetReader()->GetTexture())[0], kKeyGreen);
+
+    // The name decides: a second load, even of another file, keeps the first.
+    CDraw2D* First = Plain.Get("pic");
+    Plain.Load(File("red.tga"), "pic");
+    EXPECT_EQ(Plain.Get("pic"), First);
+    EXPECT_EQ(ReadTexture(First->GetReader()->GetTexture())[0], kKeyGreen);
+
+    Plain.Load(File("missing.tga"), "missing");
+    ASSERT_NE(Plain.Get("missing"), nullptr);
+    EXPECT_EQ(Plain.Get("missing")->GetReader(), nullptr);
+    Plain.Get("missing")->Draw(0, 0, 255, nullptr, 1, 1, 0);  // draws nothing, and does not crash
+
+    EXPECT_EQ(Plain.Get("never"), nullptr);
+    Plain.Erase("never");
+    Plain.Erase("pic");
+    EXPECT_EQ(Plain.Get("pic"), nullptr);
+    EXPECT_NE(Plain.Get("missing"), nullptr);
+    Plain.Clear();
+    EXPECT_EQ(Plain.Get("missing"), nullptr);
+}
+
+TEST_F(PictureCacheTest, ReadableLoadStoresNothingForAFileThatCannotBeRead) {
+    CDraw2DCache Plain(&Graphic, 0, nullptr, "");
+    EXPECT_FALSE(Plain.LoadReadable(File("missing.tga"), "missing"));
+    EXPECT_FALSE(Plain.LoadReadable(File("text.tga"), "text"));
+    EXPECT_EQ(Plain.Get("missing"), nullptr);
+    EXPECT_EQ(Plain.Get("text"), nullptr);
+    Traces.Take();
+
+    ASSERT_TRUE(Plain.LoadReadable(File("red.tga"), "pic"));
+    CDraw2D* First = Plain.Get("pic");
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(ReadTexture(First->GetReader()->GetTexture())[0], kRed);
+    // A name held answers true and keeps its picture.
+    EXPECT_TRUE(Plain.LoadReadable(File("missing.tga"), "pic"));
+    EXPECT_EQ(Plain.Get("pic"), First);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures this player reads, and a few it does not.
+TEST_F(PictureCacheTest, ReaderTakesItsSixFormatsAndNoOther) {
+    using namespace tovrel_test::picture_bytes;
+    const std::vector<uint32_t> Pixels = Gradient(3, 2);
+    const std::vector<uint32_t> Colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030};
+    const std::vector<uint8_t> Indices = {0, 1, 2, 3, 0, 1};
+    const std::pair<std::string, std::string> Read[] = {
+        {"a.png", MakePng(3, 2, Pixels)},           {"a.bmp", MakeBmpRle8(3, 2, Colors, Indices)},
+        {"a.jpg", MakeJpeg(3, 2, Pixels)},          {"a.tga", MakeTga24(3, 2, Pixels, true)},
+        {"a.gif", MakeGif(3, 2, Colors, Indices)},  {"a.pnm", MakePnm(3, 2, Pixels)},
+    };
+    for (const auto& [Name, Bytes] : Read) {
+        Folder.Write(Name, Bytes);
+        CDraw2DReader* Reader = NewReader(File(Name.c_str()), 0);
+        EXPECT_TRUE(Reader->IsRead()) << Name;
+        Reader->Release();
+    }
+    const std::pair<std::string, std::string> Refused[] = {
+        {"a.ico", MakeIco(3, 2, Pixels)},
+        {"a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>"},
+        {"a.xcf", std::string("gimp xcf file\0", 14) + std::string(40, '\0')},
+    };
+    for (const auto& [Name, Bytes] : Refused) {
+        Folder.Write(Name, Bytes);
+        CDraw2DReader* Reader = NewReader(File(Name.c_str()), 0);
+        EXPECT_FALSE(Reader->IsRead()) << Name;
+        Reader->Release();
+    }
+}
+
+TEST_F(PictureCacheTest, HostilePictureReproducersAreEntriesThatDrawNothing) {
+    CDraw2DCache Cache(&Graphic, 0, nullptr, "");
+    for (const tovrel_test::HostilePicture& P : tovrel_test::HostilePictures()) {
+        Folder.Write("hostile.pic", P.Bytes);
+        Traces.Take();
+        Cache.Load(File("hostile.pic"), P.Name);
+        ASSERT_NE(Cache.Get(P.Name), nullptr) << P.Name;
+        EXPECT_EQ(Cache.Get(P.Name)->GetReader(), nullptr) << P.Name;
+        EXPECT_EQ(Traces.Take(), std::vector<std::string>{"Failed : CDraw2D::SetReader() Draw2DReader Not IsRead\n"})
+            << P.Name;
+    }
+    // Pictures the texture could not hold are not decoded either.
+    IDirect3DTexture9* Texture = nullptr;
+    const std::string Wide = tovrel_test::picture_bytes::MakeTga24(8193, 1, std::vector<uint32_t>(8193, 0x123456));
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(Graphic.GetDevice(), Wide.data(), UINT(Wide.size()), D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &Texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Texture, nullptr);
+}
+
+TEST_F(PictureCacheTest, ATextureAndItsPremultipliedFormTakeNoMoreThanAPictureMay) {
+    // 2049 x 4097: 32 MiB as a picture, but its texture of 4096 x 8192 and
+    // the premultiplied form of that would take 256 MiB, beyond the 96.
+    const std::string Large = tovrel_test::picture_bytes::MakeOneColourPng(2049, 4097);
+    auto Make = [&](UINT Width, UINT Height, IDirect3DTexture9** Texture) {
+        *Texture = nullptr;
+        return D3DXCreateTextureFromFileInMemoryEx(Graphic.GetDevice(), Large.data(), UINT(Large.size()), Width, Height,
+                                                   D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, Texture);
+    };
+    IDirect3DTexture9* Texture = nullptr;
+    EXPECT_EQ(Make(D3DX_DEFAULT, D3DX_DEFAULT, &Texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Texture, nullptr);
+    // A texture of the picture's own size fits.
+    ASSERT_EQ(Make(D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, &Texture), D3D_OK);
+    EXPECT_EQ(Texture->GetWidth(), 2049u);
+    EXPECT_EQ(Texture->GetHeight(), 4097u);
+    Texture->Release();
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+target_link_libraries(d3d9_tests PRIVATE tovrel_dx)

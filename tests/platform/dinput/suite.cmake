@@ -1,0 +1,1 @@
+target_link_libraries(dinput_tests PRIVATE tovrel_dx)

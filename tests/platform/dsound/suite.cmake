@@ -1,0 +1,1 @@
+target_link_libraries(dsound_tests PRIVATE tovrel_dx)

@@ -1,0 +1,1 @@
+target_link_libraries(sdl_tests PRIVATE tovrel_sdl)

@@ -1,0 +1,1 @@
+target_link_libraries(win32_gui_tests PRIVATE tovrel_win32_gui)
