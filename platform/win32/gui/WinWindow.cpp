@@ -8,10 +8,10 @@
 
 #include "sdl/WindowLoss.h"
 #include "win32/CodePage.h"
+#include "win32/WinTime.h"
 #include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinGuiTestHooks.h"
 #include "win32/gui/WinSdlBridge.h"
-#include "win32/WinTime.h"
 
 namespace {
 
@@ -118,28 +118,32 @@ WPARAM VirtualKey(const SDL_Keysym& Key) {
     if (K >= SDLK_F1 && K <= SDLK_F12) return VK_F1 + WPARAM(K - SDLK_F1);
     if (K >= SDLK_KP_1 && K <= SDLK_KP_9) return VK_NUMPAD0 + 1 + WPARAM(K - SDLK_KP_1);
     switch (K) {
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
+        case SDLK_KP_0: return VK_NUMPAD0;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return VK_MENU;
+        case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_CAPSLOCK: return VK_CAPITAL;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        default: return 0;
     }
 }
 
@@ -169,12 +173,14 @@ void Deactivate(WindowRecord& Rec) {
 
 Uint32 EventWindowId(const SDL_Event& E) {
     switch (E.type) {
-    case SDL_WINDOWEVENT: return E.window.windowID;
-    case SDL_MOUSEMOTION: return E.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return E.button.windowID;
-    case SDL_MOUSEWHEEL: return E.wheel.windowID;
-    case SDL_KEYDOWN: case SDL_KEYUP: return E.key.windowID;
-    default: return 0;
+        case SDL_WINDOWEVENT: return E.window.windowID;
+        case SDL_MOUSEMOTION: return E.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return E.button.windowID;
+        case SDL_MOUSEWHEEL: return E.wheel.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return E.key.windowID;
+        default: return 0;
     }
 }
 
@@ -201,98 +207,103 @@ void Translate(const SDL_Event& E) {
     if (!Rec || Rec->Destroying) return;
     HWND H = Rec->Handle;
     switch (E.type) {
-    case SDL_WINDOWEVENT:
-        switch (E.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!Rec->Active) Activate(*Rec);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (Rec->Active) Deactivate(*Rec);
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            Post(H, WM_CLOSE, 0, 0);
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            if (E.window.data1 != Rec->LastWidth || E.window.data2 != Rec->LastHeight) {
-                Rec->LastWidth = E.window.data1;
-                Rec->LastHeight = E.window.data2;
-                Post(H, WM_SIZE, SIZE_RESTORED, MAKELPARAM(E.window.data1, E.window.data2));
+        case SDL_WINDOWEVENT:
+            switch (E.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!Rec->Active) Activate(*Rec);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (Rec->Active) Deactivate(*Rec);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE: Post(H, WM_CLOSE, 0, 0); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    if (E.window.data1 != Rec->LastWidth || E.window.data2 != Rec->LastHeight) {
+                        Rec->LastWidth = E.window.data1;
+                        Rec->LastHeight = E.window.data2;
+                        Post(H, WM_SIZE, SIZE_RESTORED, MAKELPARAM(E.window.data1, E.window.data2));
+                    }
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: Post(H, WM_SIZE, SIZE_MINIMIZED, 0); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Post(H, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Rec->LastWidth, Rec->LastHeight));
+                    break;
+                case SDL_WINDOWEVENT_MOVED: Post(H, WM_MOVE, 0, MAKELPARAM(E.window.data1, E.window.data2)); break;
+                case SDL_WINDOWEVENT_SHOWN: Rec->Visible = true; break;
+                case SDL_WINDOWEVENT_HIDDEN: Rec->Visible = false; break;
+                default: break;
             }
             break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            Post(H, WM_SIZE, SIZE_MINIMIZED, 0);
+        case SDL_MOUSEMOTION:
+            TrackCursor(*Rec, E.motion.x, E.motion.y);
+            Post(H, WM_MOUSEMOVE, KeyFlags(SDL_GetModState()), MAKELPARAM(E.motion.x, E.motion.y));
             break;
-        case SDL_WINDOWEVENT_RESTORED:
-            Post(H, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Rec->LastWidth, Rec->LastHeight));
-            break;
-        case SDL_WINDOWEVENT_MOVED:
-            Post(H, WM_MOVE, 0, MAKELPARAM(E.window.data1, E.window.data2));
-            break;
-        case SDL_WINDOWEVENT_SHOWN:
-            Rec->Visible = true;
-            break;
-        case SDL_WINDOWEVENT_HIDDEN:
-            Rec->Visible = false;
-            break;
-        default:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool Down = E.type == SDL_MOUSEBUTTONDOWN;
+            UINT Msg = 0;
+            WORD Flag = 0;
+            WORD X = 0;
+            switch (E.button.button) {
+                case SDL_BUTTON_LEFT:
+                    Msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+                    Flag = MK_LBUTTON;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    Msg = Down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                    Flag = MK_RBUTTON;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    Msg = Down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+                    Flag = MK_MBUTTON;
+                    break;
+                case SDL_BUTTON_X1:
+                    Msg = Down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+                    Flag = MK_XBUTTON1;
+                    X = XBUTTON1;
+                    break;
+                case SDL_BUTTON_X2:
+                    Msg = Down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+                    Flag = MK_XBUTTON2;
+                    X = XBUTTON2;
+                    break;
+                default: return;
+            }
+            if (Down) S.Buttons |= Flag;
+            else S.Buttons &= WORD(~Flag);
+            // A click into a window activates it, also where no window manager
+            // sends the focus back.
+            if (Down && !Rec->Active) Activate(*Rec);
+            TrackCursor(*Rec, E.button.x, E.button.y);
+            WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(X) << 16);
+            Post(H, Msg, W, MAKELPARAM(E.button.x, E.button.y));
             break;
         }
-        break;
-    case SDL_MOUSEMOTION:
-        TrackCursor(*Rec, E.motion.x, E.motion.y);
-        Post(H, WM_MOUSEMOVE, KeyFlags(SDL_GetModState()), MAKELPARAM(E.motion.x, E.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool Down = E.type == SDL_MOUSEBUTTONDOWN;
-        UINT Msg = 0;
-        WORD Flag = 0;
-        WORD X = 0;
-        switch (E.button.button) {
-        case SDL_BUTTON_LEFT: Msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; Flag = MK_LBUTTON; break;
-        case SDL_BUTTON_RIGHT: Msg = Down ? WM_RBUTTONDOWN : WM_RBUTTONUP; Flag = MK_RBUTTON; break;
-        case SDL_BUTTON_MIDDLE: Msg = Down ? WM_MBUTTONDOWN : WM_MBUTTONUP; Flag = MK_MBUTTON; break;
-        case SDL_BUTTON_X1: Msg = Down ? WM_XBUTTONDOWN : WM_XBUTTONUP; Flag = MK_XBUTTON1; X = XBUTTON1; break;
-        case SDL_BUTTON_X2: Msg = Down ? WM_XBUTTONDOWN : WM_XBUTTONUP; Flag = MK_XBUTTON2; X = XBUTTON2; break;
-        default: return;
+        case SDL_MOUSEWHEEL: {
+            int Notches = E.wheel.y;
+            if (E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) Notches = -Notches;
+            if (Notches == 0) break;
+            WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(WORD(SHORT(Notches * WHEEL_DELTA))) << 16);
+            Post(H, WM_MOUSEWHEEL, W, MAKELPARAM(S.CursorScreen.x, S.CursorScreen.y));
+            break;
         }
-        if (Down) S.Buttons |= Flag;
-        else S.Buttons &= WORD(~Flag);
-        // A click into a window activates it, also where no window manager
-        // sends the focus back.
-        if (Down && !Rec->Active) Activate(*Rec);
-        TrackCursor(*Rec, E.button.x, E.button.y);
-        WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(X) << 16);
-        Post(H, Msg, W, MAKELPARAM(E.button.x, E.button.y));
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int Notches = E.wheel.y;
-        if (E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) Notches = -Notches;
-        if (Notches == 0) break;
-        WPARAM W = KeyFlags(SDL_GetModState()) | (WPARAM(WORD(SHORT(Notches * WHEEL_DELTA))) << 16);
-        Post(H, WM_MOUSEWHEEL, W, MAKELPARAM(S.CursorScreen.x, S.CursorScreen.y));
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        WPARAM Vk = VirtualKey(E.key.keysym);
-        if (!Vk) break;
-        bool Down = E.type == SDL_KEYDOWN;
-        bool Alt = (E.key.keysym.mod & KMOD_ALT) != 0 || Vk == VK_MENU;
-        bool Sys = Alt || Vk == VK_F1 + 9;  // F10 is a system key too
-        UINT Msg = Down ? (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Sys ? WM_SYSKEYUP : WM_KEYUP);
-        DWORD L = 1 | (DWORD(E.key.keysym.scancode & 0xFF) << 16);
-        if (Alt && Vk != VK_MENU) L |= 1u << 29;
-        if (Alt && Vk == VK_MENU && !Down) L |= 1u << 29;
-        if (Down && E.key.repeat) L |= 1u << 30;
-        if (!Down) L |= 3u << 30;
-        Post(H, Msg, Vk, LPARAM(intptr_t(int32_t(L))));
-        break;
-    }
-    default:
-        break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            WPARAM Vk = VirtualKey(E.key.keysym);
+            if (!Vk) break;
+            bool Down = E.type == SDL_KEYDOWN;
+            bool Alt = (E.key.keysym.mod & KMOD_ALT) != 0 || Vk == VK_MENU;
+            bool Sys = Alt || Vk == VK_F1 + 9;  // F10 is a system key too
+            UINT Msg = Down ? (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Sys ? WM_SYSKEYUP : WM_KEYUP);
+            DWORD L = 1 | (DWORD(E.key.keysym.scancode & 0xFF) << 16);
+            if (Alt && Vk != VK_MENU) L |= 1u << 29;
+            if (Alt && Vk == VK_MENU && !Down) L |= 1u << 29;
+            if (Down && E.key.repeat) L |= 1u << 30;
+            if (!Down) L |= 3u << 30;
+            Post(H, Msg, Vk, LPARAM(intptr_t(int32_t(L))));
+            break;
+        }
+        default: break;
     }
 }
 
@@ -341,8 +352,8 @@ BOOL UnregisterClassA(LPCSTR ClassName, HINSTANCE) {
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD ExStyle, LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y,
-                     int Width, int Height, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND CreateWindowExA(DWORD ExStyle, LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y, int Width,
+                     int Height, HWND, HMENU, HINSTANCE, LPVOID) {
     auto& S = System();
     HWND Handle = nullptr;
     {
@@ -407,8 +418,7 @@ BOOL DestroyWindow(HWND Window) {
         S.Windows.erase(reinterpret_cast<uintptr_t>(Window));
     }
     if (S.Active == Window) S.Active = nullptr;
-    for (auto It = S.Queue.begin(); It != S.Queue.end();)
-        It = It->hwnd == Window ? S.Queue.erase(It) : It + 1;
+    for (auto It = S.Queue.begin(); It != S.Queue.end();) It = It->hwnd == Window ? S.Queue.erase(It) : It + 1;
     return TRUE;
 }
 
@@ -428,24 +438,24 @@ BOOL ShowWindow(HWND Window, int Command) {
     }
     BOOL WasVisible = Rec->Visible ? TRUE : FALSE;
     switch (Command) {
-    case SW_HIDE:
-        SDL_HideWindow(Rec->Sdl);
-        Rec->Visible = false;
-        Rec->Style &= ~DWORD(WS_VISIBLE);
-        return WasVisible;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-        SDL_ShowWindow(Rec->Sdl);
-        SDL_MinimizeWindow(Rec->Sdl);
-        Rec->Visible = true;
-        Rec->Style |= WS_VISIBLE;
-        return WasVisible;
-    default:
-        SDL_ShowWindow(Rec->Sdl);
-        if (Command == SW_RESTORE) SDL_RestoreWindow(Rec->Sdl);
-        Rec->Visible = true;
-        Rec->Style |= WS_VISIBLE;
-        break;
+        case SW_HIDE:
+            SDL_HideWindow(Rec->Sdl);
+            Rec->Visible = false;
+            Rec->Style &= ~DWORD(WS_VISIBLE);
+            return WasVisible;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            SDL_ShowWindow(Rec->Sdl);
+            SDL_MinimizeWindow(Rec->Sdl);
+            Rec->Visible = true;
+            Rec->Style |= WS_VISIBLE;
+            return WasVisible;
+        default:
+            SDL_ShowWindow(Rec->Sdl);
+            if (Command == SW_RESTORE) SDL_RestoreWindow(Rec->Sdl);
+            Rec->Visible = true;
+            Rec->Style |= WS_VISIBLE;
+            break;
     }
     // Windows activates a top-level window the first time it is shown, even
     // where no window manager would ever send a focus event.
@@ -742,14 +752,11 @@ void PostQuitMessage(int ExitCode) {
 
 LRESULT DefWindowProcA(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam) {
     switch (Message) {
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (DWORD(lParam) & (1u << 29))) Send(Window, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(Window);
-        return 0;
-    default:
-        return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4 && (DWORD(lParam) & (1u << 29))) Send(Window, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_CLOSE: DestroyWindow(Window); return 0;
+        default: return 0;
     }
 }
 

@@ -14,10 +14,10 @@ namespace {
 unsigned Ideal(D3DBLENDOP op, unsigned s, unsigned fs, unsigned d, unsigned fd) {
     double a = s * fs / 255.0, b = d * fd / 255.0, v = 0;
     switch (op) {
-    case D3DBLENDOP_ADD: v = a + b; break;
-    case D3DBLENDOP_SUBTRACT: v = a - b; break;
-    case D3DBLENDOP_REVSUBTRACT: v = b - a; break;
-    default: break;
+        case D3DBLENDOP_ADD: v = a + b; break;
+        case D3DBLENDOP_SUBTRACT: v = a - b; break;
+        case D3DBLENDOP_REVSUBTRACT: v = b - a; break;
+        default: break;
     }
     v = std::fmin(std::fmax(v, 0.0), 255.0);
     return unsigned(std::lround(v));
@@ -50,7 +50,8 @@ struct Picture {
 Picture Numbered(int w, int h) {
     Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.px[size_t(y) * w + x] = 0xFF000000u | (uint32_t(x + 1) << 16) | uint32_t(y + 1) << 8;
+        for (int x = 0; x < w; ++x)
+            p.px[size_t(y) * w + x] = 0xFF000000u | (uint32_t(x + 1) << 16) | uint32_t(y + 1) << 8;
     return p;
 }
 
@@ -77,7 +78,10 @@ TEST(RasterQuad, EachBlendOperationMatchesTheIdealRoundedValueOnKnownPixels) {
     };
     const uint32_t srcs[] = {0x80FF4010u, 0xFF102030u, 0x01FFFFFFu, 0xC0808080u, 0x40F0E0D0u};
     const uint32_t dests[] = {0xFF000000u, 0xFF204060u, 0xFFFFFFFFu, 0xFF7F7F7Fu};
-    const RasterBlend blends[] = {kNormal, kAdd, kSub, {D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+    const RasterBlend blends[] = {kNormal,
+                                  kAdd,
+                                  kSub,
+                                  {D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
                                   {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO}};
     for (const auto& blend : blends)
         for (uint32_t s : srcs)
@@ -86,11 +90,11 @@ TEST(RasterQuad, EachBlendOperationMatchesTheIdealRoundedValueOnKnownPixels) {
                 unsigned sa = Ch(s, 24);
                 auto factor = [&](D3DBLEND f) -> unsigned {
                     switch (f) {
-                    case D3DBLEND_ZERO: return 0;
-                    case D3DBLEND_ONE: return 255;
-                    case D3DBLEND_SRCALPHA: return sa;
-                    case D3DBLEND_INVSRCALPHA: return 255 - sa;
-                    default: return 255;
+                        case D3DBLEND_ZERO: return 0;
+                        case D3DBLEND_ONE: return 255;
+                        case D3DBLEND_SRCALPHA: return sa;
+                        case D3DBLEND_INVSRCALPHA: return 255 - sa;
+                        default: return 255;
                     }
                 };
                 for (int shift : {0, 8, 16}) {
@@ -296,7 +300,8 @@ bool IsWhiteColour(D3DCOLOR c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; }
 // through pixman and within one level where pixman composites (or, for a
 // subtraction at partial alpha, rounds as pixman would).
 TEST(RasterQuad, EveryPathFollowsThePixelRule) {
-    const Picture opaque = Noise(7, 5, 1, 0, 0xFF), soft = Noise(7, 5, 2, 0xFF, 0), text = Noise(7, 5, 3, 0xFF, 0, 0xFFFFFF);
+    const Picture opaque = Noise(7, 5, 1, 0, 0xFF), soft = Noise(7, 5, 2, 0xFF, 0),
+                  text = Noise(7, 5, 3, 0xFF, 0, 0xFFFFFF);
     const Picture texel = Picture(1, 1, {0xFFFFFFFFu}), tinted = Picture(1, 1, {0xC0336699u});
     // Opaque but for a soft last row and column: a draw of the opaque part
     // alone may skip the texels' alpha, one that reaches the edge may not.
@@ -334,7 +339,9 @@ TEST(RasterQuad, EveryPathFollowsThePixelRule) {
         {"tinted texel stretched and turned a quarter", tinted, {0, 0, 1, 1}, Turned(1, 1, 12, 4, 90, 6, 8)},
     };
     const D3DCOLOR colours[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF40C080u, 0x60FF8020u};
-    const RasterBlend blends[] = {kNormal, kAdd, kSub,
+    const RasterBlend blends[] = {kNormal,
+                                  kAdd,
+                                  kSub,
                                   {D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
                                   {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO},
                                   {D3DBLENDOP_MAX, D3DBLEND_ONE, D3DBLEND_ONE}};
@@ -342,7 +349,8 @@ TEST(RasterQuad, EveryPathFollowsThePixelRule) {
         for (D3DCOLOR colour : colours)
             for (const RasterBlend& blend : blends) {
                 Canvas base(26, 22, 0);
-                for (size_t i = 0; i < base.px.size(); ++i) base.px[i] = 0xFF000000u | (tovrel_test::MixHash(uint32_t(i)) & 0xFFFFFFu);
+                for (size_t i = 0; i < base.px.size(); ++i)
+                    base.px[i] = 0xFF000000u | (tovrel_test::MixHash(uint32_t(i)) & 0xFFFFFFu);
                 Canvas ours = base, want = base;
                 std::vector<bool> touched;
                 RasterQuad(ours.Target(), shape.picture.Source(shape.rect), shape.m, colour, blend);
@@ -350,9 +358,10 @@ TEST(RasterQuad, EveryPathFollowsThePixelRule) {
                 // pixman composites single colours of any tint, pictures of white ones or white text.
                 const RasterKind kind = KindOf(blend);
                 const bool fill = shape.rect.right - shape.rect.left == 1 && shape.rect.bottom - shape.rect.top == 1;
-                const bool exact = kind == RasterKind::Other || kind == RasterKind::Subtract ||
-                                   (kind == RasterKind::RevSubtract && (colour >> 24) == 0xFF) ||
-                                   (!fill && !IsWhiteColour(colour) && !shape.picture.Source(shape.rect).Picture->IsWhite());
+                const bool exact =
+                    kind == RasterKind::Other || kind == RasterKind::Subtract ||
+                    (kind == RasterKind::RevSubtract && (colour >> 24) == 0xFF) ||
+                    (!fill && !IsWhiteColour(colour) && !shape.picture.Source(shape.rect).Picture->IsWhite());
                 const int tolerance = exact ? 0 : 1;
                 int wrong = 0;
                 for (size_t i = 0; i < base.px.size() && wrong < 3; ++i) {
@@ -407,8 +416,8 @@ TEST(RasterQuad, RowsAreExactlyBlendPixel) {
 
 TEST(RasterPicture, KnowsOpaqueRowsWhiteTextAndWhenPremultiplyingChangesNothing) {
     // Row 0 opaque; row 1 opaque up to its last texel; row 2 transparent black.
-    const std::vector<uint32_t> px = {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFF405060u, 0xFF708090u, 0x00000000u,
-                                      0, 0, 0};
+    const std::vector<uint32_t> px = {
+        0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFF405060u, 0xFF708090u, 0x00000000u, 0, 0, 0};
     RasterPicture keyed(px.data(), 3, 3, 3);
     EXPECT_TRUE(keyed.IsOpaque(RECT{0, 0, 3, 1}));
     EXPECT_TRUE(keyed.IsOpaque(RECT{1, 0, 2, 2}));

@@ -26,17 +26,14 @@ bool AskToCloseAnswersYes = true;
 LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam) {
     Log.push_back({Window, Message, wParam, lParam});
     switch (Message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_CLOSE:
-        if (AskToCloseAnswersYes) DestroyWindow(Window);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_MENU) return 0;
-        break;
-    default:
-        break;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_CLOSE:
+            if (AskToCloseAnswersYes) DestroyWindow(Window);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_MENU) return 0;
+            break;
+        default: break;
     }
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
@@ -66,8 +63,8 @@ protected:
         EXPECT_NE(RegisterClassExA(&Class), 0);
         RECT R{0, 0, 800, 600};
         EXPECT_TRUE(AdjustWindowRect(&R, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE));
-        return CreateWindowExA(0, Name, Caption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 20,
-                               R.right - R.left, R.bottom - R.top, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, Name, Caption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 20, R.right - R.left,
+                               R.bottom - R.top, nullptr, nullptr, nullptr, nullptr);
     }
 
     // Runs the player's loop shape until nothing is waiting; answers whether WM_QUIT came.
@@ -170,9 +167,9 @@ TEST_F(WinWindowTest, FocusAndMouseEventsReachTheProcedure) {
     w32gui_test::InjectMouseWheel(Window, -2);
     EXPECT_EQ(w32gui_test::QueuedMessages().size(), 10u);
     EXPECT_FALSE(Drain());
-    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_ACTIVATE, WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATE,
-                                             WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                             WM_MBUTTONDOWN, WM_MOUSEWHEEL}));
+    ASSERT_EQ(Messages(),
+              (std::vector<UINT>{WM_ACTIVATE, WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATE, WM_MOUSEMOVE, WM_LBUTTONDOWN,
+                                 WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MOUSEWHEEL}));
     EXPECT_EQ(LOWORD(Log[0].wParam), WA_INACTIVE);
     EXPECT_EQ(Log[1].wParam, WPARAM(FALSE));
     EXPECT_EQ(LOWORD(Log[3].wParam), WA_ACTIVE);
@@ -223,8 +220,7 @@ TEST_F(WinWindowTest, CaptionIsShownAsUtf8) {
 }
 
 TEST_F(WinWindowTest, UnknownClassAndStaleHandlesAreRefused) {
-    EXPECT_EQ(CreateWindowExA(0, "Missing", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
-              nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Missing", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CANNOT_FIND_WND_CLASS));
     HWND Stale = reinterpret_cast<HWND>(uintptr_t(0x12345));
     RECT R{};
