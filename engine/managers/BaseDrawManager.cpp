@@ -49,9 +49,9 @@ void ReadU32(IIOStream* Stream, int& Value) {
 
 }  // namespace
 
-BaseDrawManager::BaseDrawManager() {
-    // The fields start at their defaults; the empty cursor names load nothing.
-}
+// With nothing loaded yet, Init unloads nothing, and its empty picture names
+// load nothing: no primitive is reached.
+BaseDrawManager::BaseDrawManager() { Init(); }
 
 BaseDrawManager::~BaseDrawManager() {}
 

@@ -210,85 +210,86 @@ public:
     void SetClearColor(COLORREF Color) { m_ClearColor = Color; }
 
     // The settings are open to the back-ends, the scenes' tests and the debug
-    // dumps; plug-ins see only IDrawManager.
+    // dumps; plug-ins see only IDrawManager. Their defaults are Init's; only
+    // the fields that Init keeps start here.
     INovelEngine* m_pEngine = nullptr;
     // Names handed to _LoadGraphic and not yet unloaded, in load order.
     // Changed only by LoadGraphic and UnloadGraphic, which keep
     // m_GraphicIndex in step with it.
     std::vector<std::string> m_GraphicList;
-    int m_TextSpeed = -1;
+    int m_TextSpeed;
     int m_DefaultTextSpeed = 60;
 
-    bool m_IsTextWindowShow = true;
-    bool m_IsTextWindowForceShow = false;
-    bool m_IsTextWindowGraphic = false;
-    BYTE m_TextWindowA = 255;
+    bool m_IsTextWindowShow;
+    bool m_IsTextWindowForceShow;
+    bool m_IsTextWindowGraphic;
+    BYTE m_TextWindowA;
     std::string m_TextWindowFileName;
     int m_TextWindowX = 0;
     int m_TextWindowY = 0;
     RECT m_TextWindowSrcRect = {0, 0, 0, 0};
-    RECT m_TextWindowPosition = {25, 425, 775, 575};
-    COLORREF m_TextWindowColor = RGB(0, 0, 0);
-    COLORREF m_TextWindowFrameColor = RGB(255, 255, 255);
-    unsigned m_TextWindowFrameWidth = 1;
+    RECT m_TextWindowPosition;
+    COLORREF m_TextWindowColor;
+    COLORREF m_TextWindowFrameColor;
+    unsigned m_TextWindowFrameWidth;
 
-    std::string m_RubyFont = "ＭＳ ゴシック";
-    int m_RubyFontSize = 10;
-    int m_TextPositionX = 35;
-    int m_TextPositionY = 470;
-    int m_NamePositionX = 35;
-    int m_NamePositionY = 435;
-    int m_TextWidth = 700;
-    int m_TextHeight = 95;
-    int m_NameWidth = 700;
-    int m_NameHeight = 35;
-    COLORREF m_TextColor = RGB(255, 255, 255);
-    COLORREF m_NameColor = RGB(255, 255, 255);
-    std::string m_TextFont = "ＭＳ ゴシック";
-    std::string m_NameFont = "ＭＳ ゴシック";
-    int m_TextFontSize = 25;
-    int m_NameFontSize = 25;
+    std::string m_RubyFont;
+    int m_RubyFontSize;
+    int m_TextPositionX;
+    int m_TextPositionY;
+    int m_NamePositionX;
+    int m_NamePositionY;
+    int m_TextWidth;
+    int m_TextHeight;
+    int m_NameWidth;
+    int m_NameHeight;
+    COLORREF m_TextColor;
+    COLORREF m_NameColor;
+    std::string m_TextFont;
+    std::string m_NameFont;
+    int m_TextFontSize;
+    int m_NameFontSize;
     TextTokenSection m_Text;
     TextTokenSection m_Name;
 
-    int m_TextCursorMode = 0;
-    bool m_TextCursorShow[TEXT_CURSOR_COUNT] = {false, false, false, false};
+    int m_TextCursorMode;
+    bool m_TextCursorShow[TEXT_CURSOR_COUNT];
     std::string m_TextCursorFileName[TEXT_CURSOR_COUNT];
-    int m_TextCursorX[TEXT_CURSOR_COUNT] = {0, 0, 0, 0};
-    int m_TextCursorY[TEXT_CURSOR_COUNT] = {0, 0, 0, 0};
-    BYTE m_TextCursorA[TEXT_CURSOR_COUNT] = {255, 255, 255, 255};
-    RECT m_TextCursorSrcRect[TEXT_CURSOR_COUNT] = {};
-    bool m_TextCursorIsFixed[TEXT_CURSOR_COUNT] = {false, false, false, false};
+    int m_TextCursorX[TEXT_CURSOR_COUNT];
+    int m_TextCursorY[TEXT_CURSOR_COUNT];
+    BYTE m_TextCursorA[TEXT_CURSOR_COUNT];
+    RECT m_TextCursorSrcRect[TEXT_CURSOR_COUNT];
+    bool m_TextCursorIsFixed[TEXT_CURSOR_COUNT];
 
     // -1 no choice; 0 none under the mouse; i + 1 on box i; i + 101 box i
     // held; i + 1001 box i chosen.
-    int m_SelectState = -1;
+    int m_SelectState;
     std::string m_SelectResultName;
     std::vector<TextTokenSection> m_SelectChoices;
-    int m_SelectFontSize = 20;
-    std::string m_SelectFont = "ＭＳ ゴシック";
+    int m_SelectFontSize;
+    std::string m_SelectFont;
     // As many as m_SelectChoices, always.
     std::vector<bool> m_SelectIsHold;
     std::vector<bool> m_SelectIsOnCursor;
-    int m_SelectWidth = 500;
-    int m_SelectHeight = 25;
-    COLORREF m_SelectTextColor = RGB(255, 255, 255);
-    COLORREF m_SelectTextColorOnCursor = RGB(192, 192, 192);
-    COLORREF m_SelectTextColorOnHold = RGB(128, 128, 128);
-    unsigned m_SelectBottomMargin = 175;
+    int m_SelectWidth;
+    int m_SelectHeight;
+    COLORREF m_SelectTextColor;
+    COLORREF m_SelectTextColorOnCursor;
+    COLORREF m_SelectTextColorOnHold;
+    unsigned m_SelectBottomMargin;
     std::string m_SelectOnCursorSE;
     std::string m_SelectOnClickSE;
-    bool m_IsSelectWindowGraphic = false;
-    BYTE m_SelectWindowA = 255;
+    bool m_IsSelectWindowGraphic;
+    BYTE m_SelectWindowA;
     std::string m_SelectWindowFileName;
     RECT m_SelectSrcRect[SELECT_LOOK_COUNT] = {};
-    unsigned m_SelectPadding = 10;
-    COLORREF m_SelectColor[SELECT_LOOK_COUNT] = {0, 0, 0};
-    unsigned m_SelectFrameWidth = 1;
-    COLORREF m_SelectFrameColor[SELECT_LOOK_COUNT] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128)};
+    unsigned m_SelectPadding;
+    COLORREF m_SelectColor[SELECT_LOOK_COUNT];
+    unsigned m_SelectFrameWidth;
+    COLORREF m_SelectFrameColor[SELECT_LOOK_COUNT];
 
-    COLORREF m_BackColor = 0;
-    COLORREF m_ClearColor = 0;
+    COLORREF m_BackColor;
+    COLORREF m_ClearColor;
 
 protected:
     // The owner of error boxes; none before the engine is known.
