@@ -15,30 +15,14 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "managers/BaseDrawManager.h"
-#include "managers/BaseInputManager.h"
-#include "managers/BaseSoundManager.h"
 #include "managers/TaskManager.h"
 #include "support/ObjectFixture.h"
-#include "support/RecordingTextStream.h"
 #include "support/TempFolder.h"
 #include "NullBackends.h"
 
 namespace {
 
 using namespace nsTovrelLib;
-using tovrel_bench::RestingInputManager;
-using tovrel_bench::SilentDrawManager;
-using tovrel_bench::SilentSoundManager;
-
-class BenchPlayer : public NovelPlayer {
-public:
-    BenchPlayer()
-        : NovelPlayer(new tovrel_test::RecordingTextStream(), new RestingInputManager(120, 110), new SilentSoundManager(),
-                      new SilentDrawManager()) {}
-    HWND GetWindowHandle() override { return nullptr; }
-    void CloseMainWindow() override {}
-    SilentDrawManager& Draw() { return *static_cast<SilentDrawManager*>(m_DrawManager); }
-};
 
 std::string Scenario() {
     std::string Text = "@start:\n";
@@ -74,7 +58,7 @@ void BM_NormalSceneFrame(benchmark::State& State) {
     }
     // Made after the plug-in and dropped before the end of the run, which
     // keeps the plug-in loaded.
-    auto Player = std::make_unique<BenchPlayer>();
+    auto Player = std::make_unique<tovrel_bench::SilentPlayer>(120, 110);
     BaseIOStream Stream;
     if (!Player->LoadScript(Folder / "scenario.dat", &Stream)) {
         State.SkipWithError("the scenario did not load");

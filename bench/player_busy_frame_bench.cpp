@@ -31,13 +31,14 @@
 #include "DrawManagerfK.h"
 #include "LinkedScript.h"
 #include "Lumbrel2/GraphicFixture.h"
-#include "NullBackends.h"
 #include "RatioBench.h"
 #include "core/NovelPlayer.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "framework/DrawManagerfD.h"
+#include "managers/RestingInputManager.h"
+#include "managers/SilentSoundManager.h"
 #include "picture/PictureDecoder.h"
 #include "pixman/PixmanImage.h"
 #include "platform/kit/KitFixtures.h"
@@ -48,8 +49,7 @@
 namespace {
 
 using namespace nsTovrelLib;
-using tovrel_bench::RestingInputManager;
-using tovrel_bench::SilentSoundManager;
+using nsSoundManager::SilentSoundManager;
 
 constexpr int kWidth = 800, kHeight = 600;
 
