@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "NullBackends.h"
 #include "foundation/DrawTask.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/ITMAccessor.h"
+#include "managers/SilentDrawManager.h"
 #include "managers/TaskManager.h"
+#include "scenes/GameScreen.h"
 
 namespace {
 
 using namespace nsTovrelLib;
 using nsTaskManager::DrawTask;
-using tovrel_bench::SilentDrawManager;
+using nsDrawManager::SilentDrawManager;
 
 // Just enough engine for the draw manager: the task manager and the window.
 class BenchEngine : public INovelEngine {
@@ -178,28 +179,18 @@ void SetUpPictures(BenchEngine& Engine) {
     SetUpTextWindow(Engine);
 }
 
-// The frame order of the normal scene's draw step; the update pattern, when
-// given, rebuilds the list after the clear.
-void DrawFrame(SilentDrawManager& Draw, nsTaskManager::TaskManager* Update = nullptr) {
-    Draw.Clear();
-    if (Update) Update->RunUpdatePattern();
-    Draw.BeginDraw();
-    Draw.DrawTaskList();
-    if (Draw.IsTextWindowShow() || Draw.IsTextWindowForceShow()) {
-        Draw.DrawTextWindow();
-        Draw.DrawName();
-        Draw.DrawText();
-        Draw.DrawTextCursor();
-    }
-    Draw.DrawSelectWindow();
-    Draw.Present();
+// The normal scene's draw step; the update pattern, when asked for, rebuilds
+// the list after the clear.
+void DrawFrame(BenchEngine& Engine, bool RunUpdatePattern) {
+    nsScene::GameScreen(Engine.Draw, Engine.Tasks).Draw(RunUpdatePattern);
+    Engine.Draw.Present();
 }
 
 void BM_DrawFullFrame(benchmark::State& State) {
     BenchEngine Engine;
     SetUpList(Engine);
     for (auto _ : State) {
-        DrawFrame(Engine.Draw);
+        DrawFrame(Engine, false);
         benchmark::DoNotOptimize(Engine.Draw.Calls);
     }
     State.counters["primitives/frame"] = double(Engine.Draw.Calls) / double(State.iterations());
@@ -210,7 +201,7 @@ void BM_UpdateAndDrawFullFrame(benchmark::State& State) {
     BenchEngine Engine;
     SetUpPictures(Engine);
     for (auto _ : State) {
-        DrawFrame(Engine.Draw, &Engine.Tasks);
+        DrawFrame(Engine, true);
         benchmark::DoNotOptimize(Engine.Draw.Calls);
     }
     SetTMAccessor(nullptr);

@@ -48,13 +48,14 @@ void DefaultBackLogScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_BACKLOG) return;
     nsDrawManager::BaseDrawManager& Manager = Engine.Drawing();
-    GameScreen::DrawPictures(Engine, false);
+    GameScreen Screen(Engine);
+    Screen.DrawPictures(false);
     Manager.DrawTextWindow();
     Manager.DrawText(kSilver);
     Manager.DrawName(kSilver);
     Manager.DrawTextCursor();
-    GameScreen::DrawSelectWindow(Engine);
-    GameScreen::DrawEffectAfterTextWindow(Engine);
+    Screen.DrawSelectWindow();
+    Screen.DrawEffectAfterTextWindow();
     Manager.Present();
 }
 

@@ -157,11 +157,7 @@ void DefaultConfigScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_CONFIG) return;
     nsDrawManager::BaseDrawManager& Draw = Engine.Drawing();
-    GameScreen::DrawPictures(Engine, false);
-    GameScreen::DrawTextWindow(Engine);
-    GameScreen::DrawSelectWindow(Engine);
-    GameScreen::DrawEffectAfterTextWindow(Engine);
-    Draw.DrawRect(MakeRect(0, 0, Draw.GetScreenWidth(), Draw.GetScreenHeight()), kBlack, 128, 0);
+    GameScreen(Engine).DrawDimmed();
     for (const Label& L : kLabels) Draw.DrawFreeText(L.Text, L.X, L.Y, 255, kFont, kFontSize, kWhite, false, false, 0);
     for (nsComponent::UICBarDraw& Bar : m_Bars) Bar.Draw();
     for (nsComponent::UICButtonDraw& Button : m_Buttons) Button.Draw();

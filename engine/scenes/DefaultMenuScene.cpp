@@ -93,14 +93,9 @@ void DefaultMenuScene::Update() {
 void DefaultMenuScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_MENU) return;
-    nsDrawManager::BaseDrawManager& Manager = Engine.Drawing();
-    GameScreen::DrawPictures(Engine, false);
-    GameScreen::DrawTextWindow(Engine);
-    GameScreen::DrawSelectWindow(Engine);
-    GameScreen::DrawEffectAfterTextWindow(Engine);
-    Manager.DrawRect(MakeRect(0, 0, Manager.GetScreenWidth(), Manager.GetScreenHeight()), RGB(0, 0, 0), 128, 0.0f);
+    GameScreen(Engine).DrawDimmed();
     for (nsComponent::UICButtonDraw& Button : m_Buttons) Button.Draw();
-    Manager.Present();
+    Engine.Drawing().Present();
 }
 
 }  // namespace nsTovrelLib::nsScene

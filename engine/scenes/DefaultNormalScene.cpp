@@ -117,13 +117,8 @@ void DefaultNormalScene::Update() {
 void DefaultNormalScene::Draw() {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != SCENE_NORMAL) return;
-    GameScreen::DrawPictures(Engine, true);
     // A hidden window hides the choices with it.
-    if (m_IsWindowShown) {
-        GameScreen::DrawTextWindow(Engine);
-        GameScreen::DrawSelectWindow(Engine);
-    }
-    GameScreen::DrawEffectAfterTextWindow(Engine);
+    GameScreen(Engine).Draw(true, m_IsWindowShown);
     Engine.Drawing().Present();
 }
 

@@ -111,12 +111,7 @@ void SlotScene::DrawScreen(int ID, const char* Title) {
     NovelPlayer& Engine = *m_Engine;
     if (Engine.GetSceneID() != ID) return;
     nsDrawManager::BaseDrawManager& Draw = Engine.Drawing();
-    // The game goes on showing underneath, without its update pattern.
-    GameScreen::DrawPictures(Engine, false);
-    GameScreen::DrawTextWindow(Engine);
-    GameScreen::DrawSelectWindow(Engine);
-    GameScreen::DrawEffectAfterTextWindow(Engine);
-    Draw.DrawRect(MakeRect(0, 0, Draw.GetScreenWidth(), Draw.GetScreenHeight()), kBlack, 128, 0);
+    GameScreen(Engine).DrawDimmed();
     Draw.DrawFreeText(Title, 240, 80, 255, "Times New Roman", 30, kWhite, false, false, 0);
     for (int i = 0; i < kSlotsPerPage; ++i) {
         m_SlotButtons[i].Draw();

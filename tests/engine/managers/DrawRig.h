@@ -10,6 +10,7 @@
 #include "foundation/DrawTask.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/TaskManager.h"
+#include "scenes/GameScreen.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ModelSoundManager.h"
 #include "support/RecordingDrawManager.h"
@@ -80,18 +81,10 @@ struct DrawRig {
 
     std::vector<nsTovrelLib::nsTaskManager::DrawTask>& List() { return Tasks.GetTaskList(); }
 
-    // One frame's drawing as a scene does it, with the window shown.
+    // One frame's drawing as a scene does it, with the window shown and the
+    // list as it stands.
     void DrawFrame() {
-        Draw.Clear();
-        Draw.BeginDraw();
-        Draw.DrawTaskList();
-        if (Draw.IsTextWindowShow() || Draw.IsTextWindowForceShow()) {
-            Draw.DrawTextWindow();
-            Draw.DrawName();
-            Draw.DrawText();
-            Draw.DrawTextCursor();
-        }
-        Draw.DrawSelectWindow();
+        nsTovrelLib::nsScene::GameScreen(Draw, Tasks).Draw(false);
         Draw.Present();
     }
 
