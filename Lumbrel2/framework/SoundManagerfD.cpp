@@ -2,7 +2,7 @@
 
 #include "DX9TTrace.h"
 #include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 #include "managers/VolumeToAttenuation.h"
 #include "sound/COggReader.h"
 #include "sound/CSoundSE.h"

@@ -1,7 +1,7 @@
 #include "graphics/CDraw2DCache.h"
 
 #include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 #include "graphics/CDraw2D.h"
 #include "graphics/CDraw2DReader.h"
 

@@ -1,6 +1,6 @@
 #include "TraceLog.h"
 #include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
 

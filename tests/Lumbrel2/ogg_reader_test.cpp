@@ -1,6 +1,6 @@
 #include "TraceLog.h"
 #include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 #include "sound/COggReader.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "TraceLog.h"
 #include "files/CFileReader.h"
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 #include "sound/CWavReader.h"
 #include "sound/MakeSoundReader.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "framework/CFilePackReader.h"
+#include "files/CFilePackReader.h"
 
 #include "DX9TTrace.h"
 #include "foundation/Reporting.h"

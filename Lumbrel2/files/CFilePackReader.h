@@ -3,7 +3,7 @@
 // first byte.
 #pragma once
 #include "files/CFileReader.h"
-#include "framework/FilePackDirectory.h"
+#include "files/FilePackDirectory.h"
 
 #include <string>
 
