@@ -30,3 +30,5 @@ add_test(NAME lumbrel2_xvfb_window_loss
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_window_loss.sh $<TARGET_FILE:Lumbrel2>
           $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel2 3)
 set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+# The layer test reads the player's sources.
+target_compile_definitions(lumbrel2_tests PRIVATE TOVREL_LUMBREL2_DIR="${PROJECT_SOURCE_DIR}/Lumbrel2")
