@@ -14,6 +14,7 @@
 #include "support/FakeNovelEngine.h"
 #include "support/RecordingDrawManager.h"
 #include "support/ReportRecorder.h"
+#include "support/VirtualSlot.h"
 
 using namespace nsTovrelLib;
 using nsTovrelLib::nsDrawManager::BaseDrawManager;
@@ -89,55 +90,101 @@ void ChangeEverything(BaseDrawManager& M) {
     M.SetClearColor(RGB(70, 60, 50));
 }
 
-// The vtable index of an operation of IDrawManager (Itanium ABI: a pointer
-// to a virtual member holds its byte offset in the table plus one).
-template <class F>
-size_t SlotOf(F Member) {
-    static_assert(sizeof(F) == 2 * sizeof(uintptr_t));
-    uintptr_t Raw[2];
-    std::memcpy(Raw, &Member, sizeof Raw);
-    return (Raw[0] - 1) / sizeof(void*);
-}
-
 }  // namespace
+
+#if defined(TOVREL_VIRTUAL_SLOTS)
+using tovrel_test::ExpectInOrder;
+using tovrel_test::VirtualSlot;
 
 TEST(DrawManagerInterface, OperationsKeepTheirSlots) {
     using I = IDrawManager;
     using Cursor = void (I::*)(const char*, int, int, BYTE, RECT, bool);
-    const size_t Slots[] = {
-        SlotOf(&I::UnloadAllGraphic), SlotOf(&I::LoadGraphic), SlotOf(&I::UnloadGraphic),
-        SlotOf(&I::GetScreenWidth), SlotOf(&I::GetScreenHeight), SlotOf(&I::IsFullScreen),
-        SlotOf(&I::SetFullScreen), SlotOf(&I::GetTextSpeed), SlotOf(&I::SetTextSpeed),
-        SlotOf(&I::GetDefaultTextSpeed), SlotOf(&I::SetDefaultTextSpeed), SlotOf(&I::IsTextWindowShow),
-        SlotOf(&I::SetTextWindowShow), SlotOf(&I::IsTextWindowForceShow), SlotOf(&I::SetTextWindowForceShow),
-        SlotOf(static_cast<void (I::*)(RECT, COLORREF, BYTE, unsigned, COLORREF)>(&I::SetTextWindow)),
-        SlotOf(static_cast<void (I::*)(const char*, int, int, BYTE, RECT)>(&I::SetTextWindow)),
-        SlotOf(&I::GetRubyFont), SlotOf(&I::SetRubyFont), SlotOf(&I::GetRubyFontSize), SlotOf(&I::SetRubyFontSize),
-        SlotOf(&I::GetTextPosition), SlotOf(&I::SetTextPosition), SlotOf(&I::GetTextWidth),
-        SlotOf(&I::SetTextWidth), SlotOf(&I::GetTextHeight), SlotOf(&I::SetTextHeight), SlotOf(&I::GetTextColor),
-        SlotOf(&I::SetTextColor), SlotOf(&I::GetTextFont), SlotOf(&I::SetTextFont), SlotOf(&I::GetTextFontSize),
-        SlotOf(&I::SetTextFontSize), SlotOf(&I::GetNamePosition), SlotOf(&I::SetNamePosition),
-        SlotOf(&I::GetNameWidth), SlotOf(&I::SetNameWidth), SlotOf(&I::GetNameHeight), SlotOf(&I::SetNameHeight),
-        SlotOf(&I::GetNameColor), SlotOf(&I::SetNameColor), SlotOf(&I::GetNameFont), SlotOf(&I::SetNameFont),
-        SlotOf(&I::GetNameFontSize), SlotOf(&I::SetNameFontSize), SlotOf(&I::GetText), SlotOf(&I::SetText),
-        SlotOf(&I::GetName), SlotOf(&I::SetName), SlotOf(&I::SetTextCursorMode), SlotOf(&I::SetTextCursorShow),
-        SlotOf(Cursor(&I::SetTextCursorNone)), SlotOf(Cursor(&I::SetTextCursorClick)),
-        SlotOf(Cursor(&I::SetTextCursorGoNext)), SlotOf(Cursor(&I::SetTextCursorBackLog)),
-        SlotOf(&I::GetSelectFontSize), SlotOf(&I::SetSelectFontSize), SlotOf(&I::GetSelectFont),
-        SlotOf(&I::SetSelectFont), SlotOf(&I::GetSelectWidth), SlotOf(&I::SetSelectWidth),
-        SlotOf(&I::GetSelectHeight), SlotOf(&I::SetSelectHeight), SlotOf(&I::SetSelectTextColor),
-        SlotOf(&I::SetSelectTextColorOnCursor), SlotOf(&I::SetSelectTextColorOnHold),
-        SlotOf(&I::SetSelectBottomMargin), SlotOf(&I::SetSelectOnClickSE), SlotOf(&I::SetSelectOnCursorSE),
-        SlotOf(static_cast<void (I::*)(unsigned, COLORREF, COLORREF, COLORREF, BYTE, unsigned, COLORREF, COLORREF,
-                                       COLORREF)>(&I::SetSelectWindow)),
-        SlotOf(static_cast<void (I::*)(const char*, BYTE, RECT, RECT, RECT)>(&I::SetSelectWindow)),
-        SlotOf(&I::CheckSelect), SlotOf(&I::SetSelect), SlotOf(&I::ClearSelect), SlotOf(&I::GetBackColor),
-        SlotOf(&I::SetBackColor), SlotOf(&I::IsSelectSEUsed), SlotOf(&I::IsGraphicUsed),
+    const std::vector<long> Slots = {
+        VirtualSlot(&I::UnloadAllGraphic),
+        VirtualSlot(&I::LoadGraphic),
+        VirtualSlot(&I::UnloadGraphic),
+        VirtualSlot(&I::GetScreenWidth),
+        VirtualSlot(&I::GetScreenHeight),
+        VirtualSlot(&I::IsFullScreen),
+        VirtualSlot(&I::SetFullScreen),
+        VirtualSlot(&I::GetTextSpeed),
+        VirtualSlot(&I::SetTextSpeed),
+        VirtualSlot(&I::GetDefaultTextSpeed),
+        VirtualSlot(&I::SetDefaultTextSpeed),
+        VirtualSlot(&I::IsTextWindowShow),
+        VirtualSlot(&I::SetTextWindowShow),
+        VirtualSlot(&I::IsTextWindowForceShow),
+        VirtualSlot(&I::SetTextWindowForceShow),
+        VirtualSlot(static_cast<void (I::*)(RECT, COLORREF, BYTE, unsigned, COLORREF)>(&I::SetTextWindow)),
+        VirtualSlot(static_cast<void (I::*)(const char*, int, int, BYTE, RECT)>(&I::SetTextWindow)),
+        VirtualSlot(&I::GetRubyFont),
+        VirtualSlot(&I::SetRubyFont),
+        VirtualSlot(&I::GetRubyFontSize),
+        VirtualSlot(&I::SetRubyFontSize),
+        VirtualSlot(&I::GetTextPosition),
+        VirtualSlot(&I::SetTextPosition),
+        VirtualSlot(&I::GetTextWidth),
+        VirtualSlot(&I::SetTextWidth),
+        VirtualSlot(&I::GetTextHeight),
+        VirtualSlot(&I::SetTextHeight),
+        VirtualSlot(&I::GetTextColor),
+        VirtualSlot(&I::SetTextColor),
+        VirtualSlot(&I::GetTextFont),
+        VirtualSlot(&I::SetTextFont),
+        VirtualSlot(&I::GetTextFontSize),
+        VirtualSlot(&I::SetTextFontSize),
+        VirtualSlot(&I::GetNamePosition),
+        VirtualSlot(&I::SetNamePosition),
+        VirtualSlot(&I::GetNameWidth),
+        VirtualSlot(&I::SetNameWidth),
+        VirtualSlot(&I::GetNameHeight),
+        VirtualSlot(&I::SetNameHeight),
+        VirtualSlot(&I::GetNameColor),
+        VirtualSlot(&I::SetNameColor),
+        VirtualSlot(&I::GetNameFont),
+        VirtualSlot(&I::SetNameFont),
+        VirtualSlot(&I::GetNameFontSize),
+        VirtualSlot(&I::SetNameFontSize),
+        VirtualSlot(&I::GetText),
+        VirtualSlot(&I::SetText),
+        VirtualSlot(&I::GetName),
+        VirtualSlot(&I::SetName),
+        VirtualSlot(&I::SetTextCursorMode),
+        VirtualSlot(&I::SetTextCursorShow),
+        VirtualSlot(Cursor(&I::SetTextCursorNone)),
+        VirtualSlot(Cursor(&I::SetTextCursorClick)),
+        VirtualSlot(Cursor(&I::SetTextCursorGoNext)),
+        VirtualSlot(Cursor(&I::SetTextCursorBackLog)),
+        VirtualSlot(&I::GetSelectFontSize),
+        VirtualSlot(&I::SetSelectFontSize),
+        VirtualSlot(&I::GetSelectFont),
+        VirtualSlot(&I::SetSelectFont),
+        VirtualSlot(&I::GetSelectWidth),
+        VirtualSlot(&I::SetSelectWidth),
+        VirtualSlot(&I::GetSelectHeight),
+        VirtualSlot(&I::SetSelectHeight),
+        VirtualSlot(&I::SetSelectTextColor),
+        VirtualSlot(&I::SetSelectTextColorOnCursor),
+        VirtualSlot(&I::SetSelectTextColorOnHold),
+        VirtualSlot(&I::SetSelectBottomMargin),
+        VirtualSlot(&I::SetSelectOnClickSE),
+        VirtualSlot(&I::SetSelectOnCursorSE),
+        VirtualSlot(static_cast<void (I::*)(unsigned, COLORREF, COLORREF, COLORREF, BYTE, unsigned, COLORREF, COLORREF,
+                                            COLORREF)>(&I::SetSelectWindow)),
+        VirtualSlot(static_cast<void (I::*)(const char*, BYTE, RECT, RECT, RECT)>(&I::SetSelectWindow)),
+        VirtualSlot(&I::CheckSelect),
+        VirtualSlot(&I::SetSelect),
+        VirtualSlot(&I::ClearSelect),
+        VirtualSlot(&I::GetBackColor),
+        VirtualSlot(&I::SetBackColor),
+        VirtualSlot(&I::IsSelectSEUsed),
+        VirtualSlot(&I::IsGraphicUsed),
     };
-    ASSERT_EQ(std::size(Slots), 78u);
-    for (size_t i = 0; i < std::size(Slots); ++i) EXPECT_EQ(Slots[i], i) << "operation number " << i;
+    ASSERT_EQ(Slots.size(), 78u);
+    ExpectInOrder(Slots, 0);
     EXPECT_EQ(sizeof(IDrawManager), sizeof(void*));  // no data
 }
+#endif
 
 TEST(DrawManagerSettings, ConstructionAndDestructionCallNoPrimitive) {
     // A primitive reached from the base constructor or destructor would

@@ -7,6 +7,7 @@
 
 #include "managers/BaseInputManager.h"
 #include "support/ScriptedInputManager.h"
+#include "support/VirtualSlot.h"
 
 namespace {
 
@@ -15,50 +16,42 @@ using nsTovrelLib::IInputManager;
 using tovrel_test::MouseSnapshot;
 using tovrel_test::ScriptedInputManager;
 
-// The vtable slot a pointer to a virtual member designates (Itanium C++ ABI:
-// the pointer holds 1 + the byte offset of the slot).
-template <class Member>
-std::ptrdiff_t SlotOf(Member Pointer) {
-    struct Representation {
-        std::uintptr_t Ptr;
-        std::ptrdiff_t Adjust;
-    } Rep;
-    static_assert(sizeof(Pointer) == sizeof(Rep));
-    std::memcpy(&Rep, &Pointer, sizeof(Rep));
-    return static_cast<std::ptrdiff_t>((Rep.Ptr - 1) / sizeof(void*));
-}
+#if defined(TOVREL_VIRTUAL_SLOTS)
+using tovrel_test::ExpectInOrder;
+using tovrel_test::VirtualSlot;
 
 TEST(InputManager, PlugInsFindEveryOperationAtItsSlot) {
-    const std::vector<std::ptrdiff_t> Slots = {
-        SlotOf(&IInputManager::IsLButtonHold),   SlotOf(&IInputManager::IsLButtonPush),
-        SlotOf(&IInputManager::IsLButtonRelease), SlotOf(&IInputManager::IsMButtonHold),
-        SlotOf(&IInputManager::IsMButtonPush),   SlotOf(&IInputManager::IsMButtonRelease),
-        SlotOf(&IInputManager::IsRButtonHold),   SlotOf(&IInputManager::IsRButtonPush),
-        SlotOf(&IInputManager::IsRButtonRelease), SlotOf(&IInputManager::GetMousePos),
-        SlotOf(&IInputManager::GetMouseWheel),   SlotOf(&IInputManager::IsBackLog),
-        SlotOf(&IInputManager::IsConfig),        SlotOf(&IInputManager::IsMenu),
-        SlotOf(&IInputManager::IsSave),          SlotOf(&IInputManager::IsLoad),
-        SlotOf(&IInputManager::IsStop),          SlotOf(&IInputManager::IsExit),
-        SlotOf(&IInputManager::IsReturnBackLog), SlotOf(&IInputManager::IsReturnConfig),
-        SlotOf(&IInputManager::IsReturnMenu),    SlotOf(&IInputManager::IsReturnSave),
-        SlotOf(&IInputManager::IsReturnLoad),    SlotOf(&IInputManager::IsAutoOn),
-        SlotOf(&IInputManager::IsAutoOff),       SlotOf(&IInputManager::IsSkipOn),
-        SlotOf(&IInputManager::IsSkipOff),       SlotOf(&IInputManager::IsClickText),
-        SlotOf(&IInputManager::IsHideWindow),    SlotOf(&IInputManager::IsScrollUp),
-        SlotOf(&IInputManager::IsScrollDown),    SlotOf(&IInputManager::IsHoldSelect),
-        SlotOf(&IInputManager::IsPushSelect),    SlotOf(&IInputManager::IsClickSelect),
-        SlotOf(&IInputManager::IsHoldButton),    SlotOf(&IInputManager::IsPushButton),
-        SlotOf(&IInputManager::IsClickButton),   SlotOf(&IInputManager::IsHoldUI),
-        SlotOf(&IInputManager::IsPushUI),        SlotOf(&IInputManager::IsClickUI),
-        SlotOf(&IInputManager::CountDownWait),   SlotOf(&IInputManager::IsWait),
-        SlotOf(&IInputManager::SetWait),
+    const std::vector<long> Slots = {
+        VirtualSlot(&IInputManager::IsLButtonHold),   VirtualSlot(&IInputManager::IsLButtonPush),
+        VirtualSlot(&IInputManager::IsLButtonRelease), VirtualSlot(&IInputManager::IsMButtonHold),
+        VirtualSlot(&IInputManager::IsMButtonPush),   VirtualSlot(&IInputManager::IsMButtonRelease),
+        VirtualSlot(&IInputManager::IsRButtonHold),   VirtualSlot(&IInputManager::IsRButtonPush),
+        VirtualSlot(&IInputManager::IsRButtonRelease), VirtualSlot(&IInputManager::GetMousePos),
+        VirtualSlot(&IInputManager::GetMouseWheel),   VirtualSlot(&IInputManager::IsBackLog),
+        VirtualSlot(&IInputManager::IsConfig),        VirtualSlot(&IInputManager::IsMenu),
+        VirtualSlot(&IInputManager::IsSave),          VirtualSlot(&IInputManager::IsLoad),
+        VirtualSlot(&IInputManager::IsStop),          VirtualSlot(&IInputManager::IsExit),
+        VirtualSlot(&IInputManager::IsReturnBackLog), VirtualSlot(&IInputManager::IsReturnConfig),
+        VirtualSlot(&IInputManager::IsReturnMenu),    VirtualSlot(&IInputManager::IsReturnSave),
+        VirtualSlot(&IInputManager::IsReturnLoad),    VirtualSlot(&IInputManager::IsAutoOn),
+        VirtualSlot(&IInputManager::IsAutoOff),       VirtualSlot(&IInputManager::IsSkipOn),
+        VirtualSlot(&IInputManager::IsSkipOff),       VirtualSlot(&IInputManager::IsClickText),
+        VirtualSlot(&IInputManager::IsHideWindow),    VirtualSlot(&IInputManager::IsScrollUp),
+        VirtualSlot(&IInputManager::IsScrollDown),    VirtualSlot(&IInputManager::IsHoldSelect),
+        VirtualSlot(&IInputManager::IsPushSelect),    VirtualSlot(&IInputManager::IsClickSelect),
+        VirtualSlot(&IInputManager::IsHoldButton),    VirtualSlot(&IInputManager::IsPushButton),
+        VirtualSlot(&IInputManager::IsClickButton),   VirtualSlot(&IInputManager::IsHoldUI),
+        VirtualSlot(&IInputManager::IsPushUI),        VirtualSlot(&IInputManager::IsClickUI),
+        VirtualSlot(&IInputManager::CountDownWait),   VirtualSlot(&IInputManager::IsWait),
+        VirtualSlot(&IInputManager::SetWait),
     };
-    for (std::size_t i = 0; i < Slots.size(); ++i) EXPECT_EQ(Slots[i], static_cast<std::ptrdiff_t>(i));
+    ExpectInOrder(Slots, 0);
     EXPECT_EQ(Slots.size(), 43u);
     // The interface has no destructor slot: the first slot the base adds
     // follows the last question directly.
     EXPECT_EQ(sizeof(IInputManager), sizeof(void*));
 }
+#endif
 
 // What a question answers, read off the last two snapshots.
 enum class Signal { Never, LHold, LPush, LRelease, MPush, RPush, WheelAway, WheelTowards };

@@ -14,6 +14,7 @@
 
 #include "foundation/BaseIOStream.h"
 #include "managers/TextManager.h"
+#include "support/VirtualSlot.h"
 
 namespace {
 
@@ -25,33 +26,27 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<unsigned char>;
 
-template <class Member>
-std::ptrdiff_t SlotOf(Member Pointer) {
-    struct Representation {
-        std::uintptr_t Ptr;
-        std::ptrdiff_t Adjust;
-    } Rep;
-    static_assert(sizeof(Pointer) == sizeof(Rep));
-    std::memcpy(&Rep, &Pointer, sizeof(Rep));
-    return static_cast<std::ptrdiff_t>((Rep.Ptr - 1) / sizeof(void*));
-}
+#if defined(TOVREL_VIRTUAL_SLOTS)
+using tovrel_test::ExpectInOrder;
+using tovrel_test::VirtualSlot;
 
 TEST(TextManager, PlugInsFindEveryOperationAtItsSlot) {
-    const std::vector<std::ptrdiff_t> Slots = {
-        SlotOf(&ITextManager::GetSkipMode),      SlotOf(&ITextManager::SetSkipMode),
-        SlotOf(&ITextManager::GetForceSkip),     SlotOf(&ITextManager::SetForceSkip),
-        SlotOf(&ITextManager::GetAutoMode),      SlotOf(&ITextManager::SetAutoMode),
-        SlotOf(&ITextManager::GetAutoSpeed),     SlotOf(&ITextManager::SetAutoSpeed),
-        SlotOf(&ITextManager::GetMaxRecord),     SlotOf(&ITextManager::SetMaxRecord),
-        SlotOf(&ITextManager::AddKidoku),        SlotOf(&ITextManager::IsKidoku),
-        SlotOf(&ITextManager::MoveRecordCursor), SlotOf(&ITextManager::GetRecordCursor),
-        SlotOf(&ITextManager::SetRecordCursor),  SlotOf(&ITextManager::ClearRecord),
-        SlotOf(&ITextManager::IsEmptyRecord),    SlotOf(&ITextManager::GetRecordData),
-        SlotOf(&ITextManager::AddRecord),
+    const std::vector<long> Slots = {
+        VirtualSlot(&ITextManager::GetSkipMode),      VirtualSlot(&ITextManager::SetSkipMode),
+        VirtualSlot(&ITextManager::GetForceSkip),     VirtualSlot(&ITextManager::SetForceSkip),
+        VirtualSlot(&ITextManager::GetAutoMode),      VirtualSlot(&ITextManager::SetAutoMode),
+        VirtualSlot(&ITextManager::GetAutoSpeed),     VirtualSlot(&ITextManager::SetAutoSpeed),
+        VirtualSlot(&ITextManager::GetMaxRecord),     VirtualSlot(&ITextManager::SetMaxRecord),
+        VirtualSlot(&ITextManager::AddKidoku),        VirtualSlot(&ITextManager::IsKidoku),
+        VirtualSlot(&ITextManager::MoveRecordCursor), VirtualSlot(&ITextManager::GetRecordCursor),
+        VirtualSlot(&ITextManager::SetRecordCursor),  VirtualSlot(&ITextManager::ClearRecord),
+        VirtualSlot(&ITextManager::IsEmptyRecord),    VirtualSlot(&ITextManager::GetRecordData),
+        VirtualSlot(&ITextManager::AddRecord),
     };
-    for (std::size_t i = 0; i < Slots.size(); ++i) EXPECT_EQ(Slots[i], static_cast<std::ptrdiff_t>(i));
+    ExpectInOrder(Slots, 0);
     EXPECT_EQ(Slots.size(), 19u);
 }
+#endif
 
 // A record told apart from the others by its texts.
 Record MakeRecord(const std::string& Text, const std::string& Name = "", std::vector<std::string> Strings = {}) {
