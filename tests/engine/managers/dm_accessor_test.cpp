@@ -15,6 +15,7 @@
 #include "support/FakeNovelEngine.h"
 #include "support/FatalReport.h"
 #include "support/RecordingDrawManager.h"
+#include "support/VirtualSlot.h"
 
 using namespace nsTovrelLib::nsDrawManager;
 using nsTovrelLib::TextTokenSection;
@@ -25,14 +26,6 @@ using tovrel_test::PrintBoxesWithOwner;
 using tovrel_test::RecordingDrawManager;
 
 namespace {
-
-template <class Pointer>
-long SlotOf(Pointer Member) {
-    static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t Raw[2];
-    std::memcpy(Raw, &Member, sizeof Raw);
-    return (Raw[0] - 1) / static_cast<long>(sizeof(void*));
-}
 
 class DrawAccessor : public testing::Test {
 protected:
@@ -52,29 +45,32 @@ protected:
 
 using DrawAccessorDeathTest = DrawAccessor;
 
-#if defined(__x86_64__)
+#if defined(TOVREL_VIRTUAL_SLOTS)
+using tovrel_test::ExpectInOrder;
+using tovrel_test::VirtualSlot;
+
 TEST(DrawAccessorLayout, OperationsSitInTheirSlotsWithoutADestructor) {
     using I = IDMAccessor;
     using Blit = void (I::*)(const char*, int, int, BYTE, RECT, float, float, float);
     const std::vector<long> Slots = {
-        SlotOf(&I::Clear),
-        SlotOf(&I::ResetClearColor),
-        SlotOf(&I::GetClearColor),
-        SlotOf(&I::SetClearColor),
-        SlotOf(static_cast<Blit>(&I::Blt)),
-        SlotOf(static_cast<Blit>(&I::AddBlt)),
-        SlotOf(static_cast<Blit>(&I::SubBlt)),
-        SlotOf(static_cast<Blit>(&I::BltNoColorKey)),
-        SlotOf(static_cast<Blit>(&I::AddBltNoColorKey)),
-        SlotOf(static_cast<Blit>(&I::SubBltNoColorKey)),
-        SlotOf(static_cast<void (I::*)(const char*, int, int, BYTE, const char*, int, COLORREF, bool, bool, float)>(
-            &I::DrawFreeText)),
-        SlotOf(static_cast<void (I::*)(const TextTokenSection&, int, int, BYTE, COLORREF)>(&I::DrawFreeText)),
-        SlotOf(static_cast<void (I::*)(const TextTokenSection&, int, int, BYTE)>(&I::DrawFreeText)),
-        SlotOf(&I::DrawRect),
-        SlotOf(&I::DrawBox),
+        VirtualSlot(&I::Clear),
+        VirtualSlot(&I::ResetClearColor),
+        VirtualSlot(&I::GetClearColor),
+        VirtualSlot(&I::SetClearColor),
+        VirtualSlot(static_cast<Blit>(&I::Blt)),
+        VirtualSlot(static_cast<Blit>(&I::AddBlt)),
+        VirtualSlot(static_cast<Blit>(&I::SubBlt)),
+        VirtualSlot(static_cast<Blit>(&I::BltNoColorKey)),
+        VirtualSlot(static_cast<Blit>(&I::AddBltNoColorKey)),
+        VirtualSlot(static_cast<Blit>(&I::SubBltNoColorKey)),
+        VirtualSlot(static_cast<void (I::*)(const char*, int, int, BYTE, const char*, int, COLORREF, bool, bool,
+                                            float)>(&I::DrawFreeText)),
+        VirtualSlot(static_cast<void (I::*)(const TextTokenSection&, int, int, BYTE, COLORREF)>(&I::DrawFreeText)),
+        VirtualSlot(static_cast<void (I::*)(const TextTokenSection&, int, int, BYTE)>(&I::DrawFreeText)),
+        VirtualSlot(&I::DrawRect),
+        VirtualSlot(&I::DrawBox),
     };
-    for (long i = 0; i < long(Slots.size()); ++i) EXPECT_EQ(Slots[i], i);
+    ExpectInOrder(Slots, 0);
     EXPECT_FALSE(std::has_virtual_destructor_v<I>);
     EXPECT_EQ(sizeof(DMAccessor), 2 * sizeof(void*));  // the table and the engine
 }

@@ -16,6 +16,7 @@
 #include "managers/ITMAccessor.h"
 #include "managers/ITaskManager.h"
 #include "support/ReportRecorder.h"
+#include "support/VirtualSlot.h"
 #include "win32/CodePage.h"
 #include "win32/MessageBox.h"
 
@@ -42,38 +43,28 @@ TextTokenSection OneWord(const char* Word) {
     return Section;
 }
 
-#if defined(__x86_64__)
-// The slot of a virtual member function: in the Itanium C++ ABI on x86-64 a
-// pointer to one holds 1 + the slot's byte offset in the table.
-template <class Pointer>
-long SlotOf(Pointer Member) {
-    static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t Raw[2];
-    std::memcpy(Raw, &Member, sizeof Raw);
-    return (Raw[0] - 1) / static_cast<long>(sizeof(void*));
-}
-#endif
-
 }  // namespace
 
-#if defined(__x86_64__)
+#if defined(TOVREL_VIRTUAL_SLOTS)
+using tovrel_test::VirtualSlot;
+
 TEST(TaskManagerInterface, OperationsSitInTheirSlots) {
     using I = ITaskManager;
     const long Slots[] = {
-        SlotOf(&I::SetZMax),           SlotOf(&I::SetZMin),           SlotOf(&I::SetBGZ),
-        SlotOf(&I::SetChZ1),           SlotOf(&I::SetChZ2),           SlotOf(&I::SetChZ3),
-        SlotOf(&I::SetBG),             SlotOf(&I::SetLCh),            SlotOf(&I::SetCCh),
-        SlotOf(&I::SetRCh),            SlotOf(&I::SetChPriority),     SlotOf(&I::SetChMargin),
-        SlotOf(&I::AddSprite),         SlotOf(&I::SpriteExists),      SlotOf(&I::SetAllSpritesShow),
-        SlotOf(&I::SetSpriteShow),     SlotOf(&I::SetSpriteDrawTask), SlotOf(&I::SetSpritePosition),
-        SlotOf(&I::MoveSprite),        SlotOf(&I::SetSpriteGraphic),  SlotOf(&I::SetSpriteText),
-        SlotOf(&I::AddButton),         SlotOf(&I::ButtonExists),      SlotOf(&I::SetAllButtonsShow),
-        SlotOf(&I::SetButtonShow),     SlotOf(&I::SetAllButtonsEnable), SlotOf(&I::SetButtonEnable),
-        SlotOf(&I::SetButtonDrawTask), SlotOf(&I::SetButtonPosition), SlotOf(&I::MoveButton),
-        SlotOf(&I::SetButtonGraphic),  SlotOf(&I::SetButtonClickRect), SlotOf(&I::SetButtonDestLabel),
-        SlotOf(&I::SetButtonSE),       SlotOf(&I::GetUpdateType),     SlotOf(&I::SetUpdateData),
-        SlotOf(&I::GetEffectType),     SlotOf(&I::SetEffectData),     SlotOf(&I::IsSEUsed),
-        SlotOf(&I::IsGraphicUsed),
+        VirtualSlot(&I::SetZMax),           VirtualSlot(&I::SetZMin),           VirtualSlot(&I::SetBGZ),
+        VirtualSlot(&I::SetChZ1),           VirtualSlot(&I::SetChZ2),           VirtualSlot(&I::SetChZ3),
+        VirtualSlot(&I::SetBG),             VirtualSlot(&I::SetLCh),            VirtualSlot(&I::SetCCh),
+        VirtualSlot(&I::SetRCh),            VirtualSlot(&I::SetChPriority),     VirtualSlot(&I::SetChMargin),
+        VirtualSlot(&I::AddSprite),         VirtualSlot(&I::SpriteExists),      VirtualSlot(&I::SetAllSpritesShow),
+        VirtualSlot(&I::SetSpriteShow),     VirtualSlot(&I::SetSpriteDrawTask), VirtualSlot(&I::SetSpritePosition),
+        VirtualSlot(&I::MoveSprite),        VirtualSlot(&I::SetSpriteGraphic),  VirtualSlot(&I::SetSpriteText),
+        VirtualSlot(&I::AddButton),         VirtualSlot(&I::ButtonExists),      VirtualSlot(&I::SetAllButtonsShow),
+        VirtualSlot(&I::SetButtonShow),     VirtualSlot(&I::SetAllButtonsEnable), VirtualSlot(&I::SetButtonEnable),
+        VirtualSlot(&I::SetButtonDrawTask), VirtualSlot(&I::SetButtonPosition), VirtualSlot(&I::MoveButton),
+        VirtualSlot(&I::SetButtonGraphic),  VirtualSlot(&I::SetButtonClickRect), VirtualSlot(&I::SetButtonDestLabel),
+        VirtualSlot(&I::SetButtonSE),       VirtualSlot(&I::GetUpdateType),     VirtualSlot(&I::SetUpdateData),
+        VirtualSlot(&I::GetEffectType),     VirtualSlot(&I::SetEffectData),     VirtualSlot(&I::IsSEUsed),
+        VirtualSlot(&I::IsGraphicUsed),
     };
     static_assert(std::size(Slots) == 40);
     for (long Slot = 0; Slot < 40; ++Slot) EXPECT_EQ(Slots[Slot], Slot);
