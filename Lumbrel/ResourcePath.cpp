@@ -60,32 +60,17 @@ void ResourcePath::Parse(const std::string& Name, const std::string& BaseFolder,
         }
     }
 
-    // The rest, split at single-byte separators; empty levels are dropped.
-    std::string Current;
-    bool EndsWithSeparator = false;
-    auto Flush = [&] {
-        if (Current.empty()) return;
+    // The rest by the file-name rule, in the reading that names what lies
+    // below the folder reached; empty levels are dropped.
+    const std::vector<FileNameReading> Readings = FileNameReadings(std::string_view(Name).substr(At));
+    const FileNameReading& Reading = Readings[PickFileNameReading(Native(), Readings)];
+    for (const std::string& Level : Reading.Levels) {
         Piece P;
-        P.Natives = NativeNamesOfLevel(Current);
-        P.Cp932 = std::move(Current);
+        P.Natives = NativeNamesOfLevel(Level);
+        P.Cp932 = Level;
         m_Pieces.push_back(std::move(P));
-        Current.clear();
-    };
-    for (size_t I = At; I < Name.size(); ++I) {
-        const unsigned char C = Name[I];
-        EndsWithSeparator = false;
-        if (IsCp932LeadByte(C) && I + 1 < Name.size()) {
-            Current += Name[I];
-            Current += Name[++I];
-        } else if (C == '\\' || C == '/') {
-            Flush();
-            EndsWithSeparator = true;
-        } else {
-            Current += char(C);
-        }
     }
-    Flush();
-    NamesFolder = At >= Name.size() || EndsWithSeparator;
+    NamesFolder = At >= Name.size() || Reading.EndsWithSeparator;
 }
 
 std::optional<std::string> ResourcePath::Find(size_t Count, const std::string& Suffix) const {

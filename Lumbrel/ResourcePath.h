@@ -1,8 +1,9 @@
 // A requested resource name resolved against the base folder. The base is
 // native (UTF-8) and the request is code page 932, so the two are never
-// scanned as one string: each folder level keeps the native names it may
-// stand for, for the disk (found by the rule of win32/NativeFileName.h), and
-// its code page 932 name, for the entry names of folder archives.
+// scanned as one string: the request is read and split by the rule of
+// win32/NativeFileName.h, and each folder level keeps the native names it
+// may stand for, for the disk (found by that rule), and its code page 932
+// name, for the entry names of folder archives.
 #pragma once
 #include <optional>
 #include <string>

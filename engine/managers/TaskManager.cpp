@@ -35,15 +35,17 @@ bool PatternsRunnable(const UpdateData& Update, const EffectData& Effect) {
     return UpdateRuns && EffectRuns;
 }
 
-// Position setters and moves stop the program at a depth outside the
-// bounds. Every depth a game puts a picture at passed them, so a record
-// whose bounds leave out one of its own depths (or hold none at all) is
-// damaged, and its next placed picture would stop the program.
-bool DepthsWithinBounds(const TaskManager& M) {
+// A move stops the program when a picture's depth plus the step leaves the
+// bounds, so a sprite or button already outside them stops it at its next
+// move, even by no depth at all; and bounds that hold no depth stop it at
+// the next placement or move, whatever its depth. Nothing checks the
+// background's or the characters' depths, nor where bounds that hold some
+// depth lie (a placement checks only the depth it is given): the setters of
+// the bounds test nothing, and a record with such depths loads as written.
+bool DepthsPlaceable(const TaskManager& M) {
+    if (M.m_ZMin > M.m_ZMax) return false;
     const auto Within = [&M](int32_t Z) { return M.m_ZMin <= Z && Z <= M.m_ZMax; };
     const auto BothPages = [&Within](const Sprite& Item) { return Within(Item[0].Z) && Within(Item[1].Z); };
-    for (int32_t Z : {M.m_BGZ, M.m_ChZ1, M.m_ChZ2, M.m_ChZ3})
-        if (!Within(Z)) return false;
     for (const auto& [Name, Item] : M.m_Sprites)
         if (!BothPages(Item)) return false;
     for (const auto& [Name, Item] : M.m_Buttons)
@@ -455,9 +457,9 @@ bool TaskManager::Load(IIOStream* Stream) {
     Stream->ReadEffectData(Fresh.m_EffectData);
 
     // The page and the priorities index arrays and tables; what is drawn,
-    // run and placed must not stop the program at the next frame.
+    // run, placed and moved must not stop the program at the next frame.
     if (Stream->ReadFailed() || !Drawable || !PatternsRunnable(Fresh.m_UpdateData, Fresh.m_EffectData) ||
-        !DepthsWithinBounds(Fresh) || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
+        !DepthsPlaceable(Fresh) || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
         return false;
 
     Init();

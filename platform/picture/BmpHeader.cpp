@@ -10,22 +10,19 @@ constexpr size_t kFileHeaderSize = 14;
 uint64_t RowBytes(int64_t Width, uint32_t Bits) { return ((uint64_t(Width) * Bits + 31) / 32) * 4; }
 
 // Walks the run codes of an RLE8 or RLE4 bitmap from Data[Pos]: they must
-// stay within the data, end with the end-of-bitmap code, and by their line
-// ends reach the last of Height rows. A move describes none of the rows it
-// passes over (two bytes could pass 255 of them): a picture that its codes
-// leave mostly undescribed is not decoded at its declared size.
-bool RunsCoverRows(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8, int64_t Height) {
-    int64_t Row = 0;
+// stay within the data and end with the end-of-bitmap code. Moves, line ends
+// and an early end may leave pixels undescribed; the decoder leaves those at
+// colour 0 of the palette, which costs no more than the picture's size.
+bool RunsEndWithinData(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8) {
     while (Pos + 2 <= Size) {
         const uint8_t Count = Data[Pos], Code = Data[Pos + 1];
         Pos += 2;
         if (Count != 0) continue;  // a run of one colour
         switch (Code) {
             case 0:  // end of line
-                ++Row;
                 break;
             case 1:  // end of bitmap
-                return Row >= Height - 1;
+                return true;
             case 2:  // move right and up
                 if (Pos + 2 > Size) return false;
                 Pos += 2;
@@ -89,7 +86,7 @@ bool ReadBmpHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     Out.Width = Width;
     Out.Height = Rows;
     if (!PictureSizeFits(Width, Rows)) return true;
-    if (Compression == 1 || Compression == 2) return RunsCoverRows(Data, Size, OffBits, Compression == 1, Rows);
+    if (Compression == 1 || Compression == 2) return RunsEndWithinData(Data, Size, OffBits, Compression == 1);
     return RowBytes(Width, Bits) * uint64_t(Rows) <= Size - OffBits;
 }
 

@@ -87,33 +87,115 @@ bool IsUtf8(std::string_view Text, bool& BeyondAscii) {
     return true;
 }
 
-}  // namespace
-
-std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted, bool* EndsWithSeparator) {
-    // No byte of a UTF-8 character is a separator.
-    bool BeyondAscii = false;
-    const bool DoubleBytes = !(IsUtf8(Name, BeyondAscii) && BeyondAscii);
-    std::vector<std::string> Levels;
+// Name's levels, read as code page 932 when DoubleBytes, else as bytes in
+// which no separator belongs to a character.
+FileNameReading ReadLevels(std::string_view Name, bool DoubleBytes) {
+    FileNameReading Out;
     std::string Level;
-    bool Trailing = false;
     for (size_t I = 0; I < Name.size(); ++I) {
         const unsigned char Byte = Name[I];
-        Trailing = false;
+        Out.EndsWithSeparator = false;
         if (DoubleBytes && IsCp932LeadByte(Byte) && I + 1 < Name.size() && IsTrailByte(Name[I + 1])) {
             Level += Name[I];
             Level += Name[++I];
         } else if (IsSeparator(Byte)) {
-            if (!Level.empty()) Levels.push_back(std::move(Level));
+            if (!Level.empty()) Out.Levels.push_back(std::move(Level));
             Level.clear();
-            Trailing = true;
+            Out.EndsWithSeparator = true;
         } else {
             Level += char(Byte);
         }
     }
-    if (!Level.empty()) Levels.push_back(std::move(Level));
+    if (!Level.empty()) Out.Levels.push_back(std::move(Level));
+    return Out;
+}
+
+bool IsUtf8BeyondAscii(std::string_view Name) {
+    bool BeyondAscii = false;
+    return IsUtf8(Name, BeyondAscii) && BeyondAscii;
+}
+
+// Where a reading of a name leads below Start: the path to open, and how
+// many of its levels were found there.
+struct Resolution {
+    std::string Path;
+    size_t Found = 0;
+    bool Whole = false;
+};
+
+Resolution Resolve(const std::string& Start, const std::vector<std::string>& Levels) {
+    std::vector<std::vector<std::string>> Names;
+    Names.reserve(Levels.size());
+    for (const std::string& Level : Levels) Names.push_back(NativeNamesOfLevel(Level));
+
+    // Most names are on disk just as their first native names say.
+    Resolution Out{Start, 0, false};
+    for (size_t I = 0; I < Names.size(); ++I) Out.Path = InFolder(Out.Path, Names[I].front());
+    if (Names.empty() || EntryExists(Out.Path)) return {Out.Path, Levels.size(), true};
+
+    Out.Path = Start;
+    bool Missing = false;
+    for (size_t I = 0; I < Names.size(); ++I) {
+        const std::string& Level = Levels[I];
+        std::optional<std::string> Entry;
+        if (Level == "." || Level == "..")
+            Entry = Level;
+        else if (!Missing)
+            Entry = FindFolderEntry(Out.Path, Names[I]);
+        if (!Entry) {
+            Missing = true;
+            Entry = Names[I].front();
+        }
+        if (!Missing) ++Out.Found;
+        Out.Path = InFolder(Out.Path, *Entry);
+    }
+    Out.Whole = !Missing;
+    return Out;
+}
+
+// The first reading that is wholly there, else the first of those that get
+// furthest.
+size_t Pick(const std::vector<Resolution>& Resolved) {
+    size_t Best = 0;
+    for (size_t I = 0; I < Resolved.size(); ++I) {
+        if (Resolved[I].Whole) return I;
+        if (Resolved[I].Found > Resolved[Best].Found) Best = I;
+    }
+    return Best;
+}
+
+std::vector<Resolution> ResolveEach(const std::string& Start, const std::vector<FileNameReading>& Readings) {
+    std::vector<Resolution> Resolved;
+    for (const FileNameReading& Reading : Readings) {
+        Resolved.push_back(Resolve(Start, Reading.Levels));
+        if (Resolved.back().Whole) break;  // nothing after it is taken
+    }
+    return Resolved;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFileName(std::string_view Name, bool* Rooted, bool* EndsWithSeparator) {
+    // No byte of a UTF-8 character is a separator.
+    FileNameReading Read = ReadLevels(Name, !IsUtf8BeyondAscii(Name));
     if (Rooted) *Rooted = !Name.empty() && IsSeparator(Name[0]);
-    if (EndsWithSeparator) *EndsWithSeparator = Trailing;
-    return Levels;
+    if (EndsWithSeparator) *EndsWithSeparator = Read.EndsWithSeparator;
+    return std::move(Read.Levels);
+}
+
+std::vector<FileNameReading> FileNameReadings(std::string_view Name) {
+    std::vector<FileNameReading> Readings{ReadLevels(Name, true)};
+    if (IsUtf8BeyondAscii(Name)) {
+        FileNameReading AsUtf8 = ReadLevels(Name, false);
+        if (AsUtf8.Levels != Readings.front().Levels || AsUtf8.EndsWithSeparator != Readings.front().EndsWithSeparator)
+            Readings.push_back(std::move(AsUtf8));
+    }
+    return Readings;
+}
+
+size_t PickFileNameReading(const std::string& Folder, const std::vector<FileNameReading>& Readings) {
+    if (Readings.size() < 2) return 0;
+    return Pick(ResolveEach(Folder, Readings));
 }
 
 std::vector<std::string> NativeNamesOfLevel(const std::string& Level) {
@@ -134,43 +216,22 @@ std::optional<std::string> FindFolderEntry(const std::string& Folder, const std:
 }
 
 std::string NativeFileName(std::string_view Name) {
-    bool Rooted = false, EndsWithSeparator = false;
-    const std::vector<std::string> Levels = SplitFileName(Name, &Rooted, &EndsWithSeparator);
-    std::vector<std::vector<std::string>> Names;
-    Names.reserve(Levels.size());
-    for (const std::string& Level : Levels) Names.push_back(NativeNamesOfLevel(Level));
-
-    const std::string Root = Rooted ? "/" : "";
-    const auto Finish = [&](std::string Path) {
-        if (EndsWithSeparator && !Path.empty() && Path.back() != '/') Path += '/';
-        return Path;
-    };
-
-    // Most names are on disk just as their first reading says.
-    std::string Path = Root;
-    for (size_t I = 0; I < Names.size(); ++I) Path = InFolder(Path, Names[I].front());
-    if (Names.empty() || EntryExists(Path)) return Finish(Path);
-
-    Path = Root;
-    bool Missing = false;
-    for (size_t I = 0; I < Names.size(); ++I) {
-        const std::string& Level = Levels[I];
-        std::optional<std::string> Entry;
-        if (Level == "." || Level == "..")
-            Entry = Level;
-        else if (!Missing)
-            Entry = FindFolderEntry(Path, Names[I]);
-        if (!Entry) {
-            Missing = true;
-            Entry = Names[I].front();
-        }
-        Path = InFolder(Path, *Entry);
-    }
-    return Finish(Path);
+    const std::string Root = !Name.empty() && IsSeparator(Name[0]) ? "/" : "";
+    const std::vector<FileNameReading> Readings = FileNameReadings(Name);
+    const std::vector<Resolution> Resolved = ResolveEach(Root, Readings);
+    const size_t Chosen = Pick(Resolved);
+    std::string Path = Resolved[Chosen].Path;
+    if (Readings[Chosen].EndsWithSeparator && !Path.empty() && Path.back() != '/') Path += '/';
+    return Path;
 }
 
 std::string FileNameForDisplay(std::string_view Name) {
-    bool BeyondAscii = false;
-    if (IsUtf8(Name, BeyondAscii) && BeyondAscii) return std::string(Name);
+    if (IsUtf8BeyondAscii(Name)) {
+        // A name whose code page 932 reading is another one shows as that
+        // when it is the one on disk.
+        const std::vector<FileNameReading> Readings = FileNameReadings(Name);
+        const std::string Root = IsSeparator(Name[0]) ? "/" : "";
+        if (Readings.size() < 2 || !Resolve(Root, Readings.front().Levels).Whole) return std::string(Name);
+    }
     return Cp932ToUtf8(Name);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,18 @@ protected:
     }
 
     std::string Transcript(const std::string& Name = "run") { return Game.Read(Name + ".txt"); }
+
+    // The red level at (4, 4) of the shot Shot; -1 when it cannot be read.
+    int MiddleLevel(const char* Shot) {
+        SDL_Surface* Read = SDL_LoadBMP((Game / Shot).c_str());
+        if (!Read) return -1;
+        SDL_Surface* Rgb = SDL_ConvertSurfaceFormat(Read, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(Read);
+        if (!Rgb) return -1;
+        const int Level = static_cast<const uint8_t*>(Rgb->pixels)[4 * Rgb->pitch + 4 * 3];
+        SDL_FreeSurface(Rgb);
+        return Level;
+    }
 
     tovrel_test::ReportRecorder Quiet;  // the plug-in loader's reports in this process
     TempFolder Game;
@@ -288,21 +301,30 @@ TEST_F(PlayerTest, CrossFadeTakesItsMillisecondsAtAnyFrameRate) {
                                    std::to_string(C.End) + " shot end.bmp\n";
         ASSERT_EQ(Play(Driver.c_str()), 0);
         // The white of the picture's middle, as far as the fade has come.
-        auto WhiteIn = [&](const char* Shot) {
-            SDL_Surface* Read = SDL_LoadBMP((Game / Shot).c_str());
-            if (!Read) return -1;
-            SDL_Surface* Rgb = SDL_ConvertSurfaceFormat(Read, SDL_PIXELFORMAT_RGB24, 0);
-            SDL_FreeSurface(Read);
-            if (!Rgb) return -1;
-            const int Level = static_cast<const uint8_t*>(Rgb->pixels)[4 * Rgb->pitch + 4 * 3];
-            SDL_FreeSurface(Rgb);
-            return Level;
-        };
-        EXPECT_EQ(WhiteIn("start.bmp"), 0);
-        EXPECT_NEAR(WhiteIn("half.bmp"), 127, 2);
-        EXPECT_GT(WhiteIn("before.bmp"), 200);
-        EXPECT_LT(WhiteIn("before.bmp"), 255);
-        EXPECT_EQ(WhiteIn("end.bmp"), 255);
+        EXPECT_EQ(MiddleLevel("start.bmp"), 0);
+        EXPECT_NEAR(MiddleLevel("half.bmp"), 127, 2);
+        EXPECT_GT(MiddleLevel("before.bmp"), 200);
+        EXPECT_LT(MiddleLevel("before.bmp"), 255);
+        EXPECT_EQ(MiddleLevel("end.bmp"), 255);
+    }
+}
+
+// A picture named in code page 932 whose name also reads as UTF-8 in other
+// levels (ﾃソ is C3 83 5C, as UTF-8 "Ã" and a "\"): the one that the code
+// page 932 reading names is shown, though the UTF-8 reading names one too.
+// A UTF-8 name keeps its folder whatever its last byte reads as (あ ends in
+// 82, a lead byte in code page 932).
+TEST_F(PlayerTest, APictureWhoseNameAlsoReadsAsUtf8IsTheOneItsScriptNames) {
+    for (const char* Folder : {U8("ﾃソ"), U8("Ã"), U8("あ")}) std::filesystem::create_directory(Game / Folder);
+    const std::string White = tovrel_test::MakeBMP24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF));
+    Game.Write(U8("ﾃソ/x.bmp"), White);
+    Game.Write(U8("Ã/x.bmp"), tovrel_test::MakeBMP24(8, 8, std::vector<uint32_t>(64, 0x404040)));
+    Game.Write(U8("あ/y.bmp"), White);
+    for (const std::string Name : {std::string("ﾃソ/x.bmp"), std::string(U8("あ/Y.BMP"))}) {
+        SCOPED_TRACE(Name);
+        WriteScenario(("@start:\nbg " + Name + " 0 0 255 0 0 8 8\nshow 0\nwait 100000\n").c_str());
+        ASSERT_EQ(Play("max-frames 6\nat 5 shot shown.bmp\n"), 0);
+        EXPECT_EQ(MiddleLevel("shown.bmp"), 255);
     }
 }
 

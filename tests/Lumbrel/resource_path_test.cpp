@@ -17,6 +17,8 @@ using tovrel_test::TempFolder;
 // ア is 83 41 (an "A"), ｱ is the single byte B1.
 const std::string kHyo = "\x95\x5C";
 const std::string kA = "\x83\x41";
+// ﾃソ is C3 83 5C: as UTF-8, "Ã" and a "\".
+const std::string kTeSo = "\xC3\x83\x5C";
 
 // Restores the base folder after a test that changes it.
 class BaseFolderGuard {
@@ -171,6 +173,34 @@ TEST(ResourcePaths, PiecesAreFoundOnDiskByTheFileNameRule) {
     ASSERT_TRUE(Path.Make("img\\b.bmp", Disk / Base));
     EXPECT_EQ(Path.Find(), std::nullopt);
     EXPECT_EQ(Path.Find(0), std::nullopt);
+}
+
+// A code page 932 name that also reads as UTF-8 in other levels finds the
+// file that is there, the code page 932 reading first; a UTF-8 name keeps
+// its folders whatever their last byte reads as in code page 932.
+TEST(ResourcePaths, ANameThatReadsBothWaysFindsTheFileThatIsThere) {
+    TempFolder Disk;
+    for (const char* Folder : {U8("ﾃソ"), U8("Ã"), U8("あ")}) fs::create_directories(Disk / Folder);
+    for (const char* File : {U8("ﾃソ/x.bmp"), U8("Ã/x.bmp"), U8("Ã/y.bmp"), U8("あ/start.obj")})
+        Disk.Write(File, File);
+
+    const std::pair<std::string, std::string> Cases[] = {
+        {kTeSo + "/x.bmp", U8("/ﾃソ/x.bmp")},
+        {kTeSo + "\\X.BMP", U8("/ﾃソ/x.bmp")},
+        {U8("Ã\\y.bmp"), U8("/Ã/y.bmp")},
+        {U8("あ/START.OBJ"), U8("/あ/start.obj")},
+        {U8("あ\\start.obj"), U8("/あ/start.obj")},
+    };
+    ResourcePath Path;
+    for (const auto& [Name, Found] : Cases) {
+        ASSERT_TRUE(Path.Make(Name, Disk.Path())) << Found;
+        EXPECT_EQ(Path.Find(), Disk.Path() + Found);
+    }
+    // In an archive beside the folder, the entry of the code page 932 name.
+    ASSERT_TRUE(Path.Make(kTeSo + "/z.bmp", Disk.Path()));
+    EXPECT_EQ(Path.Find(), std::nullopt);
+    ASSERT_FALSE(Path.ArchiveLevels().empty());
+    EXPECT_EQ(Path.ArchiveLevels()[1].Entry, kTeSo + "\\z.bmp");
 }
 
 }  // namespace

@@ -97,6 +97,18 @@ TEST(FileReader, ReadsSeeksAndLinesOfALooseFile) {
     EXPECT_EQ(ReadAll(Reader), "ab\ncd");
 }
 
+// ﾃソ is C3 83 5C in code page 932, and as UTF-8 "Ã" and a "\": the file of
+// the code page 932 reading opens, though the UTF-8 reading names one too.
+TEST(FileReader, ACodePage932NameThatAlsoReadsAsUtf8OpensTheFileItNames) {
+    TempFolder Folder;
+    for (const char* Name : {U8("ﾃソ"), U8("Ã")}) ASSERT_EQ(::mkdir((Folder / Name).c_str(), 0755), 0);
+    Folder.Write(U8("ﾃソ/x.png"), "code page 932");
+    Folder.Write(U8("Ã/x.png"), "UTF-8");
+    CFileReader Reader;
+    ASSERT_TRUE(Reader.fopen((Folder.Path() + "/\xC3\x83\x5C/X.PNG").c_str(), "rb"));
+    EXPECT_EQ(ReadAll(Reader), "code page 932");
+}
+
 TEST(FileReader, RefusedOpensChangeNothing) {
     TempFolder Folder;
     Folder.Write("a.bin", "first");

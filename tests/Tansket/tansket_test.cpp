@@ -331,6 +331,31 @@ TEST_F(TansketTest, ObjectsInFoldersOfAnyNameAreFoundEitherSeparatorAndCase) {
     }
 }
 
+// A code page 932 makefile's name that also reads as UTF-8 in other levels:
+// ﾃソ is C3 83 5C, as UTF-8 "Ã" and a "\". The object that is there is
+// linked, the code page 932 reading first, and shown as that reading.
+TEST_F(TansketTest, ACodePage932NameThatAlsoReadsAsUtf8FindsItsObject) {
+    for (const char* Folder : {U8("ﾃソ"), U8("Ã")}) std::filesystem::create_directory(Dir / Folder);
+    Object("x.obj", "@start:\nend\n", false, Dir / U8("ﾃソ"));
+    Object("x.obj", "@start:\njump @nowhere\n", false, Dir / U8("Ã"));
+    const std::pair<const char*, const char*> Lines[] = {{"ﾃソ/x.obj", U8("ﾃソ/x.obj")},
+                                                         {"ﾃソ\\X.OBJ", U8("ﾃソ\\X.OBJ")}};
+    for (const auto& [Line, Shown] : Lines) {
+        SCOPED_TRACE(Shown);
+        std::filesystem::remove(Dir / "scenario.dat");
+        const ToolResult R = Link(Line + std::string("\r\n"));
+        EXPECT_TRUE(EndsWith(R.Out, kDone)) << R.Out;
+        EXPECT_NE(R.Out.find(kObjectRule + Shown + "\n"), std::string::npos) << R.Out;
+        EXPECT_TRUE(Dir.Exists("scenario.dat"));
+    }
+    // Only the UTF-8 reading is there: that one is taken.
+    Object("y.obj", "@start:\nend\n", false, Dir / U8("Ã"));
+    std::filesystem::remove(Dir / "scenario.dat");
+    const ToolResult R = Link(std::string(U8("Ã\\y.obj")) + "\n");
+    EXPECT_TRUE(EndsWith(R.Out, kDone)) << R.Out;
+    EXPECT_TRUE(Dir.Exists("scenario.dat"));
+}
+
 TEST_F(TansketTest, AMakefilePathBeyondCodePage932IsShownAsItIs) {
     const std::string Folder = Dir / U8("ā");
     std::filesystem::create_directory(Folder);

@@ -569,15 +569,20 @@ TEST_F(TaskManagerRecordTest, ARecordOfAPatternNoPluginRunsIsRefusedAndChangesNo
     }
 }
 
-// Position setters and moves stop the program at a depth outside the
-// bounds: a record whose bounds leave out one of its own depths, or hold
-// none, is refused and the task manager keeps what it held.
+// A move stops the program at a depth outside the bounds, and bounds that
+// hold no depth stop it at the next placement: a record whose bounds leave
+// out a sprite's or a button's depth, on either page, or hold none at all,
+// is refused and the task manager keeps what it held. Depths nothing checks
+// load as written: the background's, the characters', and bounds with no
+// sprite or button inside, as a plug-in's SetZMax(250) below the top
+// character's 300 or SetZMin(1) above the background's 0 leaves them.
 TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
     struct Case {
         const char* What;
         int32_t ZMax, ZMin, BGZ, ChZ1, ChZ2, ChZ3;
         int32_t SpriteZ, ButtonZ;  // of a sprite's page 1 and a button's page 0; other pages lie at ZMax
         bool Taken;
+        bool NoPictures = false;  // a record of no sprite and no button
     };
     const Case Cases[] = {
         {"the bounds of the player's own record", 32000, -32000, 0, 100, 200, 300, 0, 0, true},
@@ -585,36 +590,52 @@ TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
         {"one depth for everything", 7, 7, 7, 7, 7, 7, 7, 7, true},
         {"the smallest depth far above the largest", 32000, 1056932608, 0, 100, 200, 300, 0, 0, false},
         {"the smallest depth one above the largest", 6, 7, 7, 7, 7, 7, 7, 7, false},
-        {"the background below the bounds", 1000, -1000, -1001, 11, 22, 33, 0, 0, false},
-        {"the lowest character depth below the bounds", 1000, -1000, 0, -1001, 22, 33, 0, 0, false},
-        {"the middle character depth above the bounds", 1000, -1000, 0, 11, 1001, 33, 0, 0, false},
-        {"the top character depth above the bounds", 1000, -1000, 0, 11, 22, 1001, 0, 0, false},
+        {"the background below the bounds", 1000, -1000, -1001, 11, 22, 33, 0, 0, true},
+        {"the lowest character depth below the bounds", 1000, -1000, 0, -1001, 22, 33, 0, 0, true},
+        {"the middle character depth above the bounds", 1000, -1000, 0, 11, 1001, 33, 0, 0, true},
+        {"the top character depth above the bounds", 1000, -1000, 0, 11, 22, 1001, 0, 0, true},
+        {"the largest depth set to 250, below the top character", 250, -32000, 0, 100, 200, 300, 0, 0, true},
+        {"the smallest depth set to 1, above the background", 32000, 1, 0, 100, 200, 300, 1, 1, true},
+        {"bounds with no sprite or button inside", 250, 1, 0, 100, 200, 300, 0, 0, true, true},
+        {"the smallest depth above the largest, with no sprite or button", 6, 7, 0, 100, 200, 300, 0, 0, false,
+         true},
         {"a sprite above the bounds", 1000, -1000, 0, 11, 22, 33, 1001, 0, false},
         {"a button below the bounds", 1000, -1000, 0, 11, 22, 33, 0, INT32_MIN, false},
     };
     FillSource();
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
-        Tasks.SetZMax(C.ZMax);
-        Tasks.SetZMin(C.ZMin);
-        Tasks.SetBGZ(C.BGZ);
-        Tasks.SetChZ1(C.ChZ1);
-        Tasks.SetChZ2(C.ChZ2);
-        Tasks.SetChZ3(C.ChZ3);
-        for (auto& [Name, Item] : Tasks.m_Sprites) Item[0].Z = Item[1].Z = C.ZMax;
-        for (auto& [Name, Item] : Tasks.m_Buttons) Item.Sprite[0].Z = Item.Sprite[1].Z = C.ZMax;
-        Tasks.m_Sprites["a-sprite"][1].Z = C.SpriteZ;
-        Tasks.m_Buttons["on"].Sprite[0].Z = C.ButtonZ;
-        const Bytes Record = SaveBytes(Tasks);
+        TaskManagerRig Empty;
+        TaskManager& From = C.NoPictures ? Empty.Tasks : Tasks;
+        From.SetZMax(C.ZMax);
+        From.SetZMin(C.ZMin);
+        From.SetBGZ(C.BGZ);
+        From.SetChZ1(C.ChZ1);
+        From.SetChZ2(C.ChZ2);
+        From.SetChZ3(C.ChZ3);
+        if (!C.NoPictures) {
+            for (auto& [Name, Item] : Tasks.m_Sprites) Item[0].Z = Item[1].Z = C.ZMax;
+            for (auto& [Name, Item] : Tasks.m_Buttons) Item.Sprite[0].Z = Item.Sprite[1].Z = C.ZMax;
+            Tasks.m_Sprites["a-sprite"][1].Z = C.SpriteZ;
+            Tasks.m_Buttons["on"].Sprite[0].Z = C.ButtonZ;
+        }
+        const Bytes Record = SaveBytes(From);
 
         TaskManagerRig Other;
         using PatternMap = std::map<unsigned int, ::PatternFunc>;
         EXPECT_EQ(LoadWhileRegistered<PatternMap>(Other, Record, {}, 0, nullptr), C.Taken);
         const TaskManager& L = Other.Tasks;
         if (C.Taken) {
+            EXPECT_EQ(L.m_ZMax, C.ZMax);
             EXPECT_EQ(L.m_ZMin, C.ZMin);
+            EXPECT_EQ(L.m_BGZ, C.BGZ);
+            EXPECT_EQ(L.m_ChZ1, C.ChZ1);
+            EXPECT_EQ(L.m_ChZ2, C.ChZ2);
             EXPECT_EQ(L.m_ChZ3, C.ChZ3);
-            EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
+            if (C.NoPictures)
+                EXPECT_TRUE(L.m_Sprites.empty());
+            else
+                EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
         } else {
             EXPECT_EQ(L.m_ZMax, 32000);
             EXPECT_EQ(L.m_ZMin, -32000);

@@ -11,6 +11,7 @@
 
 #include "engine/scenes/SystemSceneTest.h"
 #include "managers/ITextManager.h"
+#include "managers/TaskManager.h"
 
 namespace tovrel_test {
 namespace {
@@ -313,6 +314,33 @@ TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
         EXPECT_EQ(Player.LocalMap().at("score"), 2);
         EXPECT_EQ(Current(), 3);
         EXPECT_TRUE(Draws(Frame(), "two@35,470 0xFFFFFF"));
+    }
+}
+
+// Depth bounds that a plug-in narrowed below the top character's depth
+// (300) or above the background's (0), with no picture outside them: the
+// slot loads like any other and the game comes back as it was saved.
+TEST_F(SlotScene, ASlotOfNarrowedDepthBoundsLoads) {
+    ScenePlayer& Player = Begin();
+    nsTaskManager::ITaskManager* Tasks = Player.GetTaskManager();
+    const struct {
+        int ZMax, ZMin;
+    } Cases[] = {{250, -32000}, {32000, 1}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.ZMax);
+        Tasks->SetZMax(C.ZMax);
+        Tasks->SetZMin(C.ZMin);
+        SaveTo(3);
+        GoOn();
+        Tasks->SetZMax(32000);
+        Tasks->SetZMin(-32000);
+        LoadFrom(3);
+        EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+        EXPECT_EQ(Player.LocalMap().at("score"), 1);
+        EXPECT_EQ(Current(), 1);
+        const auto& Loaded = *static_cast<nsTaskManager::TaskManager*>(Tasks);
+        EXPECT_EQ(Loaded.m_ZMax, C.ZMax);
+        EXPECT_EQ(Loaded.m_ZMin, C.ZMin);
     }
 }
 

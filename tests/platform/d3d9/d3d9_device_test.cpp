@@ -6,6 +6,7 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
 #include "d3d9/TexelPool.h"
+#include "support/RleBitmaps.h"
 
 namespace {
 
@@ -241,6 +242,31 @@ TEST_F(D3D9Device, ScriptedLossAnswersLostUntilResetAndDrawsNothingMeanwhile) {
     D3D9Hooks().ResetScript = {D3DERR_DRIVERINTERNALERROR};
     EXPECT_EQ(device->Reset(&pp), D3DERR_DRIVERINTERNALERROR);
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+}
+
+// Pixels that a bitmap's run codes skip come in as colour 0 of its palette,
+// opaque: the player's key takes them only when that colour is the key.
+TEST_F(D3D9Device, RleBitmapsWithSkippedPixelsLoadWithColourZeroThere) {
+    for (const tovrel_test::RleBitmap& b : tovrel_test::RleBitmapsWithSkips()) {
+        SCOPED_TRACE(b.Name);
+        for (D3DCOLOR key : {D3DCOLOR(0), D3DCOLOR(0xFF000000u | b.Pixels[0])}) {
+            IDirect3DTexture9* tex = nullptr;
+            ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, b.Bytes.data(), UINT(b.Bytes.size()), D3DX_DEFAULT,
+                                                          D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                          D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, key,
+                                                          nullptr, nullptr, &tex),
+                      D3D_OK);
+            D3DSURFACE_DESC desc{};
+            tex->GetLevelDesc(0, &desc);
+            for (int y = 0; y < b.Height; ++y)
+                for (int x = 0; x < b.Width; ++x) {
+                    const uint32_t argb = 0xFF000000u | b.Pixels[size_t(y * b.Width + x)];
+                    EXPECT_EQ(tex->GetPixels()[size_t(y) * desc.Width + size_t(x)], argb == key ? 0u : argb)
+                        << x << ", " << y << " key " << key;
+                }
+            tex->Release();
+        }
+    }
 }
 
 TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed) {

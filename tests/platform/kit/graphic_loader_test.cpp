@@ -12,6 +12,7 @@
 #include "platform/kit/KitFixtures.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
+#include "support/RleBitmaps.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -167,6 +168,21 @@ TEST_F(GraphicLoaderTest, SystemFormatsAreJpegPngGifAndIcoOnly) {
         CFastPlane Plane;
         EXPECT_EQ(Plane.Load(Name), 2) << Name;
         EXPECT_TRUE(Plane.IsEmpty()) << Name;
+    }
+}
+
+// Pixels that a bitmap's run codes skip come in as colour 0 of its palette.
+TEST_F(GraphicLoaderTest, RleBitmapsWithSkippedPixelsLoadWithColourZeroThere) {
+    for (const tovrel_test::RleBitmap& B : tovrel_test::RleBitmapsWithSkips()) {
+        SCOPED_TRACE(B.Name);
+        Files["skips.bmp"] = B.Bytes;
+        CFastPlane Plane;
+        ASSERT_EQ(Plane.Load("skips.bmp"), 0);
+        ASSERT_EQ(Plane.GetWidth(), B.Width);
+        ASSERT_EQ(Plane.GetHeight(), B.Height);
+        for (int Y = 0; Y < B.Height; ++Y)
+            for (int X = 0; X < B.Width; ++X)
+                EXPECT_EQ(Plane.GetPixel(X, Y), B.Pixels[size_t(Y * B.Width + X)]) << X << ", " << Y;
     }
 }
 

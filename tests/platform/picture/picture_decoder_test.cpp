@@ -12,6 +12,7 @@
 #include "picture/PngDecoder.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
+#include "support/RleBitmaps.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(PictureDecoderTest, HostileReproducersAreRefusedAtTheirHeadersOrWhereTheirD
             const bool Read = ReadPictureHeader(Picture.Type, reinterpret_cast<const uint8_t*>(P.Bytes.data()),
                                                 P.Bytes.size(), Size);
             if (P.Kind == Hostility::HugeSize) {
-                // Refused by its declared size, or (RLE) by its runs, before any decoder ran.
+                // Refused by its declared size before any decoder ran.
                 EXPECT_TRUE(!Read || !PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
             } else {
                 // A size within the limits, and pixel data that is not there.
@@ -235,7 +236,22 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
     EXPECT_EQ(PicturePeakBytes(100, 100, 100 * 100 * 3, Small), 100 * 100 * 7);
 }
 
-TEST(PictureDecoderTest, RleBitmapsMustDescribeEveryRowAndEnd) {
+// Codes may leave pixels undescribed, by moves, short rows or an early end:
+// those take colour 0 of the palette. Codes that run past the data or never
+// end are a damaged file.
+TEST(PictureDecoderTest, RleBitmapsMayLeavePixelsUndescribedButMustEndWithinTheirData) {
+    for (const tovrel_test::RleBitmap& B : tovrel_test::RleBitmapsWithSkips()) {
+        SCOPED_TRACE(B.Name);
+        const DecodedPicture Picture = Decode(B.Bytes);
+        ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
+        ASSERT_EQ(Picture.Surface->w, B.Width);
+        ASSERT_EQ(Picture.Surface->h, B.Height);
+        for (int Y = 0; Y < B.Height; ++Y)
+            for (int X = 0; X < B.Width; ++X)
+                EXPECT_EQ(PixelAt(Picture.Surface.get(), X, Y), 0xFF000000u | B.Pixels[size_t(Y * B.Width + X)])
+                    << X << ", " << Y;
+    }
+
     const std::vector<uint32_t> Colors = {0x000000, 0xFFFFFF};
     const std::vector<uint8_t> Indices(4 * 6, 1);
     const std::string Good = MakeBmpRle8(4, 6, Colors, Indices);
@@ -249,15 +265,24 @@ TEST(PictureDecoderTest, RleBitmapsMustDescribeEveryRowAndEnd) {
     EXPECT_EQ(Decode(WithRuns(std::string("\1\1\0\2\2\0\1\1\0\0", 10) + Good.substr(Good.size() - 5 * 10 - 2)))
                   .Result,
               PictureDecodeResult::Decoded);
-    const std::pair<const char*, std::string> Bad[] = {
-        // A move describes none of the rows it passes over.
+    // Rows that the codes pass over or never reach are colour 0.
+    const std::pair<const char*, std::string> Skipping[] = {
         {"rows passed by a move", WithRuns(std::string("\4\1\0\2\0\5\4\1\0\1", 10))},
         {"3072 x 3072 reached by moves", tovrel_test::hostile_detail::BmpRle8OfMoves(3072)},
-        {"no end mark", Good.substr(0, Good.size() - 2)},
         {"ends after the first row", WithRuns(std::string("\4\1\0\0\0\1", 6))},
         {"ends at once", WithRuns(std::string("\0\1", 2))},
+    };
+    for (const auto& [Name, Bytes] : Skipping) {
+        SCOPED_TRACE(Name);
+        const DecodedPicture Picture = Decode(Bytes);
+        ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
+        EXPECT_EQ(PixelAt(Picture.Surface.get(), 1, 2), 0xFF000000u);
+    }
+    const std::pair<const char*, std::string> Bad[] = {
+        {"no end mark", Good.substr(0, Good.size() - 2)},
         {"a listing cut short", WithRuns(std::string("\0\6\1\1", 4))},
         {"a move cut short", WithRuns(std::string("\0\2\1", 3))},
+        {"runs and no end mark", WithRuns(std::string("\4\1\0\0\4\1", 6))},
     };
     for (const auto& [Name, Bytes] : Bad) {
         SCOPED_TRACE(Name);

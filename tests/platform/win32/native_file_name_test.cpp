@@ -24,20 +24,23 @@ const std::string kHyo = "表";
 // The UTF-8 bytes of 日本 read as code page 932, written back in UTF-8: the
 // name a UTF-8 makefile's 日本 is misread as.
 const std::string kMisread = Cp932ToUtf8(U8("日本"));
+// ﾃソ is C3 83 5C in code page 932; as UTF-8 the same bytes are "Ã\".
+const std::string kTeSo = "ﾃソ";
 
 // A folder as a game copied from Windows, and files a Linux tool wrote.
 class NativeFileNames : public ::testing::Test {
 protected:
     NativeFileNames() {
         for (const char* Folder :
-             {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both", U8("あ"), U8("表"), "A"})
+             {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both", U8("あ"), U8("表"), "A", U8("ﾃソ"), U8("Ã")})
             fs::create_directories(m_Root / Folder);
         for (const std::string& File :
              {std::string("Data/BGM/Title.ogg"), std::string(U8("Data/音声/表.wav")), std::string("Data/Same.txt"),
               std::string("Data/same.txt"), std::string(U8("日本.obj")), std::string(U8("日本/x.obj")),
               std::string(U8("ゲーム/a.txt")), std::string(U8("ā.TXT")), std::string(U8("both/日本.obj")),
               "both/" + kMisread + ".obj", std::string(U8("あ/start.obj")), std::string(U8("表/start.obj")),
-              std::string("A/start.obj")})
+              std::string("A/start.obj"), std::string(U8("ﾃソ/x.png")), std::string(U8("Ã/x.png")),
+              std::string(U8("Ã/y.png"))})
             m_Root.Write(File, File);
     }
 
@@ -70,6 +73,33 @@ TEST(FileNameSplit, SeparatorsOutsideDoubleByteCharacters) {
         EXPECT_EQ(SplitFileName(C.Name, &Rooted, &Trailing), C.Levels) << C.Name;
         EXPECT_EQ(Rooted, C.Rooted) << C.Name;
         EXPECT_EQ(Trailing, C.Trailing) << C.Name;
+    }
+}
+
+TEST(FileNameSplit, ANameThatAlsoReadsAsUtf8InOtherLevelsHasBothReadingsCodePage932First) {
+    ASSERT_EQ(kTeSo, "\xC3\x83\x5C");
+    struct Case {
+        std::string Name;
+        std::vector<Names> Levels;  // of each reading, in order
+        std::vector<bool> Trailing;
+    } Cases[] = {
+        {kTeSo + "/x.png", {{kTeSo, "x.png"}, {U8("Ã"), "x.png"}}, {false, false}},
+        // あ is E3 81 82: its last byte and a "\\" make a code page 932 character.
+        {U8("あ\\start.obj"), {{std::string(U8("あ")) + "\\start.obj"}, {U8("あ"), "start.obj"}}, {false, false}},
+        {U8("あ\\"), {{std::string(U8("あ")) + "\\"}, {U8("あ")}}, {false, true}},
+        // One reading only: the same levels either way, or no UTF-8 at all.
+        {U8("あ/START.OBJ"), {{U8("あ"), "START.OBJ"}}, {false}},
+        {U8("表\\start.obj"), {{U8("表"), "start.obj"}}, {false}},
+        {kHyo + "\\" + kHyo, {{kHyo, kHyo}}, {false}},
+        {"a\\b/", {{"a", "b"}}, {true}},
+    };
+    for (const Case& C : Cases) {
+        const std::vector<FileNameReading> Readings = FileNameReadings(C.Name);
+        ASSERT_EQ(Readings.size(), C.Levels.size()) << C.Name;
+        for (size_t I = 0; I < Readings.size(); ++I) {
+            EXPECT_EQ(Readings[I].Levels, C.Levels[I]) << C.Name << " reading " << I;
+            EXPECT_EQ(Readings[I].EndsWithSeparator, C.Trailing[I]) << C.Name << " reading " << I;
+        }
     }
 }
 
@@ -118,6 +148,14 @@ TEST_F(NativeFileNames, EveryKindOfNameFindsItsFile) {
         // Names still to be made get their UTF-8 form.
         {"\\Data\\新規.dat", U8("/Data/新規.dat")},
         {"\\Data\\無い\\none.wav", U8("/Data/無い/none.wav")},
+        // Code page 932 that also reads as UTF-8 in other levels: the entry
+        // that is there, the code page 932 reading first, and for a name to
+        // be made the reading that gets further.
+        {"/" + kTeSo + "/x.png", U8("/ﾃソ/x.png")},
+        {"\\" + kTeSo + "\\X.PNG", U8("/ﾃソ/x.png")},
+        {U8("/Ã\\y.png"), U8("/Ã/y.png")},
+        {"/" + kTeSo + "/new.png", U8("/ﾃソ/new.png")},
+        {U8("/Ã\\new.png"), U8("/Ã/new.png")},
     };
     for (const Case& C : Cases) EXPECT_EQ(NativeFileName(Root() + C.Name), Root() + C.Expected) << C.Expected;
 
@@ -125,6 +163,11 @@ TEST_F(NativeFileNames, EveryKindOfNameFindsItsFile) {
     nsTovrelLib::CurrentDirectoryGuard Here(Root());
     EXPECT_EQ(NativeFileName("data\\bgm\\title.ogg"), "Data/BGM/Title.ogg");
     EXPECT_EQ(NativeFileName(".\\DATA\\音声"), U8("./Data/音声"));
+    EXPECT_EQ(NativeFileName(kTeSo + "/x.png"), U8("ﾃソ/x.png"));
+    // Shown as the reading that names the file.
+    EXPECT_EQ(FileNameForDisplay(kTeSo + "/x.png"), U8("ﾃソ/x.png"));
+    const std::string Utf8Only = U8("Ã\\y.png");  // Ã has no code page 932 form: not in the macro text
+    EXPECT_EQ(FileNameForDisplay(Utf8Only), Utf8Only);
 }
 
 TEST_F(NativeFileNames, FolderEntriesAreExactFirstThenTheOneCaseBlindMatch) {
