@@ -13,6 +13,8 @@ public:
     // Copies the next Count bytes to To; false, copying nothing, when fewer
     // than Count are left.
     bool Read(void* To, size_t Count);
+    // The bytes read so far.
+    size_t Position() const { return m_Position; }
 
 private:
     const uint8_t* m_Data;

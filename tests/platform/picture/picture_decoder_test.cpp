@@ -10,7 +10,9 @@
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
 #include "picture/PngDecoder.h"
+#include "support/ChunkPictures.h"
 #include "support/HostilePictures.h"
+#include "support/InflateCounter.h"
 #include "support/PictureBytes.h"
 
 namespace {
@@ -424,6 +426,34 @@ TEST(PictureDecoderTest, GifDecodesAsSdlImageDoesWithFullCodeTablesInterlaceAndT
     for (int Row = 0; Row < 10; ++Row) {
         const uint32_t Color = Colors[size_t(Row % 4)];
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 1, Row), Row % 4 == 3 ? Color : 0xFF000000u | Color) << Row;
+    }
+}
+
+TEST(PictureDecoderTest, APngInflatesItsRowsAndNothingElse) {
+    for (const tovrel_test::ChunkPicture& P : tovrel_test::ChunkPictures()) {
+        SCOPED_TRACE(P.Name);
+        const DecodedPicture Plain = Decode(P.Plain);
+        ASSERT_EQ(Plain.Result, PictureDecodeResult::Decoded);
+        DecodedPicture Ours;
+        const uint64_t Inflated = tovrel_test::BytesInflatedBy([&] { Ours = Decode(P.Bytes); });
+        ASSERT_EQ(Ours.Result, PictureDecodeResult::Decoded);
+        EXPECT_EQ(DifferentPixels(Ours.Surface.get(), Plain.Surface.get()), 0);
+        EXPECT_GE(Inflated, P.RowBytes);
+        EXPECT_LE(Inflated, tovrel_test::MostInflated(P));
+    }
+}
+
+TEST(PictureDecoderTest, APixelChunkLeftAfterTheLastRowIsStillCheckedWhole) {
+    const std::vector<uint16_t> Samples = tovrel_test::chunk_detail::Colours(16, 16);
+    const std::string Good = MakeRawPng(16, 16, 8, 2, Samples, false, "", size_t(64) << 20);
+    ASSERT_EQ(Decode(Good).Result, PictureDecodeResult::Decoded);
+    const size_t Check = Good.size() - 12 - 4;
+    std::string Damaged = Good;
+    Damaged[Check] ^= 0x01;
+    EXPECT_EQ(Decode(Damaged).Result, PictureDecodeResult::Broken) << "a wrong check value";
+    for (size_t Cut : {Check + 3, Check - 1, Good.size() / 2}) {
+        SCOPED_TRACE(Cut);
+        EXPECT_EQ(Decode(Good.substr(0, Cut)).Result, PictureDecodeResult::Broken) << "cut short after the rows";
     }
 }
 
