@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "picture/JpegDecoder.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
+#include "picture/PictureStop.h"
 #include "picture/PngDecoder.h"
 #include "support/ChunkPictures.h"
 #include "support/HostilePictures.h"
@@ -455,6 +457,52 @@ TEST(PictureDecoderTest, APixelChunkLeftAfterTheLastRowIsStillCheckedWhole) {
         SCOPED_TRACE(Cut);
         EXPECT_EQ(Decode(Good.substr(0, Cut)).Result, PictureDecodeResult::Broken) << "cut short after the rows";
     }
+}
+
+// Answers yes from its Nth question on, and counts the questions.
+int g_StopQuestions = 0;
+int g_StopFrom = INT_MAX;
+bool StopFromTheNthRead() { return ++g_StopQuestions >= g_StopFrom; }
+
+struct StopTestInstalled {
+    explicit StopTestInstalled(int From) {
+        g_StopQuestions = 0;
+        g_StopFrom = From;
+        SetPictureStopTest(StopFromTheNthRead);
+    }
+    ~StopTestInstalled() { SetPictureStopTest(nullptr); }
+};
+
+TEST(PictureDecoderTest, AStopEndsADecodingAtItsNextReadInChunksOrPixels) {
+    const std::string Png = tovrel_test::PngAfterTextChunks();
+    int Reads = 0;
+    {
+        const StopTestInstalled Never(INT_MAX);
+        ASSERT_EQ(Decode(Png).Result, PictureDecodeResult::Decoded);
+        Reads = g_StopQuestions;
+    }
+    // Every chunk passed over is read in several pieces, each after a question.
+    EXPECT_GT(Reads, 3 * 100);
+    // Stopped anywhere up to the last read of the pixels, the decoding fails
+    // at once; the chunks read until then inflate nothing.
+    for (int From : {1, 2, 50, Reads / 2, Reads - 1, Reads}) {
+        SCOPED_TRACE(From);
+        const StopTestInstalled Stop(From);
+        const uint64_t Inflated =
+            tovrel_test::BytesInflatedBy([&] { EXPECT_EQ(Decode(Png).Result, PictureDecodeResult::Broken); });
+        EXPECT_EQ(g_StopQuestions, From);
+        if (From <= Reads / 2) EXPECT_EQ(Inflated, 0u);
+    }
+    {
+        const StopTestInstalled After(Reads + 1);
+        EXPECT_EQ(Decode(Png).Result, PictureDecodeResult::Decoded) << "a stop after the last row is not met";
+    }
+    // The GIF decoder reads through the same reader.
+    const std::vector<uint8_t> Indices(40 * 30, 1);
+    const std::string Gif = MakeGif(40, 30, {0x112233, 0x445566}, Indices);
+    const StopTestInstalled Stop(1);
+    EXPECT_EQ(Decode(Gif).Result, PictureDecodeResult::Broken);
+    EXPECT_EQ(g_StopQuestions, 1);
 }
 
 }  // namespace
