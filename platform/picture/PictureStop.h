@@ -1,6 +1,7 @@
 // Whether the player is being stopped, asked before every read of picture
-// data: a decoding that a stop meets fails there as a damaged picture does,
-// so that a player ends at once, whatever the picture it is decoding holds.
+// data (and by libjpeg's progress calls): a decoding that a stop meets fails
+// there as a damaged picture does, so that a player ends at once, whatever
+// the picture it is decoding holds.
 #pragma once
 
 using PictureStopTest = bool (*)();

@@ -497,12 +497,15 @@ TEST(PictureDecoderTest, AStopEndsADecodingAtItsNextReadInChunksOrPixels) {
         const StopTestInstalled After(Reads + 1);
         EXPECT_EQ(Decode(Png).Result, PictureDecodeResult::Decoded) << "a stop after the last row is not met";
     }
-    // The GIF decoder reads through the same reader.
+    // The GIF decoder reads through the same reader; the JPEG decoder asks
+    // as libjpeg goes.
     const std::vector<uint8_t> Indices(40 * 30, 1);
-    const std::string Gif = MakeGif(40, 30, {0x112233, 0x445566}, Indices);
-    const StopTestInstalled Stop(1);
-    EXPECT_EQ(Decode(Gif).Result, PictureDecodeResult::Broken);
-    EXPECT_EQ(g_StopQuestions, 1);
+    for (const std::string& Other : {MakeGif(40, 30, {0x112233, 0x445566}, Indices), MakeJpeg(40, 30, {}, true)}) {
+        ASSERT_EQ(Decode(Other).Result, PictureDecodeResult::Decoded);
+        const StopTestInstalled Stop(1);
+        EXPECT_EQ(Decode(Other).Result, PictureDecodeResult::Broken);
+        EXPECT_EQ(g_StopQuestions, 1);
+    }
 }
 
 }  // namespace
