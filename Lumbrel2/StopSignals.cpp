@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "picture/PictureStop.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -27,9 +28,11 @@ StopSignals::StopSignals() {
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Action, &g_Previous[i]);
+    SetPictureStopTest(Requested);
 }
 
 StopSignals::~StopSignals() {
+    SetPictureStopTest(nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_Previous[i], nullptr);
 }
 

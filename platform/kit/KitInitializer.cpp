@@ -8,6 +8,7 @@
 
 #include "CAppBase.h"
 #include "CThreadManager.h"
+#include "picture/PictureStop.h"
 #include "sdl/SoftwarePresentation.h"
 #include "sdl/WindowLoss.h"
 #include "win32/MessageBox.h"
@@ -47,10 +48,13 @@ KitInitializer::KitInitializer(void* Instance, void*, char*, int CmdShow) : m_In
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &Action, &g_Previous[i]);
+    // A picture being decoded when a signal comes fails there.
+    SetPictureStopTest(IsKitStopSignalled);
 }
 
 KitInitializer::~KitInitializer() {
     CThreadManager::JoinAll();
+    SetPictureStopTest(nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &g_Previous[i], nullptr);
     // A display whose connection was lost is left as it is: Xlib holds it
     // for the thread that met the loss.

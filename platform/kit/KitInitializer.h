@@ -1,7 +1,7 @@
 // The kit initialiser: built by the entry point before any kit thread, with
 // the entry point's four arguments. While it lives, SIGTERM, SIGINT and SIGHUP
-// ask every kit thread to end (as a close that the user confirmed) and take
-// down any message box, and SDL
+// ask every kit thread to end (as a close that the user confirmed), take
+// down any message box and fail the picture being decoded, and SDL
 // installs no signal handlers of its own. Its destructor returns only after
 // every kit thread has ended.
 #pragma once

@@ -9,6 +9,7 @@
 
 #include "PictureHeader.h"
 #include "PictureLimits.h"
+#include "PictureStop.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ void Prepare(jpeg_decompress_struct& Info, ErrorExit& Errors) {
     Errors.Manager.emit_message = QuietMessage;
 }
 
+// Asked as libjpeg goes through the data and the rows, also where a stop
+// ends the decoding.
 void CountScan(j_common_ptr Common) {
+    if (IsPictureDecodingStopped()) Fail(Common);
     if (!Common->is_decompressor) return;
     auto* Info = reinterpret_cast<j_decompress_ptr>(Common);
     auto* Budget = reinterpret_cast<ScanBudget*>(Common->progress);

@@ -4,6 +4,7 @@
 #include "ByteFields.h"
 #include "PictureHeader.h"
 #include "PictureLimits.h"
+#include "PngChunk.h"
 
 namespace {
 
@@ -17,14 +18,11 @@ constexpr uint64_t kMaxInflation = 1032;
 // past it.
 uint64_t PixelChunkBytes(const uint8_t* Data, size_t Size) {
     uint64_t Bytes = 0;
-    for (size_t Pos = kHeaderEnd + 4; Pos + 8 <= Size;) {
-        const uint64_t Length = LoadBE32(Data + Pos);
-        const uint8_t* Type = Data + Pos + 4;
-        Pos += 8;
-        const uint64_t There = std::min<uint64_t>(Length, Size - Pos);
-        if (std::memcmp(Type, "IDAT", 4) == 0) Bytes += There;
-        if (There < Length || std::memcmp(Type, "IEND", 4) == 0) break;
-        Pos += size_t(Length) + 4;
+    PngChunk Chunk;
+    for (uint64_t Start = kHeaderEnd + 4; ReadPngChunk(Data, Size, Start, Chunk); Start = Chunk.End()) {
+        const uint64_t There = std::min<uint64_t>(Chunk.Length, Size - Chunk.DataStart());
+        if (std::memcmp(Chunk.Type, "IDAT", 4) == 0) Bytes += There;
+        if (There < Chunk.Length || std::memcmp(Chunk.Type, "IEND", 4) == 0) break;
     }
     return Bytes;
 }

@@ -15,6 +15,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "platform/kit/KitFixtures.h"
+#include "support/ChunkPictures.h"
 #include "support/DecodingLoop.h"
 #include "support/Eventually.h"
 #include "support/HostilePictures.h"
@@ -264,19 +265,24 @@ TEST_F(PlayerTest, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
     EXPECT_TRUE(Has(Transcript("held"), U8("way-out saved\n"))) << Transcript("held");
 }
 
-// Stopped while it decodes one large picture after another, the player
-// closes as a confirmed close does: without a question, its files saved.
+// Stopped while it decodes one picture after another, in the rows of a
+// large one or in the text chunks of a small one, the player closes as a
+// confirmed close does: without a question, its files saved.
 TEST_F(PlayerTest, AStopSignalClosesThePlayerBusyInItsDecoder) {
-    WriteScenario(tovrel_test::DecodingLoopScenario(Game).c_str());
-    pid_t Player = Launch("hold\n", "held");
-    ASSERT_TRUE(WaitFor("held", U8("\nloop\n"))) << Transcript("held");
-    ASSERT_TRUE(tovrel_test::WaitForDecoding(Player)) << Transcript("held");
-    ASSERT_EQ(kill(Player, SIGTERM), 0);
-    EXPECT_EQ(ExitCodeOf(Player), 0);
-    const std::string Held = Transcript("held");
-    EXPECT_FALSE(Has(Held, U8("caption=確認"))) << Held;
-    EXPECT_TRUE(Has(Held, U8("way-out saved\n"))) << Held;
-    EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
+    for (const auto& [Run, Png] : {std::pair{"held", std::string()}, {"in-text", tovrel_test::PngAfterTextChunks()}}) {
+        SCOPED_TRACE(Run);
+        unlink((Game / "global.dat").c_str());
+        WriteScenario(tovrel_test::DecodingLoopScenario(Game, Png).c_str());
+        pid_t Player = Launch("hold\n", Run);
+        ASSERT_TRUE(WaitFor(Run, U8("\nloop\n"))) << Transcript(Run);
+        ASSERT_TRUE(tovrel_test::WaitForDecoding(Player)) << Transcript(Run);
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        const std::string Held = Transcript(Run);
+        EXPECT_FALSE(Has(Held, U8("caption=確認"))) << Held;
+        EXPECT_TRUE(Has(Held, U8("way-out saved\n"))) << Held;
+        EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
+    }
 }
 
 // A cross-fade of 1000 ms from the empty screen to a white picture: the

@@ -14,6 +14,7 @@
 
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
+#include "support/ChunkPictures.h"
 #include "support/DecodingLoop.h"
 #include "support/Eventually.h"
 #include "support/HostilePictures.h"
@@ -218,17 +219,22 @@ TEST_F(Lumbrel2Test, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
     ExpectSystemFiles();
 }
 
-// Stopped while it decodes one large picture after another, the player
-// closes as a confirmed close does: without a question, its files saved.
+// Stopped while it decodes one picture after another, in the rows of a
+// large one or in the text chunks of a small one, the player closes as a
+// confirmed close does: without a question, its files saved.
 TEST_F(Lumbrel2Test, AStopSignalClosesThePlayerBusyInItsDecoder) {
-    WriteScenario(tovrel_test::DecodingLoopScenario(Game).c_str());
-    const pid_t Player = Launch();
-    ASSERT_TRUE(WaitForPlugins(Player));
-    ASSERT_TRUE(tovrel_test::WaitForDecoding(Player)) << Game.Read("stderr.txt");
-    ASSERT_EQ(kill(Player, SIGTERM), 0);
-    EXPECT_EQ(ExitCodeOf(Player), 0);
-    EXPECT_FALSE(Has(Game.Read("stderr.txt"), U8("終了しますか？"))) << Game.Read("stderr.txt");
-    ExpectSystemFiles();
+    for (const std::string& Png : {std::string(), tovrel_test::PngAfterTextChunks()}) {
+        SCOPED_TRACE(Png.empty() ? "rows" : "text chunks");
+        for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) unlink((Game / Name).c_str());
+        WriteScenario(tovrel_test::DecodingLoopScenario(Game, Png).c_str());
+        const pid_t Player = Launch();
+        ASSERT_TRUE(WaitForPlugins(Player));
+        ASSERT_TRUE(tovrel_test::WaitForDecoding(Player)) << Game.Read("stderr.txt");
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        EXPECT_FALSE(Has(Game.Read("stderr.txt"), U8("終了しますか？"))) << Game.Read("stderr.txt");
+        ExpectSystemFiles();
+    }
 }
 
 TEST_F(Lumbrel2Test, StopSignalsCloseWithoutAQuestionAndSave) {

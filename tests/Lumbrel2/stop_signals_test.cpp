@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "StopSignals.h"
+#include "picture/PictureDecoder.h"
 #include "support/FakeBoxHelper.h"
+#include "support/PictureBytes.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -27,6 +29,20 @@ TEST(StopSignalsTest, ASignalIsNotedAndTakesDownTheBoxThatIsUp) {
     }
     EXPECT_EQ(Answer.load(), IDNO);
     ResumeMessageBoxes();
+}
+
+TEST(StopSignalsTest, ASignalFailsThePicturesDecodedWhileTheHandlersLive) {
+    const std::string Png = tovrel_test::picture_bytes::MakePng(3, 2, {1, 2, 3, 4, 5, 6});
+    auto DecodedAs = [](const std::string& Bytes) {
+        return DecodePicture(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), ~0u).Result;
+    };
+    {
+        StopSignals Signals;
+        std::raise(SIGTERM);
+        EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Broken);
+    }
+    ResumeMessageBoxes();
+    EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Decoded);
 }
 
 }  // namespace

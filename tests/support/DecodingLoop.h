@@ -1,7 +1,7 @@
-// A game that keeps a player in its picture decoder: a large picture whose
-// pixel chunk has a wrong check sum, shown as the background again and
-// again. All its rows are decoded before the check fails, and a picture
-// that failed to load is loaded anew the next time it is shown.
+// A game that keeps a player in its picture decoder: a picture whose pixel
+// chunk has a wrong check sum, shown as the background again and again. All
+// its rows are decoded before the check fails, and a picture that failed to
+// load is loaded anew the next time it is shown.
 #pragma once
 #include <sys/types.h>
 #include <unistd.h>
@@ -15,14 +15,24 @@
 
 namespace tovrel_test {
 
-// Writes the picture into Folder and answers the scenario's description.
-inline std::string DecodingLoopScenario(const TempFolder& Folder) {
-    std::string Damaged = picture_bytes::MakeOneColourPng(2048, 2048);
-    const size_t Type = Damaged.find("IDAT");
-    const size_t Length = size_t(uint8_t(Damaged[Type - 4])) << 24 | size_t(uint8_t(Damaged[Type - 3])) << 16 |
-                          size_t(uint8_t(Damaged[Type - 2])) << 8 | size_t(uint8_t(Damaged[Type - 1]));
-    Damaged[Type + 4 + Length] ^= 0xFF;
-    Folder.Write("damaged.png", Damaged);
+// Png with a wrong check sum on its first pixel chunk.
+inline std::string WithDamagedPixelChunk(std::string Png) {
+    for (size_t At = 8; At + 8 <= Png.size();) {
+        const size_t Length = size_t(uint8_t(Png[At])) << 24 | size_t(uint8_t(Png[At + 1])) << 16 |
+                              size_t(uint8_t(Png[At + 2])) << 8 | size_t(uint8_t(Png[At + 3]));
+        if (Png.compare(At + 4, 4, "IDAT") == 0) {
+            Png[At + 8 + Length] ^= 0xFF;
+            break;
+        }
+        At += 12 + Length;
+    }
+    return Png;
+}
+
+// Writes the picture into Folder and answers the scenario's description: by
+// default a large picture of one colour.
+inline std::string DecodingLoopScenario(const TempFolder& Folder, const std::string& Png = "") {
+    Folder.Write("damaged.png", WithDamagedPixelChunk(Png.empty() ? picture_bytes::MakeOneColourPng(2048, 2048) : Png));
     return "@start:\n"
            "bg damaged.png 0 0 255 0 0 800 600\n"
            "bg damaged.png 0 0 255 0 0 800 600\n"

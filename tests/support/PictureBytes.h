@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -250,11 +251,11 @@ inline std::string PngStart(uint32_t Width, uint32_t Height, int Depth, int Colo
     return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", Header);
 }
 
-// A PNG of Width x Height samples (Channels a pixel for the colour type,
-// Depth bits each), rows unfiltered, optionally interlaced; Chunks go
-// between the header and the pixels.
-inline std::string MakeRawPng(int Width, int Height, int Depth, int ColorType, const std::vector<uint16_t>& Samples,
-                              bool Interlaced = false, const std::string& Chunks = "") {
+// The rows of a PNG of Width x Height samples (Channels a pixel for the
+// colour type, Depth bits each) as its pixel chunk inflates to: each
+// unfiltered, pass after pass when interlaced.
+inline std::string PngRows(int Width, int Height, int Depth, int ColorType, const std::vector<uint16_t>& Samples,
+                           bool Interlaced = false) {
     const int Channels = ColorType == 2 ? 3 : ColorType == 4 ? 2 : ColorType == 6 ? 4 : 1;
     std::string Raw;
     auto AddRow = [&](const std::vector<int>& Xs, int Y) {
@@ -291,15 +292,46 @@ inline std::string MakeRawPng(int Width, int Height, int Depth, int ColorType, c
         if (Xs.empty()) continue;
         for (int Y = Passes[P][1]; Y < Height; Y += Passes[P][3]) AddRow(Xs, Y);
     }
-    std::vector<Bytef> Packed(compressBound(uLong(Raw.size())));
-    uLongf PackedSize = uLongf(Packed.size());
-    compress2(Packed.data(), &PackedSize, reinterpret_cast<const Bytef*>(Raw.data()), uLong(Raw.size()), 9);
+    return Raw;
+}
+
+// A zlib stream of Bytes and then Zeros zero bytes, packed as runs: fast,
+// and as tight as deflate packs zeros (1032 bytes to one).
+inline std::string Deflated(const std::string& Bytes, size_t Zeros = 0) {
+    z_stream Stream{};
+    deflateInit2(&Stream, 9, Z_DEFLATED, 15, 8, Z_RLE);
+    std::string Out;
+    std::vector<Bytef> Buffer(1 << 16);
+    const std::vector<Bytef> Block(1 << 20, 0);
+    auto Pack = [&](const Bytef* In, size_t Count, int Flush) {
+        Stream.next_in = const_cast<Bytef*>(In);
+        Stream.avail_in = uInt(Count);
+        do {
+            Stream.next_out = Buffer.data();
+            Stream.avail_out = uInt(Buffer.size());
+            deflate(&Stream, Flush);
+            Out.append(reinterpret_cast<const char*>(Buffer.data()), Buffer.size() - Stream.avail_out);
+        } while (Stream.avail_out == 0);
+    };
+    Pack(reinterpret_cast<const Bytef*>(Bytes.data()), Bytes.size(), Z_NO_FLUSH);
+    for (size_t Left = Zeros; Left > 0; Left -= std::min(Left, Block.size()))
+        Pack(Block.data(), std::min(Left, Block.size()), Z_NO_FLUSH);
+    Pack(nullptr, 0, Z_FINISH);
+    deflateEnd(&Stream);
+    return Out;
+}
+
+// A PNG of Width x Height samples (see PngRows), optionally interlaced;
+// Chunks go between the header and the pixels, and ZerosAfterRows zero
+// bytes follow the last row in its pixel chunk.
+inline std::string MakeRawPng(int Width, int Height, int Depth, int ColorType, const std::vector<uint16_t>& Samples,
+                              bool Interlaced = false, const std::string& Chunks = "", size_t ZerosAfterRows = 0) {
     std::string Header;
     BE32(Header, uint32_t(Width));
     BE32(Header, uint32_t(Height));
     Header += std::string{char(Depth), char(ColorType), 0, 0, char(Interlaced ? 1 : 0)};
     return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", Header) + Chunks +
-           PngChunk("IDAT", std::string(reinterpret_cast<const char*>(Packed.data()), PackedSize)) +
+           PngChunk("IDAT", Deflated(PngRows(Width, Height, Depth, ColorType, Samples, Interlaced), ZerosAfterRows)) +
            PngChunk("IEND", "");
 }
 

@@ -6,6 +6,8 @@
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
 #include "d3d9/TexelPool.h"
+#include "support/ChunkPictures.h"
+#include "support/InflateCounter.h"
 #include "support/RleBitmaps.h"
 
 namespace {
@@ -372,4 +374,36 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
                                                            D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
                                                            &tex)));
     EXPECT_TRUE(FAILED(D3DXCreateTexture(device, 8193, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex)));
+}
+
+// A PNG's texture costs the inflating of its rows, whatever its other chunks
+// hold.
+TEST_F(D3D9Device, PngChunksThatMakeNoPixelsAreNotInflated) {
+    auto load = [&](const std::string& bytes) {
+        IDirect3DTexture9* tex = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr,
+                                                      nullptr, &tex),
+                  D3D_OK);
+        return tex;
+    };
+    for (const tovrel_test::ChunkPicture& p : tovrel_test::ChunkPictures()) {
+        SCOPED_TRACE(p.Name);
+        IDirect3DTexture9* plain = load(p.Plain);
+        ASSERT_NE(plain, nullptr);
+        IDirect3DTexture9* costly = nullptr;
+        const uint64_t inflated = tovrel_test::BytesInflatedBy([&] { costly = load(p.Bytes); });
+        EXPECT_GE(inflated, p.RowBytes);
+        EXPECT_LE(inflated, tovrel_test::MostInflated(p));
+        ASSERT_NE(costly, nullptr);
+        D3DSURFACE_DESC want{}, got{};
+        plain->GetLevelDesc(0, &want);
+        costly->GetLevelDesc(0, &got);
+        ASSERT_EQ(got.Width, want.Width);
+        ASSERT_EQ(got.Height, want.Height);
+        EXPECT_TRUE(std::equal(plain->GetPixels(), plain->GetPixels() + want.Width * want.Height, costly->GetPixels()));
+        costly->Release();
+        plain->Release();
+    }
 }

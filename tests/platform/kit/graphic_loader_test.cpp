@@ -10,7 +10,9 @@
 #include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
 #include "platform/kit/KitFixtures.h"
+#include "support/ChunkPictures.h"
 #include "support/HostilePictures.h"
+#include "support/InflateCounter.h"
 #include "support/PictureBytes.h"
 #include "support/RleBitmaps.h"
 #include "support/TempFolder.h"
@@ -219,6 +221,25 @@ TEST_F(GraphicLoaderTest, PicturesUpToTheMemoryLimitBecomePlanesOfTheirSize) {
         CFastPlane Target;
         CGraphicLoader Loader;
         EXPECT_EQ(Loader.Load(Name, reinterpret_cast<const BYTE*>(Short.data()), Short.size(), Target), Answer) << Side;
+    }
+}
+
+TEST_F(GraphicLoaderTest, PngChunksThatMakeNoPixelsAreNotInflated) {
+    for (const tovrel_test::ChunkPicture& P : tovrel_test::ChunkPictures()) {
+        SCOPED_TRACE(P.Name);
+        Files["plain.png"] = P.Plain;
+        Files["costly.png"] = P.Bytes;
+        CFastPlane Plain, Costly;
+        ASSERT_EQ(Plain.Load("plain.png"), 0);
+        const uint64_t Inflated = tovrel_test::BytesInflatedBy([&] { EXPECT_EQ(Costly.Load("costly.png"), 0); });
+        EXPECT_GE(Inflated, P.RowBytes);
+        EXPECT_LE(Inflated, tovrel_test::MostInflated(P));
+        ASSERT_EQ(Costly.GetWidth(), Plain.GetWidth());
+        ASSERT_EQ(Costly.GetHeight(), Plain.GetHeight());
+        int Different = 0;
+        for (int Y = 0; Y < Plain.GetHeight(); ++Y)
+            for (int X = 0; X < Plain.GetWidth(); ++X) Different += Costly.GetPixel(X, Y) != Plain.GetPixel(X, Y);
+        EXPECT_EQ(Different, 0);
     }
 }
 

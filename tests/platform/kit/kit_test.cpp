@@ -14,7 +14,9 @@
 #include "kit/CThreadManager.h"
 #include "kit/KitInitializer.h"
 #include "kit/KitOwner.h"
+#include "picture/PictureDecoder.h"
 #include "support/FakeBoxHelper.h"
+#include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 #include "win32/MessageBox.h"
 
@@ -113,6 +115,25 @@ TEST(KitThreadTest, AStopSignalTakesDownABoxThatIsUpAndTheRestAreNotAsked) {
     ClearKitStopSignal();
     Helper.Use("echo 6\n");
     EXPECT_EQ(MessageBoxA(nullptr, "終了しますか？", "確認", MB_YESNO), IDYES) << "asked again";
+}
+
+PictureDecodeResult DecodedAs(const std::string& Bytes) {
+    return DecodePicture(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), ~0u).Result;
+}
+
+TEST(KitThreadTest, AStopSignalFailsThePicturesDecodedUntilItIsForgotten) {
+    const std::string Png = tovrel_test::picture_bytes::MakePng(3, 2, {1, 2, 3, 4, 5, 6});
+    {
+        KitInitializer Kit(nullptr, nullptr, nullptr, 0);
+        EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Decoded);
+        std::raise(SIGTERM);
+        EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Broken);
+        ClearKitStopSignal();
+        EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Decoded);
+        std::raise(SIGTERM);
+    }
+    EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Decoded) << "without a kit, nothing stops a decoding";
+    ClearKitStopSignal();
 }
 
 TEST(KitDebugWindowTest, EachWriteIsOneLineWithoutItsLastBreak) {

@@ -3,14 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "picture/JpegDecoder.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
+#include "picture/PictureStop.h"
 #include "picture/PngDecoder.h"
+#include "support/ChunkPictures.h"
 #include "support/HostilePictures.h"
+#include "support/InflateCounter.h"
 #include "support/PictureBytes.h"
 #include "support/RleBitmaps.h"
 
@@ -449,6 +453,83 @@ TEST(PictureDecoderTest, GifDecodesAsSdlImageDoesWithFullCodeTablesInterlaceAndT
     for (int Row = 0; Row < 10; ++Row) {
         const uint32_t Color = Colors[size_t(Row % 4)];
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 1, Row), Row % 4 == 3 ? Color : 0xFF000000u | Color) << Row;
+    }
+}
+
+TEST(PictureDecoderTest, APngInflatesItsRowsAndNothingElse) {
+    for (const tovrel_test::ChunkPicture& P : tovrel_test::ChunkPictures()) {
+        SCOPED_TRACE(P.Name);
+        const DecodedPicture Plain = Decode(P.Plain);
+        ASSERT_EQ(Plain.Result, PictureDecodeResult::Decoded);
+        DecodedPicture Ours;
+        const uint64_t Inflated = tovrel_test::BytesInflatedBy([&] { Ours = Decode(P.Bytes); });
+        ASSERT_EQ(Ours.Result, PictureDecodeResult::Decoded);
+        EXPECT_EQ(DifferentPixels(Ours.Surface.get(), Plain.Surface.get()), 0);
+        EXPECT_GE(Inflated, P.RowBytes);
+        EXPECT_LE(Inflated, tovrel_test::MostInflated(P));
+    }
+}
+
+TEST(PictureDecoderTest, APixelChunkLeftAfterTheLastRowIsStillCheckedWhole) {
+    const std::vector<uint16_t> Samples = tovrel_test::chunk_detail::Colours(16, 16);
+    const std::string Good = MakeRawPng(16, 16, 8, 2, Samples, false, "", size_t(64) << 20);
+    ASSERT_EQ(Decode(Good).Result, PictureDecodeResult::Decoded);
+    const size_t Check = Good.size() - 12 - 4;
+    std::string Damaged = Good;
+    Damaged[Check] ^= 0x01;
+    EXPECT_EQ(Decode(Damaged).Result, PictureDecodeResult::Broken) << "a wrong check value";
+    for (size_t Cut : {Check + 3, Check - 1, Good.size() / 2}) {
+        SCOPED_TRACE(Cut);
+        EXPECT_EQ(Decode(Good.substr(0, Cut)).Result, PictureDecodeResult::Broken) << "cut short after the rows";
+    }
+}
+
+// Answers yes from its Nth question on, and counts the questions.
+int g_StopQuestions = 0;
+int g_StopFrom = INT_MAX;
+bool StopFromTheNthRead() { return ++g_StopQuestions >= g_StopFrom; }
+
+struct StopTestInstalled {
+    explicit StopTestInstalled(int From) {
+        g_StopQuestions = 0;
+        g_StopFrom = From;
+        SetPictureStopTest(StopFromTheNthRead);
+    }
+    ~StopTestInstalled() { SetPictureStopTest(nullptr); }
+};
+
+TEST(PictureDecoderTest, AStopEndsADecodingAtItsNextReadInChunksOrPixels) {
+    const std::string Png = tovrel_test::PngAfterTextChunks();
+    int Reads = 0;
+    {
+        const StopTestInstalled Never(INT_MAX);
+        ASSERT_EQ(Decode(Png).Result, PictureDecodeResult::Decoded);
+        Reads = g_StopQuestions;
+    }
+    // Every chunk passed over is read in several pieces, each after a question.
+    EXPECT_GT(Reads, 3 * 100);
+    // Stopped anywhere up to the last read of the pixels, the decoding fails
+    // at once; the chunks read until then inflate nothing.
+    for (int From : {1, 2, 50, Reads / 2, Reads - 1, Reads}) {
+        SCOPED_TRACE(From);
+        const StopTestInstalled Stop(From);
+        const uint64_t Inflated =
+            tovrel_test::BytesInflatedBy([&] { EXPECT_EQ(Decode(Png).Result, PictureDecodeResult::Broken); });
+        EXPECT_EQ(g_StopQuestions, From);
+        if (From <= Reads / 2) EXPECT_EQ(Inflated, 0u);
+    }
+    {
+        const StopTestInstalled After(Reads + 1);
+        EXPECT_EQ(Decode(Png).Result, PictureDecodeResult::Decoded) << "a stop after the last row is not met";
+    }
+    // The GIF decoder reads through the same reader; the JPEG decoder asks
+    // as libjpeg goes.
+    const std::vector<uint8_t> Indices(40 * 30, 1);
+    for (const std::string& Other : {MakeGif(40, 30, {0x112233, 0x445566}, Indices), MakeJpeg(40, 30, {}, true)}) {
+        ASSERT_EQ(Decode(Other).Result, PictureDecodeResult::Decoded);
+        const StopTestInstalled Stop(1);
+        EXPECT_EQ(Decode(Other).Result, PictureDecodeResult::Broken);
+        EXPECT_EQ(g_StopQuestions, 1);
     }
 }
 
