@@ -32,6 +32,16 @@ shows_window() { find_window "$TITLE" && no_box "$ANSWER_BOXES"; }
 # Mesa's libraries in the player: an OpenGL stack, a software one on Xvfb.
 opengl_loaded() { grep -qE 'libGLX?[._]|libEGL|_dri\.so|libLLVM|swrast|llvmpipe' "/proc/$PLAYER_PID/maps"; }
 
+# The player ignores SIGPIPE (signal 13: bit 12 of its mask of ignored
+# signals). Xlib writes to a connection the server has cut, and the signal
+# would end the player before the loss is seen; whether a write or a read
+# meets the cut first is a race, so it is checked apart from the xkill.
+ignores_sigpipe() {
+  local mask
+  mask=$(awk '/^SigIgn:/ {print $2}' "/proc/$PLAYER_PID/status" 2>/dev/null)
+  [[ -n $mask ]] && (((16#$mask >> 12) & 1))
+}
+
 # The file $1 holds a player's file of the magic $2.
 has_magic() { [[ $(head -c 4 "$WORK/$1" 2>/dev/null) == "$2" ]]; }
 saved_files_whole() { has_magic global.dat .gsv && has_magic kidoku.dat .ksv && has_magic env.dat .env; }
@@ -47,6 +57,7 @@ lose_window() {
   click_to_mina
   player_runs || fail "the player ended before its window was taken"
   opengl_loaded && fail "the player loaded OpenGL to present its frames"
+  ignores_sigpipe || fail "the player does not ignore SIGPIPE: a write to a cut connection would end it"
   case $way in
     windowclose) timeout 20 xdotool windowclose "$WINDOW" ;;
     xkill) timeout 20 xkill -id "$WINDOW" >/dev/null ;;
