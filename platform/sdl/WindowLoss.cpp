@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 
@@ -71,6 +72,19 @@ int OnIOError(Display* Shown) {
 // Returns to the Xlib call that met the loss; the display is dead from then on.
 void StayAlive(Display*, void*) {}
 
+// Xlib's transport (xcb) writes to the connection without sparing the
+// signal: a write after the server cut the connection raises SIGPIPE, which
+// would end the process before Xlib reports the loss. A handler someone
+// else chose is kept.
+void IgnoreBrokenPipe() {
+    struct sigaction Current {};
+    if (sigaction(SIGPIPE, nullptr, &Current) != 0) return;
+    if ((Current.sa_flags & SA_SIGINFO) || Current.sa_handler != SIG_DFL) return;
+    struct sigaction Ignore {};
+    Ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &Ignore, nullptr);
+}
+
 }  // namespace
 
 void WatchWindowLoss(SDL_Window* Window) {
@@ -86,6 +100,7 @@ void WatchWindowLoss(SDL_Window* Window) {
     const XIOErrorHandler IOError = XSetIOErrorHandler(OnIOError);
     if (IOError != OnIOError) g_PreviousIOError = IOError;
     XSetIOErrorExitHandler(Info.info.x11.display, StayAlive, nullptr);
+    IgnoreBrokenPipe();
     Watched* Slot = Find(Window);
     if (!Slot) Slot = Find(nullptr);
     if (!Slot) return;

@@ -9,7 +9,9 @@
 # 77 (skipped) when the X tools are not installed.
 #   xvfb_smoke.sh PLAYER LINKER SAMPLE_FOLDER [XCLOSE]
 set -uo pipefail
+# shellcheck source=../support/xvfb_game.sh
 source "$(dirname "$0")/../support/xvfb_game.sh"
+# shellcheck source=../support/sample_screen.sh
 source "$(dirname "$0")/../support/sample_screen.sh"
 xclose=${4:-}
 
@@ -18,64 +20,37 @@ xvfb_game_start "$1" "$2" "$3"
 startup_boxes='^メッセージ'
 ANSWER_BOXES=$startup_boxes
 
-window=
-shows_window() {
-  window=$(timeout 20 xdotool search --onlyvisible --name '^Lumbrel$' 2>/dev/null | head -n1)
-  [[ -n $window ]]
-}
-# import can hang on a window that is still being set up: it is bounded and
-# the callers poll.
-shot() { timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null; }
-colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
-changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
-click_text() { click_window "$window" 1 400 300; }
-
-# Ends the player with a stop signal while the box $2 is up: exit code 0,
-# the box gone, the files saved (how long it took is printed).
-stop_during_box() {
-  local signal=$1 caption=$2
-  kill "-$signal" "$PLAYER_PID"
-  player_exit_within 60
-  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal with '$caption' up"
-  expect_within 30 "the box '$caption' to go" no_box "$caption"
-  no_player_left
-  expect_saved_files
-  echo "SIG$signal with '$caption' up: ended after $PLAYER_ENDED_AFTER s and saved"
-}
-
 # Play: the window, a picture, a click.
 player_start
-expect_within 240 "a window named Lumbrel" shows_window
+expect_within 240 "a window named Lumbrel" find_window Lumbrel
 player_runs || fail "the player ended early"
-size=$(timeout 20 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+size=$(window_size)
 [[ $size == 800x600 ]] || fail "client area is $size, not 800x600"
-expect_within 120 "a picture of more than one colour" eval 'shot first.png && (( $(colours first.png) > 1 ))'
+expect_within 120 "a picture of more than one colour" first_shot_coloured
 click_text
 expect_within 120 "the picture to change after a click" changed
-click_to_mina click_text shot
+click_to_mina
 
 if [[ -n $xclose ]]; then
   # A close asks; No keeps the game. A SIGTERM with the question up closes
   # as Yes would.
   expect_within 120 "the start-up boxes to be answered" no_box "$startup_boxes"
-  "$xclose" "$window" || fail "the close request could not be sent"
-  expect_within 120 "the question after a close" has_box '^確認$'
-  ANSWER_BOXES='^確認$'
-  expect_within 120 "the question to go after No" no_box '^確認$'
+  "$xclose" "$WINDOW" || fail "the close request could not be sent"
+  expect_within 120 "the question after a close" has_box "$QUESTION"
+  ANSWER_BOXES=$QUESTION
+  expect_within 120 "the question to go after No" no_box "$QUESTION"
   ANSWER_BOXES=$startup_boxes
   # A player that went on after No draws on; the second close proves it
   # still answers.
-  frames_pass "$window" 2
+  frames_pass "$WINDOW" 2
   player_runs || fail "the player ended after No"
-  "$xclose" "$window" || fail "the close request could not be sent"
-  expect_within 120 "the question after a second close" has_box '^確認$'
+  "$xclose" "$WINDOW" || fail "the close request could not be sent"
+  expect_within 120 "the question after a second close" has_box "$QUESTION"
   forget_saved_files
-  stop_during_box TERM '^確認$'
+  stop_during_box TERM "$QUESTION" "the question"
   expect_saved_files CmdList.log
 else
-  kill -TERM "$PLAYER_PID"
-  player_exit_within 120
-  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIGTERM"
+  stop_player TERM 120
   expect_saved_files CmdList.log
 fi
 
@@ -85,15 +60,12 @@ for signal in TERM INT; do
   ANSWER_BOXES=
   player_start
   expect_within 240 "a start-up box" has_box "$startup_boxes"
-  stop_during_box "$signal" "$startup_boxes"
+  stop_during_box "$signal" "$startup_boxes" "a start-up box"
 done
 
 # A player killed outright takes its box with it.
 player_start
 expect_within 240 "a start-up box" has_box "$startup_boxes"
-kill -KILL "$PLAYER_PID"
-player_exit_within 60
-expect_within 60 "the box of the killed player to go" no_box "$startup_boxes"
-no_player_left
+kill_during_box "$startup_boxes" "the box"
 PLAYER_PID=
 echo "ok: window 800x600, $(colours now.png) colours, click answered, Mina keyed, boxes taken down by signals"

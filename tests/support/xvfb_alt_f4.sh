@@ -6,7 +6,9 @@
 # installed.
 #   xvfb_alt_f4.sh PLAYER LINKER SAMPLE_FOLDER TITLE
 set -uo pipefail
+# shellcheck source=xvfb_game.sh
 source "$(dirname "$0")/xvfb_game.sh"
+# shellcheck source=sample_screen.sh
 source "$(dirname "$0")/sample_screen.sh"
 
 TITLE=$4
@@ -15,19 +17,11 @@ xvfb_game_start "$1" "$2" "$3"
 startup_boxes='^(メッセージ|警告！|エラー！)'
 ANSWER_BOXES=$startup_boxes
 
-window=
-shows_window() {
-  window=$(timeout 20 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
-  [[ -n $window ]]
-}
-shot() { timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null; }
-click() { click_window "$window" 1 400 300; }
-
 forget_saved_files
 player_start
-expect_within 240 "a window named $TITLE" shows_window
+expect_within 240 "a window named $TITLE" find_window "$TITLE"
 # The game runs once Mina is seen; the keys then reach the game's window.
-click_to_mina click shot
+click_to_mina
 alt_f4_no_then_yes
 PLAYER_PID=
 echo "ok: Alt+F4 asked, No kept $TITLE running, Yes closed it and saved"

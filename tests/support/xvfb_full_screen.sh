@@ -9,10 +9,10 @@
 # are reached again. Exit code 77 (skipped) when the tools are not installed.
 #   xvfb_full_screen.sh PLAYER LINKER SAMPLE_FOLDER TITLE none|openbox
 set -uo pipefail
+# shellcheck source=xvfb_game.sh
 source "$(dirname "$0")/xvfb_game.sh"
 
-TITLE=$4 WM=$5 WM_PID=
-PLAYER=$(realpath "$1")
+TITLE=$4 WM=$5 WM_PID=''
 if [[ $WM == openbox ]] && ! command -v openbox >/dev/null 2>&1; then
   echo "skipped: openbox is not installed"
   exit 77
@@ -24,9 +24,10 @@ start_wm() {
   mkdir -p "$WORK/home"
   HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home XDG_CACHE_HOME=$WORK/home openbox >"$WORK/wm.err" 2>&1 &
   WM_PID=$!
-  wait_for 1200 eval '[[ $(timeout 20 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]' ||
-    fail "openbox did not start: $(tail -n 5 "$WORK/wm.err")"
+  wait_for 1200 wm_runs || fail "openbox did not start: $(tail -n 5 "$WORK/wm.err")"
 }
+# A window manager has said on the root window that it runs.
+wm_runs() { [[ $(timeout 20 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
 
 # The debug build reports the plug-in it loads in message boxes.
 ANSWER_BOXES='^メッセージ'
@@ -36,19 +37,15 @@ xvfb_game_start "$1" "$2" "$3"
 player_start
 SCREEN_W=1280 SCREEN_H=1024
 
-window=
-find_window() {
-  window=$(timeout 20 xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | tail -n1)
-  [[ -n $window ]]
-}
-geometry() {
-  timeout 20 xwininfo -id "$window" 2>/dev/null |
-    awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-         /Width:/ {w = $2} /Height:/ {h = $2} END {print x "," y " " w "x" h}'
-}
-windowed() { [[ $(geometry) == *" 800x600" ]]; }
-covering() { [[ $(geometry) == "0,0 ${SCREEN_W}x${SCREEN_H}" ]]; }
+windowed() { [[ $(window_size) == 800x600 ]]; }
+covering() { [[ $(window_geometry) == "0,0 ${SCREEN_W}x${SCREEN_H}" ]]; }
 screen_unchanged() { [[ $(timeout 20 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}') == "${SCREEN_W}x${SCREEN_H}" ]]; }
+# The window at the start: 800 x 600 with a picture; full screen at once
+# at the second start.
+shows_picture() { find_window "$TITLE" && windowed && picture first.png && (($(colours first.png) > 1)); }
+starts_covering() { find_window "$TITLE" && covering; }
+# Back where it was before full screen.
+at_place() { [[ $(window_geometry) == "$place" ]]; }
 
 # Where a picture pixel is on the screen in full screen: scaled to fill with
 # its aspect kept, centred.
@@ -67,7 +64,7 @@ picture() {
       convert "$WORK/screen.png" -crop "$(awk -v s="$SCALE" 'BEGIN { printf "%dx%d", 800 * s, 600 * s }')+$OX+$OY" \
         +repage -resize '800x600!' "$WORK/$1" 2>/dev/null
   else
-    timeout 20 import -window "$window" "$WORK/$1" 2>/dev/null
+    shot "$1"
   fi
 }
 # Normalised difference of two pictures, optionally of one region WxH+X+Y.
@@ -90,9 +87,9 @@ click_at() {  # X Y BUTTON, picture pixels
   if covering; then
     read -r sx sy < <(to_screen "$1" "$2")
     timeout 10 xdotool mousemove "$sx" "$sy"
-    click_window "$window" "$3"
+    click_window "$WINDOW" "$3"
   else
-    click_window "$window" "$3" "$1" "$2"
+    click_window "$WINDOW" "$3" "$1" "$2"
   fi
 }
 # Clicks until a condition holds, at most $1 times; each click has the
@@ -103,7 +100,7 @@ click_until() {
   shift 4
   for ((t = 0; t < tries; t++)); do
     click_at "$x" "$y" "$button"
-    within_frames "$window" 120 "$@" && return 0
+    within_frames "$WINDOW" 120 "$@" && return 0
   done
   return 1
 }
@@ -121,42 +118,40 @@ bars_black() {
   (($(convert "$WORK/screen.png" -crop "$bar" +repage -format '%[fx:int(255*maxima)]' info: 2>/dev/null) < 8))
 }
 
-wait_for 2400 eval 'find_window && windowed && picture first.png && (( $(convert "$WORK/first.png" -format %k info:) > 1 ))' ||
-  fail "no window named $TITLE of 800x600 showing a picture (geometry '$(geometry)')"
-place=$(geometry)
+wait_for 2400 shows_picture ||
+  fail "no window named $TITLE of 800x600 showing a picture (geometry '$(window_geometry)')"
+place=$(window_geometry)
 screen_unchanged || fail "the screen is not ${SCREEN_W}x${SCREEN_H} to begin with"
 
 # The menu, then the pointer alone lights its settings button.
 click_until 30 400 300 2 menu_shown || fail "the menu did not open"
-timeout 10 xdotool mousemove --window "$window" 400 300
-frames_pass "$window" 2
+timeout 10 xdotool mousemove --window "$WINDOW" 400 300
+frames_pass "$WINDOW" 2
 picture away.png
-timeout 10 xdotool mousemove --window "$window" 715 165
+timeout 10 xdotool mousemove --window "$WINDOW" 715 165
 wait_for 1200 eval 'picture over.png && apart over.png away.png 150x30+640+150' ||
   fail "a pointer move alone does not light the button under it (difference $(difference over.png away.png 150x30+640+150))"
 click_until 10 715 165 1 settings_shown || fail "the settings did not open"
 
 # Full screen shows the whole picture over the display, with black bars.
-click_until 10 315 455 1 covering || fail "no full screen after フルスクリーン (geometry '$(geometry)')"
+click_until 10 315 455 1 covering || fail "no full screen after フルスクリーン (geometry '$(window_geometry)')"
 screen_unchanged || fail "the monitor's size changed"
 wait_for 1200 like settings.png || fail "full screen does not show the whole picture (difference $(difference now.png settings.png))"
 bars_black || fail "the bars beside the picture are not black"
 
 # "ウインドウ" in the scaled picture brings the window back at its place.
-click_until 10 145 455 1 windowed || fail "no window after ウインドウ (geometry '$(geometry)')"
-wait_for 1200 eval '[[ $(geometry) == "$place" ]]' || fail "the window came back at $(geometry), not $place"
+click_until 10 145 455 1 windowed || fail "no window after ウインドウ (geometry '$(window_geometry)')"
+wait_for 1200 at_place || fail "the window came back at $(window_geometry), not $place"
 wait_for 1200 like settings.png || fail "the window does not show the settings again"
 
 # Full screen again, then a close that saves it in env.dat.
 click_until 10 315 455 1 covering || fail "no full screen the second time"
-kill -TERM "$PLAYER_PID"
-player_exit_within 120
-((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIGTERM"
+stop_player TERM 120
 [[ -f $WORK/env.dat ]] || fail "env.dat was not written"
 
 # The next start is full screen at once, and the settings are reached.
 player_start
-wait_for 2400 eval 'find_window && covering' || fail "the second start is not full screen (geometry '$(geometry)')"
+wait_for 2400 starts_covering || fail "the second start is not full screen (geometry '$(window_geometry)')"
 click_until 30 400 300 2 eval 'like menu.png 170x260+630+0' || fail "the menu did not open in full screen"
 click_until 10 715 165 1 eval 'like settings.png 320x30+410+440' || fail "the settings did not open in full screen"
 bars_black || fail "the bars beside the picture are not black at the second start"

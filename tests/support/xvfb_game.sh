@@ -1,8 +1,14 @@
+# shellcheck shell=bash
 # Sourced by the players' window tests: links the sample game into a fresh
 # folder, starts a virtual X display of its own and plays the game there.
 # Exits 77 (skipped) when the X tools are not installed.
 #   xvfb_game_start PLAYER LINKER SAMPLE_FOLDER   the folder and the display
 #   player_start                 the player in a session of its own: PLAYER_PID
+#   find_window TITLE            the player's window: WINDOW
+#   shot FILE / colours FILE     its picture in the game folder / its colours
+#   first_shot_coloured          a shot first.png of more than one colour
+#   changed                      a new shot now.png differs from first.png
+#   window_geometry / window_size   where it is "X,Y WxH" / its size "WxH"
 #   wait_for TENTHS COMMAND...   polls COMMAND; false on time out
 #   expect_within SECONDS WHAT COMMAND...   polls COMMAND; fails on time out
 #   frames_pass WINDOW [COUNT]   waits until the player has drawn COUNT (1)
@@ -13,6 +19,10 @@
 #                                the pointer rests, the button is held, each
 #                                for a frame (first moved to X Y of WINDOW)
 #   player_exit_within SECONDS   waits for the player's end: PLAYER_STATUS
+#   stop_player SIGNAL SECONDS [WHAT]   the signal ends it with exit code 0
+#   stop_during_box SIGNAL REGEX WHAT   the same with a box up: the box goes,
+#                                the session ends and the files are saved
+#   kill_during_box REGEX WHAT   SIGKILL with a box up: the box goes with it
 #   no_player_left               nothing of the player's session runs on
 #   has_box / no_box REGEX       a window whose name matches is up / is not
 # wait_for is the one wait: every other wait goes through it. Every half
@@ -26,8 +36,8 @@
 # XVFB_SCREEN sets another screen than 1024x768x24, BEFORE_PLAYER a
 # function run once the display is up.
 
-WORK= XVFB_PID= PLAYER_PID= PLAYER_STATUS= WAITING= ANSWER_BOXES= BEFORE_PLAYER=:
-XFRAMES= FRAMES_WINDOW= FRAMES_PID=
+WORK='' XVFB_PID='' PLAYER_PID='' PLAYER_STATUS='' WAITING='' ANSWER_BOXES='' BEFORE_PLAYER=:
+XFRAMES='' FRAMES_WINDOW='' FRAMES_PID='' WINDOW=''
 
 cleanup() {
   # The player's session leads its own group; its box helpers end with it.
@@ -178,7 +188,7 @@ within_frames() {
   shift 2
   watch_frames "$window"
   from=$(frames_drawn)
-  FRAMES_HELD= FRAMES_OVER=$((from + 2 + frames))
+  FRAMES_HELD='' FRAMES_OVER=$((from + 2 + frames))
   wait_for 1200 held_or_frames_over "$@" || fail "no more frames drawn in window $window"
   [[ -n $FRAMES_HELD ]]
 }
@@ -208,6 +218,40 @@ click_window() {
   frames_pass "$window"
 }
 
+# The player's window: the visible window named exactly $1. Should there be
+# several (one going while the next comes), the topmost: xdotool lists them
+# bottom to top.
+find_window() {
+  WINDOW=$(timeout 20 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)
+  [[ -n $WINDOW ]]
+}
+
+# The picture of the player's window, in the game folder as $1. import can
+# hang on a window that is still being set up: it is bounded and the
+# callers poll.
+shot() { timeout 20 import -window "$WINDOW" "$WORK/$1" 2>/dev/null; }
+
+# The number of colours in the picture $1 of the game folder.
+colours() { convert "$WORK/$1" -format '%k' info: 2>/dev/null; }
+
+# A shot first.png of more than one colour.
+first_shot_coloured() { shot first.png && (($(colours first.png) > 1)); }
+
+# A new shot, now.png, differs in its pixels from first.png.
+changed() { shot now.png && ! cmp -s <(convert "$WORK/first.png" rgb:-) <(convert "$WORK/now.png" rgb:-); }
+
+# Where the player's window is and its client area: "X,Y WxH".
+window_geometry() {
+  timeout 20 xwininfo -id "$WINDOW" 2>/dev/null |
+    awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+         /Width:/ {w = $2} /Height:/ {h = $2} END {print x "," y " " w "x" h}'
+}
+window_size() {
+  local geometry
+  geometry=$(window_geometry)
+  echo "${geometry#* }"
+}
+
 player_runs() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 
 # Waits at most $1 seconds for the player's end and takes its exit code.
@@ -219,7 +263,39 @@ player_exit_within() {
   PLAYER_ENDED_AFTER=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')
 }
 
-no_player_left() { expect_within 40 "no process left of the player's session" eval '[[ -z $(session_left) ]]'; }
+session_over() { [[ -z $(session_left) ]]; }
+no_player_left() { expect_within 40 "no process left of the player's session" session_over; }
+
+# Sends the player the signal $1 and waits at most $2 seconds for its end
+# with exit code 0; $3, when given, names what was up, for the failure.
+stop_player() {
+  local signal=$1 seconds=$2 up=${3:+ with $3 up}
+  kill "-$signal" "$PLAYER_PID"
+  player_exit_within "$seconds"
+  ((PLAYER_STATUS == 0)) || fail "exit code $PLAYER_STATUS after SIG$signal$up"
+}
+
+# Ends the player with the stop signal $1 while a box matching $2 ($3 names
+# it) is up: exit code 0, the box gone, nothing of the session left, the
+# files saved (how long it took is printed).
+stop_during_box() {
+  local signal=$1 caption=$2 what=$3
+  stop_player "$signal" 60 "$what"
+  expect_within 30 "$what to go" no_box "$caption"
+  no_player_left
+  expect_saved_files
+  echo "SIG$signal with $what up: ended after $PLAYER_ENDED_AFTER s and saved"
+}
+
+# A player killed outright while a box matching $1 ($2 names it) is up
+# takes the box with it.
+kill_during_box() {
+  local caption=$1 what=$2
+  kill -KILL "$PLAYER_PID"
+  player_exit_within 60
+  expect_within 60 "$what of the killed player to go" no_box "$caption"
+  no_player_left
+}
 
 xvfb_game_start() {
   local player linker sample tool
@@ -252,7 +328,8 @@ xvfb_game_start() {
     3>"$WORK/display" 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
   expect_within 120 "Xvfb's display number" test -s "$WORK/display"
-  export DISPLAY=":$(head -n1 "$WORK/display")"
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   # Xvfb has no graphics card: the players draw through SDL's software
   # path. The GL driver would draw the same, but leaks from code it has
@@ -269,13 +346,16 @@ player_start() {
   (cd "$WORK" && exec setsid "$PLAYER") 2>"$WORK/player.err" &
   PLAYER_PID=$!
   # setsid forks only from a group leader, which a job of a script is not.
-  [[ $(ps -o sid= -p "$PLAYER_PID" 2>/dev/null | tr -d ' ') == "$PLAYER_PID" ]] ||
-    expect_within 20 "the player's own session" eval '[[ $(ps -o sid= -p "$PLAYER_PID" | tr -d " ") == "$PLAYER_PID" ]]'
+  leads_own_session || expect_within 20 "the player's own session" leads_own_session
 }
+leads_own_session() { [[ $(ps -o sid= -p "$PLAYER_PID" 2>/dev/null | tr -d ' ') == "$PLAYER_PID" ]]; }
 
 # Removes the files that a player writes on its way out.
 forget_saved_files() { rm -f "$WORK"/global.dat "$WORK"/kidoku.dat "$WORK"/env.dat "$WORK"/*.log; }
 
+# The files a player writes on its way out are there, with the further
+# files named.
+# shellcheck disable=SC2120 # the scripts that source this name further files
 expect_saved_files() {
   local file
   for file in global.dat kidoku.dat env.dat "$@"; do
