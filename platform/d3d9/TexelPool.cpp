@@ -1,5 +1,6 @@
 #include "d3d9/TexelPool.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace TexelPool {
@@ -25,33 +26,58 @@ Pool& ThePool() {
 
 size_t BytesOf(const Texels& Storage) { return Storage.capacity() * sizeof(uint32_t); }
 
+// Kept storage that holds Count texels, if there is some not wasted on it;
+// else none.
+Texels TakeKept(size_t Count) {
+    Texels Storage;
+    Pool& P = ThePool();
+    std::lock_guard<std::mutex> Guard(P.Lock);
+    size_t Best = P.Kept.size();
+    for (size_t i = 0; i < P.Kept.size(); ++i) {
+        const size_t Capacity = P.Kept[i].capacity();
+        if (Capacity >= Count && Capacity <= 2 * Count + 64 &&
+            (Best == P.Kept.size() || Capacity < P.Kept[Best].capacity()))
+            Best = i;
+    }
+    if (Best < P.Kept.size()) {
+        Storage = std::move(P.Kept[Best]);
+        P.Kept.erase(P.Kept.begin() + ptrdiff_t(Best));
+        P.Bytes -= BytesOf(Storage);
+    }
+    return Storage;
+}
+
 }  // namespace
 
 Texels Take(size_t Count) {
-    Texels Storage;
-    {
-        Pool& P = ThePool();
-        std::lock_guard<std::mutex> Guard(P.Lock);
-        // The smallest kept storage that holds Count, if it is not wasted on it.
-        size_t Best = P.Kept.size();
-        for (size_t i = 0; i < P.Kept.size(); ++i) {
-            const size_t Capacity = P.Kept[i].capacity();
-            if (Capacity >= Count && Capacity <= 2 * Count + 64 &&
-                (Best == P.Kept.size() || Capacity < P.Kept[Best].capacity()))
-                Best = i;
-        }
-        if (Best < P.Kept.size()) {
-            Storage = std::move(P.Kept[Best]);
-            P.Kept.erase(P.Kept.begin() + ptrdiff_t(Best));
-            P.Bytes -= BytesOf(Storage);
-        }
-    }
+    Texels Storage = TakeKept(Count);
     if (Storage.capacity() == 0) {
         // Fresh from calloc: already 0.
         Storage.resize(Count);
         return Storage;
     }
     Storage.assign(Count, 0u);
+    return Storage;
+}
+
+Texels TakeAround(size_t Width, size_t Height, size_t FilledWidth, size_t FilledHeight) {
+    const size_t Count = Width * Height;
+    Texels Storage = TakeKept(Count);
+    if (Storage.capacity() == 0) {
+        Storage.resize(Count);
+        return Storage;
+    }
+    // Kept storage holds an old texture's texels: the filled part is written
+    // over, the rest cleared.
+    Storage.clear();
+    Storage.resize(Count);
+    FilledWidth = FilledWidth < Width ? FilledWidth : Width;
+    FilledHeight = FilledHeight < Height ? FilledHeight : Height;
+    uint32_t* Texel = Storage.data();
+    if (FilledWidth < Width)
+        for (size_t Y = 0; Y < FilledHeight; ++Y)
+            std::fill(Texel + Y * Width + FilledWidth, Texel + (Y + 1) * Width, 0u);
+    std::fill(Texel + FilledHeight * Width, Texel + Count, 0u);
     return Storage;
 }
 
@@ -66,6 +92,13 @@ void Give(Texels&& Storage) {
         P.Bytes -= BytesOf(P.Kept.front());
         P.Kept.erase(P.Kept.begin());
     }
+}
+
+SharedTexels Share(Texels&& Storage) {
+    return SharedTexels(new Texels(std::move(Storage)), [](Texels* Going) {
+        Give(std::move(*Going));
+        delete Going;
+    });
 }
 
 size_t KeptBytes() {

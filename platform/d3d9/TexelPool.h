@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -42,8 +43,16 @@ using Texels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
 
 // Count texels, every one 0.
 Texels Take(size_t Count);
+// Width x Height texels (rows of Width) into whose top-left FilledWidth x
+// FilledHeight the caller writes at once: only the texels around that are
+// sure to be 0.
+Texels TakeAround(size_t Width, size_t Height, size_t FilledWidth, size_t FilledHeight);
 // The texels of a texture that goes; kept while the pool has room.
 void Give(Texels&& Texels);
+
+// Texels that textures may share; given back when the last one goes.
+using SharedTexels = std::shared_ptr<Texels>;
+SharedTexels Share(Texels&& Texels);
 // The bytes kept for later textures.
 size_t KeptBytes();
 
