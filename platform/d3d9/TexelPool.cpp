@@ -1,5 +1,7 @@
 #include "d3d9/TexelPool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -11,6 +13,10 @@ namespace {
 // made once and go with their game, so they are not worth keeping.
 constexpr size_t kLargestKept = size_t(1) << 18;  // texels, 1 MiB
 constexpr size_t kKeptBytes = size_t(8) << 20;
+// A picture's texture is mapped on its own and asked for in huge pages: the
+// first write of each small page costs a fault, and on a virtual machine
+// those faults were most of what loading a large picture cost.
+constexpr size_t kMappedFrom = size_t(2) << 20;
 
 struct Pool {
     std::mutex Lock;
@@ -49,10 +55,26 @@ Texels TakeKept(size_t Count) {
 
 }  // namespace
 
+void* AllocateZeroed(size_t Bytes) {
+    if (Bytes < kMappedFrom) return std::calloc(Bytes, 1);
+    void* Block = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Block == MAP_FAILED) return nullptr;
+    // A hint: without huge pages the small ones come as they are written.
+    madvise(Block, Bytes, MADV_HUGEPAGE);
+    return Block;
+}
+
+void FreeZeroed(void* Block, size_t Bytes) noexcept {
+    if (Bytes < kMappedFrom)
+        std::free(Block);
+    else if (Block)
+        munmap(Block, Bytes);
+}
+
 Texels Take(size_t Count) {
     Texels Storage = TakeKept(Count);
     if (Storage.capacity() == 0) {
-        // Fresh from calloc: already 0.
+        // Fresh storage: already 0.
         Storage.resize(Count);
         return Storage;
     }

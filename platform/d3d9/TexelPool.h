@@ -13,11 +13,14 @@
 
 namespace TexelPool {
 
-// Storage from calloc, whose elements made without a value are left as
-// calloc gave them, 0: a fresh texture's pages are not written twice, and
-// those it never writes (a picture's power-of-two margin) are never touched.
-// Only for storage that is sized once; regrowing it after a shrink would
-// show old texels.
+// Bytes of storage, every one 0, and their release (with the same count).
+void* AllocateZeroed(size_t Bytes);
+void FreeZeroed(void* Block, size_t Bytes) noexcept;
+
+// Storage that comes zeroed, whose elements made without a value are left
+// as they came, 0: a fresh texture's pages are not written twice. Only for
+// storage that is sized once; regrowing it after a shrink would show old
+// texels.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -25,10 +28,11 @@ struct ZeroedAllocator {
     template <class U>
     ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(size_t Count) {
-        if (void* Block = std::calloc(Count, sizeof(T))) return static_cast<T*>(Block);
+        if (Count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        if (void* Block = AllocateZeroed(Count * sizeof(T))) return static_cast<T*>(Block);
         throw std::bad_alloc();
     }
-    void deallocate(T* Block, size_t) noexcept { std::free(Block); }
+    void deallocate(T* Block, size_t Count) noexcept { FreeZeroed(Block, Count * sizeof(T)); }
     template <class U>
     void construct(U*) noexcept {}
     template <class U, class... Args>
