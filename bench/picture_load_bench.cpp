@@ -3,8 +3,9 @@
 // which makes a plain and a keyed texture of it, against Lumbrel_d's
 // DrawManagerfK, which makes a plane, timed in turns in one run
 // (RatioBench.h) in the processor time of the thread. The pictures are a
-// photograph's worth of detail as PNG, as PNG with alpha, as a 24-bit BMP
-// and as JPEG. Lumbrel2 should take at most 1.5 times as long ("ratio").
+// photograph's worth of detail as PNG, as PNG with alpha, as PNG whose
+// right half is the colour key (so that the keyed texture differs), as a
+// 24-bit BMP and as JPEG. Lumbrel2 should take at most 1.5 times as long ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -52,6 +53,17 @@ std::string PictureFile(const std::string& Name) {
                  {Pixels[I] >> 16 & 0xFF, Pixels[I] >> 8 & 0xFF, Pixels[I] & 0xFF, uint32_t(I % kWide * 255 / kWide)})
                 Samples.push_back(uint16_t(Sample));
         Folder.Write("alpha.png", MakeRawPng(kWide, kTall, 8, 6, Samples));
+        // The right half transparent green, the player's colour key.
+        for (size_t I = 0; I < Pixels.size(); ++I)
+            if (I % kWide >= kWide / 2) {
+                Samples[I * 4] = 0;
+                Samples[I * 4 + 1] = 0xFF;
+                Samples[I * 4 + 2] = 0;
+                Samples[I * 4 + 3] = 0;
+            } else {
+                Samples[I * 4 + 3] = 0xFF;
+            }
+        Folder.Write("keyed.png", MakeRawPng(kWide, kTall, 8, 6, Samples));
         Folder.Write("detail.bmp", tovrel_test::MakeBMP24(kWide, kTall, Pixels));
         Folder.Write("detail.jpg", MakeJpeg(kWide, kTall, Pixels));
         return true;
@@ -97,6 +109,7 @@ void PictureLoad(benchmark::State& State, const std::string& Name) {
 
 void BM_PictureLoadPng(benchmark::State& State) { PictureLoad(State, "detail.png"); }
 void BM_PictureLoadPngWithAlpha(benchmark::State& State) { PictureLoad(State, "alpha.png"); }
+void BM_PictureLoadKeyedPng(benchmark::State& State) { PictureLoad(State, "keyed.png"); }
 void BM_PictureLoadBmp(benchmark::State& State) { PictureLoad(State, "detail.bmp"); }
 void BM_PictureLoadJpeg(benchmark::State& State) { PictureLoad(State, "detail.jpg"); }
 
@@ -104,6 +117,7 @@ void BM_PictureLoadJpeg(benchmark::State& State) { PictureLoad(State, "detail.jp
     BENCHMARK(Function)->Name(Title)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
 TOVREL_PICTURE_LOAD_BENCH(BM_PictureLoadPng, "PictureLoad/Png4096x2048/Lumbrel2_vs_LumbrelD");
 TOVREL_PICTURE_LOAD_BENCH(BM_PictureLoadPngWithAlpha, "PictureLoad/PngWithAlpha4096x2048/Lumbrel2_vs_LumbrelD");
+TOVREL_PICTURE_LOAD_BENCH(BM_PictureLoadKeyedPng, "PictureLoad/PngHalfKeyed4096x2048/Lumbrel2_vs_LumbrelD");
 TOVREL_PICTURE_LOAD_BENCH(BM_PictureLoadBmp, "PictureLoad/Bmp4096x2048/Lumbrel2_vs_LumbrelD");
 TOVREL_PICTURE_LOAD_BENCH(BM_PictureLoadJpeg, "PictureLoad/Jpeg4096x2048/Lumbrel2_vs_LumbrelD");
 
