@@ -214,8 +214,6 @@ public:
     const uint32_t* GetPixels() const { return m_Pixels->data(); }
     // For writing: what was prepared for drawing is made again at the next draw.
     uint32_t* GetPixels();
-    // The texels, for another texture to share.
-    const TexelPool::SharedTexels& GetSharedTexels() const { return m_Pixels; }
     // The texels as the rasteriser draws them, prepared on first use.
     const RasterPicture& GetRasterPicture();
     // The texels are white, their alpha the coverage of rendered text: the

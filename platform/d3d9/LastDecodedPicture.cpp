@@ -102,12 +102,9 @@ Picture Find(const Source& From, D3DCOLOR ColorKey) {
 TexelPool::SharedTexels ForWriting(TexelPool::SharedTexels Texels) {
     Remembered& R = TheRemembered();
     std::lock_guard<std::mutex> Guard(R.Lock);
-    if (Texels.use_count() > 1) {
-        // The others keep the texels as they are, and so may this memory.
-        TexelPool::Texels Own = TexelPool::TakeAround(Texels->size(), 1, Texels->size(), 1);
-        std::copy(Texels->begin(), Texels->end(), Own.begin());
-        return TexelPool::Share(std::move(Own));
-    }
+    // The textures that share the texels keep them as they are, remembered
+    // here or not; the writer takes a copy.
+    if (Texels.use_count() > 1) return TexelPool::Share(TexelPool::Texels(*Texels));
     if (R.Texels.lock() == Texels) R.Texels.reset();
     return Texels;
 }
