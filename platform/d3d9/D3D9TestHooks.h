@@ -34,6 +34,7 @@ struct D3D9TestHooks {
     int PresentCalls = 0;
     int SpriteResets = 0;
     int SpriteLosts = 0;
+    int PictureDecodes = 0;                    // pictures D3DX decoded from files in memory
     std::vector<DWORD> CreateDeviceBehaviors; // every behaviour CreateDevice was asked for
 };
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
+#include "d3d9/LastDecodedPicture.h"
+#include "d3d9/TexelPool.h"
 #include "picture/PictureDecoder.h"
 
 namespace {
@@ -57,6 +59,14 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     if (!device || !texture || !data || size == 0) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
+    if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
+    // A picture's plain and keyed textures come of the same file one after the other.
+    const LastDecodedPicture::Source source = LastDecodedPicture::SourceOf(data, size, width, height, format);
+    LastDecodedPicture::Picture made = LastDecodedPicture::Find(source, colorKey);
+    if (made.Texels) {
+        *texture = new IDirect3DTexture9(device, made.Width, made.Height, format, pool, std::move(made.Texels));
+        return D3D_OK;
+    }
     // No picture is decoded whose sides could not make a texture, nor one
     // whose texture, beside the picture or in the premultiplied form its
     // drawing makes, would take more than a picture may.
@@ -65,22 +75,24 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         return int64_t(TextureSide(UINT(w), width)) * TextureSide(UINT(h), height) * 4;
     };
     target.HeldCopies = 2;
+    ++D3D9Hooks().PictureDecodes;
     DecodedPicture decoded = DecodePicture(static_cast<const uint8_t*>(data), size, kTextureTypes, target);
     if (decoded.Result != PictureDecodeResult::Decoded) return D3DERR_INVALIDCALL;
     SDL_Surface* picture = decoded.Surface.get();
     const UINT pw = UINT(picture->w), ph = UINT(picture->h);
     const UINT tw = TextureSide(pw, width), th = TextureSide(ph, height);
     if (!SideFits(pw) || !SideFits(ph) || !SideFits(tw) || !SideFits(th)) return D3DERR_INVALIDCALL;
-    auto* made = new IDirect3DTexture9(device, tw, th, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format, pool);
-    SDL_LockSurface(picture);
     const UINT cw = std::min(pw, tw), ch = std::min(ph, th);
+    made = {TexelPool::Share(TexelPool::TakeAround(tw, th, cw, ch)), tw, th, cw, ch};
+    SDL_LockSurface(picture);
     for (UINT y = 0; y < ch; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
                                                            size_t(y) * size_t(picture->pitch));
-        uint32_t* out = made->GetPixels() + size_t(y) * tw;
+        uint32_t* out = made.Texels->data() + size_t(y) * tw;
         for (UINT x = 0; x < cw; ++x) out[x] = (colorKey != 0 && in[x] == colorKey) ? 0u : in[x];
     }
     SDL_UnlockSurface(picture);
-    *texture = made;
+    LastDecodedPicture::Remember(source, colorKey, made);
+    *texture = new IDirect3DTexture9(device, tw, th, format, pool, std::move(made.Texels));
     return D3D_OK;
 }

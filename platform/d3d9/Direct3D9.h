@@ -198,6 +198,10 @@ private:
 class IDirect3DTexture9 : public D3D9RefCounted {
 public:
     IDirect3DTexture9(IDirect3DDevice9* Device, UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool);
+    // On texels of Width x Height that other textures may share; a write
+    // makes them this texture's own first.
+    IDirect3DTexture9(IDirect3DDevice9* Device, UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                      TexelPool::SharedTexels Texels);
 
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* Locked, const RECT* Rect, DWORD Flags);
     HRESULT UnlockRect(UINT Level);
@@ -207,7 +211,7 @@ public:
 
     UINT GetWidth() const { return m_Width; }
     UINT GetHeight() const { return m_Height; }
-    const uint32_t* GetPixels() const { return m_Pixels.data(); }
+    const uint32_t* GetPixels() const { return m_Pixels->data(); }
     // For writing: what was prepared for drawing is made again at the next draw.
     uint32_t* GetPixels();
     // The texels as the rasteriser draws them, prepared on first use.
@@ -219,6 +223,8 @@ public:
 
 private:
     ~IDirect3DTexture9() override;
+    // The texels, this texture's own, about to be written.
+    uint32_t* TexelsForWriting();
 
     IDirect3DDevice9* m_Device;
     UINT m_Width;
@@ -228,7 +234,7 @@ private:
     bool m_Locked = false;
     bool m_LockedForWrite = false;
     bool m_WhiteCoverage = false;
-    TexelPool::Texels m_Pixels;
+    TexelPool::SharedTexels m_Pixels;
     std::unique_ptr<RasterPicture> m_Raster;
 };
 

@@ -1,20 +1,31 @@
 #include <cstddef>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/Direct3D9.h"
+#include "d3d9/LastDecodedPicture.h"
 #include "d3d9/RasterPicture.h"
 #include "d3d9/TexelPool.h"
 
-IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
-                                     D3DPOOL pool)
-    : m_Device(device), m_Width(width), m_Height(height), m_Format(format), m_Pool(pool),
-      m_Pixels(TexelPool::Take(size_t(width) * size_t(height))) {
+IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool)
+    : IDirect3DTexture9(device, width, height, format, pool,
+                        TexelPool::Share(TexelPool::Take(size_t(width) * size_t(height)))) {}
+
+IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                     TexelPool::SharedTexels texels)
+    : m_Device(device), m_Width(width), m_Height(height), m_Format(format), m_Pool(pool), m_Pixels(std::move(texels)) {
     if (m_Device) m_Device->AddChildRef();
 }
 
 IDirect3DTexture9::~IDirect3DTexture9() {
     m_Raster.reset();
-    TexelPool::Give(std::move(m_Pixels));
+    m_Pixels.reset();
     if (m_Device) m_Device->ReleaseChildRef();
+}
+
+uint32_t* IDirect3DTexture9::TexelsForWriting() {
+    m_Raster.reset();
+    m_WhiteCoverage = false;
+    m_Pixels = LastDecodedPicture::ForWriting(std::move(m_Pixels));
+    return m_Pixels->data();
 }
 
 HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
@@ -33,25 +44,18 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     }
     // What was prepared for drawing is made again after a write.
     m_LockedForWrite = !(flags & D3DLOCK_READONLY);
-    if (m_LockedForWrite) {
-        m_Raster.reset();
-        m_WhiteCoverage = false;
-    }
+    uint32_t* texels = m_LockedForWrite ? TexelsForWriting() : m_Pixels->data();
     locked->Pitch = int32_t(m_Width * 4);
-    locked->pBits = m_Pixels.data() + offset;
+    locked->pBits = texels + offset;
     m_Locked = true;
     return D3D_OK;
 }
 
-uint32_t* IDirect3DTexture9::GetPixels() {
-    m_Raster.reset();
-    m_WhiteCoverage = false;
-    return m_Pixels.data();
-}
+uint32_t* IDirect3DTexture9::GetPixels() { return TexelsForWriting(); }
 
 const RasterPicture& IDirect3DTexture9::GetRasterPicture() {
     if (!m_Raster)
-        m_Raster = std::make_unique<RasterPicture>(m_Pixels.data(), int(m_Width), int(m_Height), int(m_Width),
+        m_Raster = std::make_unique<RasterPicture>(m_Pixels->data(), int(m_Width), int(m_Height), int(m_Width),
                                                    m_WhiteCoverage);
     return *m_Raster;
 }

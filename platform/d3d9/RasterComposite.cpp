@@ -55,12 +55,12 @@ Path ChoosePath(const Drawing& d, bool opaque, bool gathered) {
 }
 
 const uint32_t* TexelsFor(const Drawing& d, Path path) {
-    return path == Path::Pixman || path == Path::Subtraction ? d.picture.Premultiplied() : d.picture.Straight();
+    return path == Path::Pixman || path == Path::Subtraction ? d.picture.Premultiplied(d.texels) : d.picture.Straight();
 }
 
 pixman_image_t* PictureImage(const Drawing& d, Path path) {
     switch (path) {
-        case Path::Pixman: return d.picture.PremultipliedImage();
+        case Path::Pixman: return d.picture.PremultipliedImage(d.texels);
         case Path::PixmanOpaque: return d.picture.OpaqueImage();
         case Path::PixmanMasked: return d.picture.AlphaImage();
         default: return nullptr;

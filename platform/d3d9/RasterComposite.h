@@ -28,6 +28,7 @@ struct Drawing {
     D3DCOLOR color;
     RasterBlend blend;
     RasterKind kind;
+    RECT texels;  // the picture's texels the draw may read
 };
 
 // Whether opaque texels would take a quicker path (a copy, or a blend that

@@ -77,15 +77,44 @@ RasterPicture::RasterPicture(const uint32_t* Pixels, int Width, int Height, int 
     }
 }
 
-const uint32_t* RasterPicture::Premultiplied() const {
+const uint32_t* RasterPicture::Premultiplied() const { return Premultiplied(RECT{0, 0, m_Width, m_Height}); }
+
+const uint32_t* RasterPicture::Premultiplied(const RECT& Rect) const {
     if (m_PremultipliedIsStraight) return m_Straight;
-    if (m_Premultiplied.empty() && m_Width > 0 && m_Height > 0) {
-        m_Premultiplied.resize(size_t(m_Pitch) * size_t(m_Height - 1) + size_t(m_Width));
-        for (int y = 0; y < m_Height; ++y)
-            PremultiplyRow(m_Premultiplied.data() + size_t(y) * size_t(m_Pitch), m_Straight + size_t(y) * size_t(m_Pitch),
-                           m_Width);
+    if (m_Width <= 0 || m_Height <= 0) return nullptr;
+    if (!m_Premultiplied) {
+        // Each texel is written before it is read, so the storage is not cleared first.
+        m_Premultiplied.reset(new uint32_t[size_t(m_Pitch) * size_t(m_Height - 1) + size_t(m_Width)]);
+        m_PremultipliedSpan.assign(size_t(m_Height), {0, 0});
     }
-    return m_Premultiplied.data();
+    const int Left = int(std::clamp<LONG>(Rect.left, 0, m_Width)),
+              Right = int(std::clamp<LONG>(Rect.right, 0, m_Width));
+    const int Top = int(std::clamp<LONG>(Rect.top, 0, m_Height)),
+              Bottom = int(std::clamp<LONG>(Rect.bottom, 0, m_Height));
+    if (Left >= Right) return m_Premultiplied.get();
+    auto Make = [this](int Y, int From, int To) {
+        const size_t At = size_t(Y) * size_t(m_Pitch) + size_t(From);
+        PremultiplyRow(m_Premultiplied.get() + At, m_Straight + At, To - From);
+    };
+    // A row's span grows to take in what is asked; it stays one run.
+    for (int Y = Top; Y < Bottom; ++Y) {
+        auto& [First, Last] = m_PremultipliedSpan[size_t(Y)];
+        if (First == Last) {
+            Make(Y, Left, Right);
+            First = Left;
+            Last = Right;
+            continue;
+        }
+        if (Left < First) {
+            Make(Y, Left, First);
+            First = Left;
+        }
+        if (Right > Last) {
+            Make(Y, Last, Right);
+            Last = Right;
+        }
+    }
+    return m_Premultiplied.get();
 }
 
 bool RasterPicture::IsOpaque(const RECT& Rect) const {
@@ -94,8 +123,9 @@ bool RasterPicture::IsOpaque(const RECT& Rect) const {
     return true;
 }
 
-pixman_image_t* RasterPicture::PremultipliedImage() const {
-    if (!m_PremultipliedImage) m_PremultipliedImage = PixmanImage::Wrap(Premultiplied(), m_Width, m_Height, m_Pitch);
+pixman_image_t* RasterPicture::PremultipliedImage(const RECT& Rect) const {
+    const uint32_t* Texels = Premultiplied(Rect);
+    if (!m_PremultipliedImage) m_PremultipliedImage = PixmanImage::Wrap(Texels, m_Width, m_Height, m_Pitch);
     return m_PremultipliedImage.Get();
 }
 

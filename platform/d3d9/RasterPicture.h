@@ -4,6 +4,8 @@
 // every visible texel is white (rendered text, drawn in a colour).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "d3d9/Direct3D9.h"
@@ -24,13 +26,17 @@ public:
     const uint32_t* Straight() const { return m_Straight; }
     // Made on first use; the straight texels themselves when each is opaque or transparent black.
     const uint32_t* Premultiplied() const;
+    // The same, made only for the texels of Rect (inside the picture) at
+    // least: a draw reads no others, and a large picture is seldom drawn whole.
+    const uint32_t* Premultiplied(const RECT& Rect) const;
 
     // Every texel of Rect (inside the picture) has alpha 255.
     bool IsOpaque(const RECT& Rect) const;
     // Every texel with alpha above 0 is white: the colour of a draw is then the colour seen.
     bool IsWhite() const { return m_White; }
 
-    pixman_image_t* PremultipliedImage() const;
+    // The premultiplied texels, of which pixman reads only those of Rect.
+    pixman_image_t* PremultipliedImage(const RECT& Rect) const;
     // The straight texels with their alpha taken as 255, for opaque parts.
     pixman_image_t* OpaqueImage() const;
     // The texels' alpha alone (8 bits), the mask through which white text is drawn in a colour.
@@ -42,7 +48,8 @@ private:
     bool m_White = true;
     bool m_PremultipliedIsStraight = true;
     std::vector<int> m_OpaqueRun;  // per row, how many texels from the left are opaque
-    mutable std::vector<uint32_t> m_Premultiplied;
+    mutable std::unique_ptr<uint32_t[]> m_Premultiplied;
+    mutable std::vector<std::pair<int, int>> m_PremultipliedSpan;  // per row, the texels [first, last) made
     mutable std::vector<uint32_t> m_Alpha;  // rows of bytes, padded to whole words
     mutable PixmanImage m_PremultipliedImage;
     mutable PixmanImage m_OpaqueImage;

@@ -189,7 +189,8 @@ int64_t RasterQuad(const RasterTarget& target, const RasterSource& source, const
     if (!(boxLeft < boxRight && boxTop < boxBottom)) return 0;
     const RECT box{LONG(boxLeft), LONG(boxTop), LONG(boxRight), LONG(boxBottom)};
 
-    const Drawing drawing{target, picture, color, blend, KindOf(blend)};
+    const RECT texels{LONG(src.left + map.ul), LONG(src.top + map.vl), LONG(src.left + map.ur), LONG(src.top + map.vr)};
+    const Drawing drawing{target, picture, color, blend, KindOf(blend), texels};
     const bool unturned = b == 0.0 && c == 0.0;
     if (rw == 1 && rh == 1)
         return DrawFill(drawing, map, box, unturned,

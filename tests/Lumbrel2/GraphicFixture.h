@@ -63,7 +63,8 @@ inline std::vector<uint32_t> ReadTexture(IDirect3DTexture9* Texture, UINT* Width
     if (!Texture) return {};
     if (Width) *Width = Texture->GetWidth();
     if (Height) *Height = Texture->GetHeight();
-    const uint32_t* Pixels = Texture->GetPixels();
+    // Read, not written: textures that share their texels keep sharing them.
+    const uint32_t* Pixels = static_cast<const IDirect3DTexture9*>(Texture)->GetPixels();
     return std::vector<uint32_t>(Pixels, Pixels + size_t(Texture->GetWidth()) * Texture->GetHeight());
 }
 

@@ -6,6 +6,7 @@
 #include "Lumbrel2/GraphicFixture.h"
 #include "Lumbrel2/PictureFiles.h"
 #include "Lumbrel2/TraceLog.h"
+#include "d3d9/D3D9TestHooks.h"
 #include "files/CFileReader.h"
 #include "graphics/CDraw2D.h"
 #include "graphics/CDraw2DCache.h"
@@ -152,6 +153,45 @@ TEST_F(PictureCacheTest, ReadableLoadStoresNothingForAFileThatCannotBeRead) {
     // A name held answers true and keeps its picture.
     EXPECT_TRUE(Plain.LoadReadable(File("missing.tga"), "pic"));
     EXPECT_EQ(Plain.Get("pic"), First);
+}
+
+// The player loads each picture into its plain cache and then into its
+// keyed one: the file is decoded once for both, and each cache holds its own
+// texels of it, keyed or not.
+TEST_F(PictureCacheTest, BothCachesOfAFileDecodeItOnceAndEachFileForItself) {
+    Folder.Write("blue.tga", MakeTGA32(1, 1, {kHalfBlue}));  // as large as red.tga
+    CDraw2DCache Keyed(&Graphic, kKeyGreen, nullptr, "");
+    CDraw2DCache Plain(&Graphic, 0, nullptr, "");
+    struct Case {
+        const char* Name;
+        std::vector<uint32_t> Plain, Keyed;
+    };
+    const Case Cases[] = {
+        {"three.tga",
+         {kKeyGreen, kOpaqueGreen, kRed, 0, kHalfBlue, kRed, kKeyGreen, 0},
+         {0, kOpaqueGreen, kRed, 0, kHalfBlue, kRed, 0, 0}},
+        {"red.tga", {kRed}, {kRed}},
+        {"blue.tga", {kHalfBlue}, {kHalfBlue}},
+    };
+    int& Decodes = D3D9Hooks().PictureDecodes;
+    Decodes = 0;
+    for (const Case& C : Cases) {
+        ASSERT_TRUE(Plain.LoadReadable(File(C.Name), C.Name));
+        Keyed.Load(File(C.Name), C.Name);
+        EXPECT_EQ(Decodes, int(&C - Cases) + 1) << C.Name;
+    }
+    for (const Case& C : Cases) {
+        EXPECT_EQ(ReadTexture(Plain.Get(C.Name)->GetReader()->GetTexture()), C.Plain) << C.Name;
+        EXPECT_EQ(ReadTexture(Keyed.Get(C.Name)->GetReader()->GetTexture()), C.Keyed) << C.Name;
+    }
+    // A file changed between the two loads is the new file in the second cache.
+    Folder.Write("changed.tga", MakeTGA32(1, 1, {kRed}));
+    ASSERT_TRUE(Plain.LoadReadable(File("changed.tga"), "changed"));
+    Folder.Write("changed.tga", MakeTGA32(1, 1, {kKeyGreen}));
+    Keyed.Load(File("changed.tga"), "changed");
+    EXPECT_EQ(Decodes, 5);
+    EXPECT_EQ(ReadTexture(Plain.Get("changed")->GetReader()->GetTexture()), std::vector<uint32_t>{kRed});
+    EXPECT_EQ(ReadTexture(Keyed.Get("changed")->GetReader()->GetTexture()), std::vector<uint32_t>{0u});
 }
 
 }  // namespace

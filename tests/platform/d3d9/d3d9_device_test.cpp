@@ -226,6 +226,124 @@ TEST_F(D3D9Device, WhiteCoverageDrawsAsScannedAndIsForgottenAtTheNextWrite) {
     marked->Release();
 }
 
+// A picture's plain and keyed textures are made of the same bytes one after
+// the other: the second takes the texels of the first instead of decoding
+// them again, shared while its key changes none of them. Each texture's
+// writes stay its own, and texels written to are not taken.
+TEST_F(D3D9Device, ASecondTextureOfTheSameBytesTakesTheTexelsOfTheFirstWithoutADecode) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* p = static_cast<uint32_t*>(s->pixels);
+    p[0] = 0xFF00FF00u;
+    p[1] = 0xFFFF0000u;
+    p[2] = 0xFF0000FFu;
+    const auto bmp = Encode(s, false);  // opaque
+    p[0] = 0x0000FF00u;                 // the player's key, alpha 0
+    const auto png = Encode(s, true);
+    p[0] = 0xFF00FF00u;
+    p[2] = 0xFF00FFFFu;
+    const auto other = Encode(s, false);  // another picture of the same size
+    SDL_FreeSurface(s);
+    ASSERT_EQ(other.size(), bmp.size());
+
+    auto make = [&](const std::vector<uint8_t>& bytes, D3DCOLOR key, UINT side = D3DX_DEFAULT) {
+        IDirect3DTexture9* tex = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), side, side,
+                                                      D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                      D3DX_FILTER_NONE, D3DX_DEFAULT, key, nullptr, nullptr, &tex),
+                  D3D_OK);
+        return tex;
+    };
+    // Read through the const texels, as drawing does: reading is no write.
+    auto texels = [](const IDirect3DTexture9* tex) {
+        return std::vector<uint32_t>(tex->GetPixels(), tex->GetPixels() + tex->GetWidth() * tex->GetHeight());
+    };
+    auto shared = [](const IDirect3DTexture9* a, const IDirect3DTexture9* b) {
+        return a->GetPixels() == b->GetPixels();
+    };
+    auto write = [](IDirect3DTexture9* tex, int at, uint32_t value) {
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        static_cast<uint32_t*>(lr.pBits)[at] = value;
+        tex->UnlockRect(0);
+    };
+    int& decodes = D3D9Hooks().PictureDecodes;
+    const std::vector<uint32_t> opaque = {0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu, 0u};
+
+    IDirect3DTexture9* plain = make(bmp, 0);
+    IDirect3DTexture9* keyed = make(bmp, 0xFF00u);  // keys nothing of an opaque picture
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(shared(plain, keyed));
+    EXPECT_EQ(texels(keyed), opaque);
+    IDirect3DTexture9* opaqueKeyed = make(bmp, 0xFF00FF00u);  // keys the green
+    EXPECT_EQ(decodes, 1);
+    EXPECT_FALSE(shared(plain, opaqueKeyed));
+    EXPECT_EQ(texels(opaqueKeyed), (std::vector<uint32_t>{0u, 0xFFFF0000u, 0xFF0000FFu, 0u}));
+    EXPECT_EQ(texels(plain), opaque);
+
+    // A write to shared texels is the writer's alone; the others' stay to be taken.
+    write(plain, 1, 0xFFFFFFFFu);
+    EXPECT_FALSE(shared(plain, keyed));
+    EXPECT_EQ(texels(plain)[1], 0xFFFFFFFFu);
+    EXPECT_EQ(texels(keyed), opaque);
+    IDirect3DTexture9* again = make(bmp, 0);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(shared(again, keyed));
+    again->Release();
+    // Written texels that no other texture holds are not taken: the picture is decoded again.
+    write(keyed, 2, 0xFFFFFFFFu);
+    again = make(bmp, 0);
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(texels(again), opaque);
+
+    // Another picture of the same size, or the same at another texture size, is decoded.
+    IDirect3DTexture9* different = make(other, 0);
+    EXPECT_EQ(decodes, 3);
+    EXPECT_EQ(texels(different), (std::vector<uint32_t>{0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu, 0u}));
+    IDirect3DTexture9* unpadded = make(other, 0, D3DX_DEFAULT_NONPOW2);
+    EXPECT_EQ(decodes, 4);
+    EXPECT_EQ(texels(unpadded), (std::vector<uint32_t>{0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu}));
+    for (IDirect3DTexture9* tex : {plain, keyed, opaqueKeyed, again, different, unpadded}) tex->Release();
+
+    // Once every texture of it went, the picture is decoded again.
+    decodes = 0;
+    make(bmp, 0)->Release();
+    make(bmp, 0)->Release();
+    EXPECT_EQ(decodes, 2);
+
+    // Keyed texels have lost what the key hit: a plain texture after them is decoded.
+    keyed = make(png, 0xFF00u);
+    plain = make(png, 0);
+    EXPECT_EQ(decodes, 4);
+    EXPECT_EQ(texels(keyed)[0], 0u);
+    EXPECT_EQ(texels(plain)[0], 0x0000FF00u);
+    IDirect3DTexture9* keyedAgain = make(png, 0xFF00u);
+    EXPECT_EQ(decodes, 4);
+    EXPECT_EQ(texels(keyedAgain), texels(keyed));
+    for (IDirect3DTexture9* tex : {plain, keyed, keyedAgain}) tex->Release();
+}
+
+// A picture smaller than its texture may take storage another texture left:
+// the texels around the picture are cleared.
+TEST_F(D3D9Device, APictureOnStorageThatAnotherLeftHasTransparentMargins) {
+    IDirect3DTexture9* text = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(device, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &text), D3D_OK);
+    std::fill(text->GetPixels(), text->GetPixels() + 16, 0xFFFFFFFFu);
+    text->Release();
+    const size_t kept = TexelPool::KeptBytes();
+    // 3 x 3 in a texture of 4 x 4: a column beside it and a row below.
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 32, 0x28};
+    for (int i = 0; i < 9; ++i) tga.insert(tga.end(), {0x30, 0x20, 0x10, 0xFF});
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, tga.data(), UINT(tga.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
+              D3D_OK);
+    EXPECT_LT(TexelPool::KeptBytes(), kept) << "the picture took kept storage";
+    const IDirect3DTexture9* read = tex;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(read->GetPixels()[i], i % 4 < 3 && i / 4 < 3 ? 0xFF102030u : 0u) << i;
+    tex->Release();
+}
+
 TEST_F(D3D9Device, ScriptedLossAnswersLostUntilResetAndDrawsNothingMeanwhile) {
     D3D9Hooks().CooperativeScript = {D3DERR_DEVICELOST};
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);

@@ -437,3 +437,35 @@ TEST(RasterPicture, KnowsOpaqueRowsWhiteTextAndWhenPremultiplyingChangesNothing)
     const std::vector<uint32_t> grey = {0xFFFFFFFFu, 0xFFFEFFFFu};
     EXPECT_FALSE(RasterPicture(grey.data(), 2, 1, 2).IsWhite());
 }
+
+// A large picture is seldom drawn whole: its premultiplied form is made for
+// what each draw reads, and grows with the draws, to the same pixels as a
+// picture premultiplied whole at once.
+TEST(RasterPicture, PremultipliesWhatEachDrawReadsToTheSamePixelsAsAWholeOne) {
+    const Picture soft = Noise(9, 6, 5, 0xFF, 0);
+    const RasterPicture whole(soft.px.data(), 9, 6, 9);
+    whole.Premultiplied();
+    const RasterPicture grown(soft.px.data(), 9, 6, 9);
+    struct Draw {
+        const char* what;
+        RECT rect;
+        D3DXMATRIX m;
+    };
+    // Each beside, across or around what the ones before it read.
+    const Draw draws[] = {
+        {"inner part shifted", {3, 2, 6, 4}, Move(1, 1)},
+        {"left of it", {0, 2, 3, 3}, Move(2, 5)},
+        {"across and below", {2, 1, 8, 5}, Move(4, 0)},
+        {"scaled, to the right edge", {5, 0, 9, 6}, Stretch(1.5f, 2, 1, 1)},
+        {"turned over a corner", {0, 3, 4, 6}, Turned(4, 3, 1, 1, 30, 6, 5)},
+        {"whole, beyond the texture", {-1, -1, 10, 7}, Move(3, 2)},
+    };
+    for (const Draw& d : draws)
+        for (const RasterBlend& blend : {kNormal, kAdd, kSub}) {
+            Canvas ours(20, 16, 0xFF204060u), want = ours;
+            RasterQuad(ours.Target(), RasterSource{&grown, d.rect}, d.m, 0xFFFFFFFFu, blend);
+            RasterQuad(want.Target(), RasterSource{&whole, d.rect}, d.m, 0xFFFFFFFFu, blend);
+            EXPECT_EQ(ours.px, want.px) << d.what << ", op " << blend.Op << " dest " << blend.Dest;
+        }
+    for (int i = 0; i < 9 * 6; ++i) EXPECT_EQ(grown.Premultiplied()[i], whole.Premultiplied()[i]) << i;
+}
