@@ -1,7 +1,7 @@
 // The picture registry's teardown must grow in step with its pictures:
-// unloading 30,000 pictures against 3,000, in the same run. The pictures
-// are registered over a back-end that does nothing before each timed run, so
-// that only the registry's own walk and removals are timed.
+// unloading 30,000 pictures against 3,000, in the same run. Before each
+// timed run the pictures are registered over a back-end that does nothing,
+// so that only the registry's own walk and removals are timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
