@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,7 +211,7 @@ private:
 
 // Pictures that a failed load brought in and the state read back does not
 // know go again.
-void UnloadPicturesSince(BaseDrawManager& Manager, const std::vector<std::string>& Before) {
+void UnloadPicturesSince(BaseDrawManager& Manager, const std::list<std::string>& Before) {
     std::vector<std::string> Added;
     for (const std::string& Name : Manager.m_GraphicList)
         if (std::find(Before.begin(), Before.end(), Name) == Before.end()) Added.push_back(Name);
@@ -231,7 +232,7 @@ bool NovelPlayer::LoadLocalData(const char* FileName, IIOStream* Stream) {
 
     KeptState Kept([this](IIOStream* Out) { WriteSlotSections(Parts(), m_SystemMenuEnabled, Out); });
     const std::map<std::string, int32_t> KindsBefore = Symbols().GetMap();
-    const std::vector<std::string> PicturesBefore = Drawing().m_GraphicList;
+    const std::list<std::string> PicturesBefore = Drawing().m_GraphicList;
 
     bool SystemMenuEnabled = m_SystemMenuEnabled;
     const bool Loaded = ReadSlot(Parts(), FileName, Stream, SystemMenuEnabled);

@@ -108,11 +108,10 @@ void BaseDrawManager::Init() {
 
 bool BaseDrawManager::LoadGraphic(const char* FileName) {
     const std::string Name = NameOf(FileName);
-    if (Name.empty() || m_GraphicIndex.count(Name) != 0) {
+    if (Name.empty() || m_GraphicIndex.Find(Name)) {
         return true;
     }
-    m_GraphicList.push_back(Name);
-    m_GraphicIndex.insert(Name);
+    m_GraphicIndex.Insert(m_GraphicList.insert(m_GraphicList.end(), Name));
     if (_LoadGraphic(Name.c_str())) {
         return true;
     }
@@ -123,7 +122,7 @@ bool BaseDrawManager::LoadGraphic(const char* FileName) {
 
 bool BaseDrawManager::UnloadGraphic(const char* FileName) {
     const std::string Name = NameOf(FileName);
-    if (Name.empty() || m_GraphicIndex.count(Name) == 0) {
+    if (Name.empty() || !m_GraphicIndex.Find(Name)) {
         return true;
     }
     if (!_UnloadGraphic(Name.c_str())) {
@@ -134,17 +133,9 @@ bool BaseDrawManager::UnloadGraphic(const char* FileName) {
 }
 
 void BaseDrawManager::ForgetGraphic(const std::string& Name) {
-    if (m_GraphicIndex.erase(Name) == 0) {
-        return;
-    }
-    // A failed load forgets the name it has just added, at the end.
-    if (!m_GraphicList.empty() && m_GraphicList.back() == Name) {
-        m_GraphicList.pop_back();
-        return;
-    }
-    const auto It = std::find(m_GraphicList.begin(), m_GraphicList.end(), Name);
-    if (It != m_GraphicList.end()) {
-        m_GraphicList.erase(It);
+    GraphicIndex::Position At;
+    if (m_GraphicIndex.Take(Name, &At)) {
+        m_GraphicList.erase(At);
     }
 }
 
@@ -152,14 +143,17 @@ bool BaseDrawManager::UnloadAllGraphic() {
     // After each success the walk starts again, so a name that failed is
     // tried once more after every later success.
     bool AllUnloaded = true;
-    size_t Index = 0;
-    while (Index < m_GraphicList.size()) {
-        const std::string Name = m_GraphicList[Index];
+    auto Walk = m_GraphicList.begin();
+    while (Walk != m_GraphicList.end()) {
+        const std::string Name = *Walk;
         if (UnloadGraphic(Name.c_str())) {
-            Index = 0;
+            Walk = m_GraphicList.begin();
         } else {
             AllUnloaded = false;
-            ++Index;
+            // The walk goes on after the name wherever it stands now: an
+            // UnloadGraphic of a derived manager may have changed the list.
+            const GraphicIndex::Position* At = m_GraphicIndex.Find(Name);
+            Walk = At ? std::next(*At) : m_GraphicList.begin();
         }
     }
     return AllUnloaded;

@@ -3,10 +3,11 @@
 // pictures, and the frame drawing over the primitives that each player's
 // back-end supplies (the pure operations with a leading underscore).
 #pragma once
+#include <list>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "managers/GraphicIndex.h"
 #include "managers/IDrawManager.h"
 #include "managers/IsValidRect.h"
 #include "foundation/TextTokenSection.h"
@@ -216,7 +217,7 @@ public:
     // Names handed to _LoadGraphic and not yet unloaded, in load order.
     // Changed only by LoadGraphic and UnloadGraphic, which keep
     // m_GraphicIndex in step with it.
-    std::vector<std::string> m_GraphicList;
+    std::list<std::string> m_GraphicList;
     int m_TextSpeed;
     int m_DefaultTextSpeed = 60;
 
@@ -299,9 +300,10 @@ private:
     // Drops Name from m_GraphicList and m_GraphicIndex.
     void ForgetGraphic(const std::string& Name);
 
-    // The names of m_GraphicList: whether a name is loaded is asked once per
-    // picture of a save slot, so it must not take a walk of the list.
-    std::unordered_set<std::string> m_GraphicIndex;
+    // Where each name of m_GraphicList stands. Whether a name is loaded is
+    // asked once per picture of a save slot, and the teardown removes every
+    // name, so neither may take a walk of the list.
+    GraphicIndex m_GraphicIndex;
 
     // The four cursor setters differ only in their index and message.
     void SetTextCursor(int Cursor, const char* Setter, const char* FileName, int X, int Y, BYTE A, RECT SrcRect,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <list>
 
 namespace tovrel_test {
 
@@ -56,14 +57,25 @@ public:
     }
     template <class T>
     void operator()(const char* Name, const std::vector<T>& Values) {
-        (*this)((std::string(Name) + ".size").c_str(), unsigned(Values.size()));
-        for (size_t i = 0; i < Values.size(); ++i) {
-            (*this)((std::string(Name) + "[" + std::to_string(i) + "]").c_str(), T(Values[i]));
-        }
+        Sequence(Name, Values);
+    }
+    template <class T>
+    void operator()(const char* Name, const std::list<T>& Values) {
+        Sequence(Name, Values);
     }
     std::vector<std::string> Lines() { return std::move(m_Lines); }
 
 private:
+    template <class Container>
+    void Sequence(const char* Name, const Container& Values) {
+        (*this)((std::string(Name) + ".size").c_str(), unsigned(Values.size()));
+        size_t i = 0;
+        for (const auto& Value : Values) {
+            (*this)((std::string(Name) + "[" + std::to_string(i++) + "]").c_str(),
+                    typename Container::value_type(Value));
+        }
+    }
+
     std::vector<std::string> m_Lines;
 };
 

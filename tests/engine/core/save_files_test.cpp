@@ -213,7 +213,7 @@ TEST_F(SaveFilesWithPlugin, DamagedSlotIsRefusedAndTheGameStaysAsItWas) {
     const size_t OwnEnd = Before.size() - 2 * kSlotSectionSize;
     const auto OwnPart = [&] { return SlotBytes(Player).substr(0, OwnEnd); };
     const SingleHeap::Map KindsBefore = Player.KindMap();
-    const std::vector<std::string> PicturesBefore = Player.Draw().m_GraphicList;
+    const auto PicturesBefore = Player.Draw().m_GraphicList;
 
     // The command index stack follows the local variables {"both", "x"}.
     const size_t Stack = 4 + 4 + (5 + 4) + (2 + 4);
@@ -313,7 +313,7 @@ TEST_F(SaveFiles, SlotNamingAPatternNoPluginRunsIsRefusedAndTheGameRunsOn) {
         PlayOtherGame(Player);
         const std::string Before = SlotBytes(Player);
         const SingleHeap::Map KindsBefore = Player.KindMap();
-        const std::vector<std::string> PicturesBefore = Player.Draw().m_GraphicList;
+        const auto PicturesBefore = Player.Draw().m_GraphicList;
         EXPECT_FALSE(Player.LoadLocalData("Save00.dat", &Stream));
         EXPECT_EQ(SlotBytes(Player), Before);
         EXPECT_EQ(Player.KindMap(), KindsBefore);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ using tovrel_test::RecordingDrawManager;
 using tovrel_test::SettingsOf;
 using tovrel_test::WithoutFields;
 using Lines = std::vector<std::string>;
+using Names = std::list<std::string>;
 
 namespace {
 
@@ -364,7 +366,7 @@ TEST(DrawManagerRegistry, EachNameIsLoadedOnce) {
     M.SetSelectWindow("c.png", 255, MakeRect(0, 0, 8, 8), MakeRect(0, 0, 8, 8), MakeRect(0, 0, 8, 8));
     M.SetTextWindow("c.png", 0, 0, 255, MakeRect(0, 0, 8, 8));  // a.png replaced, not unloaded
     EXPECT_EQ(M.Calls(), Lines({"_LoadGraphic(a.png)", "_LoadGraphic(b.png)", "_LoadGraphic(c.png)"}));
-    EXPECT_EQ(M.m_GraphicList, Lines({"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(M.m_GraphicList, Names({"a.png", "b.png", "c.png"}));
 }
 
 TEST(DrawManagerRegistry, FailedLoadLeavesNoTraceAndIsTriedAgain) {
@@ -372,13 +374,13 @@ TEST(DrawManagerRegistry, FailedLoadLeavesNoTraceAndIsTriedAgain) {
     M.LoadGraphic("a.png");
     M.FailLoad("bad.png");
     EXPECT_FALSE(M.LoadGraphic("bad.png"));
-    EXPECT_EQ(M.m_GraphicList, Lines({"a.png"}));
+    EXPECT_EQ(M.m_GraphicList, Names({"a.png"}));
     EXPECT_FALSE(M.LoadGraphic("bad.png"));
     EXPECT_EQ(M.CallsOf("_LoadGraphic"), Lines({"_LoadGraphic(a.png)", "_LoadGraphic(bad.png)", "_LoadGraphic(bad.png)"}));
     // A setter goes on regardless: the window then simply draws nothing.
     M.SetTextWindow("bad.png", 0, 0, 255, MakeRect(0, 0, 8, 8));
     EXPECT_EQ(M.m_TextWindowFileName, "bad.png");
-    EXPECT_EQ(M.m_GraphicList, Lines({"a.png"}));
+    EXPECT_EQ(M.m_GraphicList, Names({"a.png"}));
 }
 
 TEST(DrawManagerRegistry, UnloadOnlyTouchesRegisteredNames) {
@@ -388,7 +390,7 @@ TEST(DrawManagerRegistry, UnloadOnlyTouchesRegisteredNames) {
     EXPECT_TRUE(M.UnloadGraphic(""));
     M.FailUnload("a.png");
     EXPECT_FALSE(M.UnloadGraphic("a.png"));
-    EXPECT_EQ(M.m_GraphicList, Lines({"a.png"}));
+    EXPECT_EQ(M.m_GraphicList, Names({"a.png"}));
     M.SucceedUnload("a.png");
     EXPECT_TRUE(M.UnloadGraphic("a.png"));
     EXPECT_TRUE(M.m_GraphicList.empty());
@@ -401,7 +403,7 @@ TEST(DrawManagerRegistry, UnloadOnlyTouchesRegisteredNames) {
 TEST(DrawManagerRegistry, LoadsAndUnloadsKeepTheListInLoadOrder) {
     RecordingDrawManager M;
     M.FailLoad("p7");
-    Lines Model;
+    Names Model;
     uint32_t Seed = 12345;
     auto Next = [&Seed](uint32_t Range) {
         Seed = Seed * 1103515245u + 12345u;
@@ -443,13 +445,66 @@ TEST(DrawManagerRegistry, UnloadAllRetriesAFailureAfterEveryLaterSuccess) {
     M.FailUnload("B");
     EXPECT_FALSE(M.UnloadAllGraphic());
     EXPECT_EQ(M.Calls(), Lines({"_UnloadGraphic(A)", "_UnloadGraphic(B)", "_UnloadGraphic(C)", "_UnloadGraphic(B)"}));
-    EXPECT_EQ(M.m_GraphicList, Lines({"B"}));
+    EXPECT_EQ(M.m_GraphicList, Names({"B"}));
 
     M.SucceedUnload("B");
     EXPECT_TRUE(M.UnloadAllGraphic());
     EXPECT_TRUE(M.m_GraphicList.empty());
     EXPECT_TRUE(M.UnloadAllGraphic());  // nothing left: nothing called
     EXPECT_EQ(M.CallsOf("_UnloadGraphic").size(), 5u);
+}
+
+// The walk of the teardown, name by name: which unloads it asks for, in what
+// order, and what it leaves. Afterwards the registry's look-up must agree
+// with its list: a name left is not loaded again, a name gone is, and each
+// name left goes alone when it finally unloads.
+TEST(DrawManagerRegistry, UnloadAllWalksInItsOrderAndLeavesListAndLookUpAgreeing) {
+    struct Case {
+        Lines Loaded, Failing, Unloads;
+        Names Left;
+    };
+    const Case Cases[] = {
+        {{}, {}, {}, {}},
+        {{"A", "B", "C"}, {}, {"A", "B", "C"}, {}},
+        {{"A", "B", "C"}, {"C"}, {"A", "B", "C"}, {"C"}},
+        {{"A", "B", "C"}, {"A"}, {"A", "B", "A", "C", "A"}, {"A"}},
+        {{"A", "B", "C", "D"}, {"A", "C"}, {"A", "B", "A", "C", "D", "A", "C"}, {"A", "C"}},
+        {{"A", "B", "C", "D", "E"}, {"B", "D"}, {"A", "B", "C", "B", "D", "E", "B", "D"}, {"B", "D"}},
+        {{"A", "B", "C"}, {"A", "B", "C"}, {"A", "B", "C"}, {"A", "B", "C"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(C.Loaded) + " failing " + ::testing::PrintToString(C.Failing));
+        RecordingDrawManager M;
+        for (const std::string& Name : C.Loaded) M.LoadGraphic(Name.c_str());
+        for (const std::string& Name : C.Failing) M.FailUnload(Name);
+        M.ClearCalls();
+        EXPECT_EQ(M.UnloadAllGraphic(), C.Failing.empty());
+        Lines Expected;
+        for (const std::string& Name : C.Unloads) Expected.push_back("_UnloadGraphic(" + Name + ")");
+        EXPECT_EQ(M.Calls(), Expected);
+        EXPECT_EQ(M.m_GraphicList, C.Left);
+
+        M.ClearCalls();
+        for (const std::string& Name : C.Loaded) EXPECT_TRUE(M.LoadGraphic(Name.c_str()));
+        Names Now = C.Left;
+        Lines Reloads;
+        for (const std::string& Name : C.Loaded) {
+            if (std::find(C.Left.begin(), C.Left.end(), Name) != C.Left.end()) continue;
+            Reloads.push_back("_LoadGraphic(" + Name + ")");
+            Now.push_back(Name);
+        }
+        EXPECT_EQ(M.Calls(), Reloads);
+        ASSERT_EQ(M.m_GraphicList, Now);
+        // Every name goes on its own, from the back, so each removal must find
+        // its own place in the list.
+        for (const std::string& Name : C.Failing) M.SucceedUnload(Name);
+        while (!Now.empty()) {
+            EXPECT_TRUE(M.UnloadGraphic(Now.back().c_str()));
+            Now.pop_back();
+            ASSERT_EQ(M.m_GraphicList, Now);
+        }
+        EXPECT_TRUE(M.Loaded().empty());
+    }
 }
 
 // Setters that take a rectangle stop the program on a bad one.
