@@ -69,7 +69,6 @@ bool SameTempVars(const nsDebugDump::TempVarCopy& a, const nsDebugDump::TempVarC
     return true;
 }
 
-
 const char* ShowText(bool IsShow) { return IsShow ? "True" : "False"; }
 
 }  // namespace
@@ -200,9 +199,7 @@ void DumpDrawTask(const DrawTask& Task, ITextStream* Stream, const char* Indent)
     };
     auto DegreeLine = [&] { Log.Print("%s\tDegree = %s;\n", Indent, Fixed(Task.Degree).c_str()); };
     switch (Task.Type) {
-        case DrawTask::TYPE_NONE:
-            Log.Print("%s\tType = TYPE_NONE;\n", Indent);
-            break;
+        case DrawTask::TYPE_NONE: Log.Print("%s\tType = TYPE_NONE;\n", Indent); break;
         case DrawTask::TYPE_RECT:
             Log.Print("%s\tType = TYPE_RECT;\n", Indent);
             Log.Print("%s\tIsShow = %s;\n", Indent, ShowText(Task.IsShow));

@@ -24,12 +24,12 @@ void DebugDumpFrame(nsTovrelLib::INovelEngine* Engine, ITextOutputStream* DebugW
 
 // Each keeps its log and what it logged last in statics of its own, built on
 // its first call; the logs are written at process exit.
-void DumpCmdList(nsTovrelLib::INovelEngine* Engine);         // "CmdList.log"
-void DumpEffectPattern();                                     // "EffectPattern.log"
-void DumpEffectTempVar();                                     // "EffectTempVar.log"
-void DumpUpdatePattern();                                     // "UpdatePattern.log"
-void DumpUpdateTempVar();                                     // "UpdateTempVar.log"
-void DumpDrawTaskList(nsTovrelLib::INovelEngine* Engine);    // "DrawTaskList.log"
+void DumpCmdList(nsTovrelLib::INovelEngine* Engine);       // "CmdList.log"
+void DumpEffectPattern();                                  // "EffectPattern.log"
+void DumpEffectTempVar();                                  // "EffectTempVar.log"
+void DumpUpdatePattern();                                  // "UpdatePattern.log"
+void DumpUpdateTempVar();                                  // "UpdateTempVar.log"
+void DumpDrawTaskList(nsTovrelLib::INovelEngine* Engine);  // "DrawTaskList.log"
 void DumpVariables(nsTovrelLib::INovelEngine* Engine, ITextOutputStream* DebugWindow);
 
 // One draw task, every line beginning with Indent.

@@ -79,10 +79,8 @@ void DrawManagerfK::Draw(const std::string& FileName, int X, int Y, BYTE A, cons
     switch (How) {
         case Kind::Normal:
             // A picture with its own alpha is drawn by it and never keyed.
-            if (Plane.HasAlpha())
-                Plane.BltAlpha(Back, X, Y, &SrcRect, A);
-            else
-                Plane.BltBlend(Back, X, Y, &SrcRect, A, UseKey);
+            if (Plane.HasAlpha()) Plane.BltAlpha(Back, X, Y, &SrcRect, A);
+            else Plane.BltBlend(Back, X, Y, &SrcRect, A, UseKey);
             break;
         case Kind::Add: Plane.BltAdd(Back, X, Y, &SrcRect, A, UseKey); break;
         case Kind::Sub: Plane.BltSub(Back, X, Y, &SrcRect, A, UseKey); break;

@@ -35,17 +35,16 @@ public:
                  float Degree) override;
     void _SubBlt(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
                  float Degree) override;
-    void _BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                        float ScalingY, float Degree) override;
+    void _BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                        float Degree) override;
     void _AddBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                            float ScalingY, float Degree) override;
     void _SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                            float ScalingY, float Degree) override;
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                        COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
-    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
-                           const std::string& FontName, int FontSize, COLORREF Color, bool IsBold, bool IsItalic,
-                           float Degree) override;
+    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A, const std::string& FontName,
+                           int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override;
 
     // The loaded planes, by the name the engine loaded them under.

@@ -44,10 +44,10 @@ inline constexpr size_t kKesspkDxEntrySize = 268;
 
 // One entry found in an archive.
 struct ArchiveEntry {
-    int Kind = 0;            // 1 "kesspack", 2 "kesspkEx", 3 "kesspkDx"
-    DWORD Offset = 0;        // from the start of the archive
-    DWORD Size = 0;          // the file's size
-    DWORD StoredSize = 0;    // bytes stored in the archive
+    int Kind = 0;          // 1 "kesspack", 2 "kesspkEx", 3 "kesspkDx"
+    DWORD Offset = 0;      // from the start of the archive
+    DWORD Size = 0;        // the file's size
+    DWORD StoredSize = 0;  // bytes stored in the archive
     bool IsPacked() const { return Kind != 1 && StoredSize != Size; }
 };
 

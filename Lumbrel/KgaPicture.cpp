@@ -11,9 +11,7 @@ namespace {
 
 constexpr BYTE kKgaMagic[4] = {'k', 'g', 'a', 0};
 
-DWORD ReadU32(const BYTE* P) {
-    return DWORD(P[0]) | (DWORD(P[1]) << 8) | (DWORD(P[2]) << 16) | (DWORD(P[3]) << 24);
-}
+DWORD ReadU32(const BYTE* P) { return DWORD(P[0]) | (DWORD(P[1]) << 8) | (DWORD(P[2]) << 16) | (DWORD(P[3]) << 24); }
 
 }  // namespace
 
@@ -72,10 +70,8 @@ int KgaPicture::Render(BYTE* Pixels, DWORD Width, DWORD Height, size_t Pitch, co
     for (DWORD Y = 0; Y < Height; ++Y) {
         const BYTE* From = Source + Row * Y;
         BYTE* To = Pixels + Pitch * Y;
-        if (Convert)
-            Convert(From, To, Width);
-        else
-            std::memcpy(To, From, Row);
+        if (Convert) Convert(From, To, Width);
+        else std::memcpy(To, From, Row);
     }
     return kRenderOk;
 }

@@ -1,8 +1,8 @@
 #include "PathHelpers.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <mutex>
-#include <unistd.h>
 
 #include "win32/CodePage.h"
 
@@ -52,10 +52,8 @@ std::string GetPureFileName(const std::string& Path) {
     size_t Start = 0;
     for (size_t I = 0; I < Path.size(); ++I) {
         const unsigned char C = Path[I];
-        if (IsCp932LeadByte(C))
-            ++I;
-        else if (IsSeparator(C))
-            Start = I + 1;
+        if (IsCp932LeadByte(C)) ++I;
+        else if (IsSeparator(C)) Start = I + 1;
     }
     return Path.substr(Start);
 }
@@ -65,10 +63,8 @@ std::string GetSuffix(const std::string& Path) {
     size_t Dot = std::string::npos;
     for (size_t I = 0; I < Name.size(); ++I) {
         const unsigned char C = Name[I];
-        if (IsCp932LeadByte(C))
-            ++I;
-        else if (C == '.')
-            Dot = I;
+        if (IsCp932LeadByte(C)) ++I;
+        else if (C == '.') Dot = I;
     }
     return Dot == std::string::npos ? std::string() : Name.substr(Dot + 1);
 }
@@ -106,10 +102,8 @@ int ToParentFolder(std::string& Path) {
         }
     }
     if (!EndsWithSeparator) {
-        if (Last == std::string::npos)
-            Path += '\\';
-        else
-            Path.resize(Last + 1);
+        if (Last == std::string::npos) Path += '\\';
+        else Path.resize(Last + 1);
         return 0;
     }
     if (SecondLast == std::string::npos) return 1;

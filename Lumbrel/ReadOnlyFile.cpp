@@ -1,9 +1,9 @@
 #include "ReadOnlyFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
 

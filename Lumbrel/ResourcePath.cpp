@@ -11,9 +11,7 @@ bool StartsWith(const std::string& Text, size_t At, const char* Prefix) {
 }
 
 // A network path or a drive name: nothing on this system's disks.
-bool IsElsewhere(const std::string& Name) {
-    return StartsWith(Name, 0, "\\\\") || Name.find(':') != std::string::npos;
-}
+bool IsElsewhere(const std::string& Name) { return StartsWith(Name, 0, "\\\\") || Name.find(':') != std::string::npos; }
 
 }  // namespace
 

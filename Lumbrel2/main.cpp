@@ -70,9 +70,7 @@ void BoxBeforeWindow(const char* Text) {
 LRESULT CALLBACK WndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     g_Graphic.MsgProc(hWnd, Msg, wParam, lParam);
     switch (Msg) {
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_CLOSE:
             if (MessageBoxA(g_Graphic.GetHWND(), "終了しますか？", "確認", MB_YESNO) == IDYES)
                 DestroyWindow(g_Graphic.GetHWND());
@@ -80,8 +78,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYDOWN:
             if (wParam == VK_MENU) return 0;
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcA(hWnd, Msg, wParam, lParam);
 }
@@ -103,8 +100,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     // SDL whole before the sound starts its thread.
     SdlStartup Sdl;
 
-    if (!g_Graphic.Init(hInstance, "Lumbrel2", WndProc, 800, 600, kTextCacheLimit, FullScreen, false, false,
-                        nullptr, nullptr, nullptr)) {
+    if (!g_Graphic.Init(hInstance, "Lumbrel2", WndProc, 800, 600, kTextCacheLimit, FullScreen, false, false, nullptr,
+                        nullptr, nullptr)) {
         MessageBoxA(g_Graphic.GetHWND(), "DirectX Graphicsの初期化に失敗しました！", "エラー！", MB_ICONWARNING);
         DX9TTrace("Failed : DX9TGraphic::Init\n");
         return 0;

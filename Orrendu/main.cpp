@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     NovelEditor Engine(new nsTovrelLib::ConsoleTextStream);
 
     if (argc != 2) {
-        Say(Engine, "オブジェクトファイルひとつかスクリプトファイルひとつを、実行ファイルのアイコンにドラッグ＆ドロップしてください！\n");
+        Say(Engine,
+            "オブジェクトファイルひとつかスクリプトファイルひとつを、実行ファイルのアイコンにドラッグ＆ドロップしてください！\n");
         WaitForEnter();
         return 0;
     }

@@ -195,8 +195,7 @@ void CheckLabels() {
     NameTable Table = TableOf(Labels);
     // A label that one object defines settles the references of the others.
     for (auto& [Name, Holders] : Table) {
-        const bool Defined =
-            std::any_of(Holders.begin(), Holders.end(), [](const Holder& H) { return H.Value >= 0; });
+        const bool Defined = std::any_of(Holders.begin(), Holders.end(), [](const Holder& H) { return H.Value >= 0; });
         if (!Defined) continue;
         for (Holder& H : Holders) {
             if (H.Value >= 0) continue;

@@ -1,8 +1,8 @@
 // Tansket_d: links the object files of the makefile dropped on it into
 // scenario.dat. It always ends with code 0, after the user pressed Enter.
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "Linker.h"
 #include "foundation/CommandHeap.h"
@@ -61,10 +61,8 @@ int main(int argc, char** argv) {
             ++g_ErrorCount;
         }
     }
-    if (g_ErrorCount != 0)
-        g_MessageEngine.GetTextStream()->Print("\nリンク中断（%d件のエラー）\n", g_ErrorCount);
-    else
-        Say("\nリンク終了\n");
+    if (g_ErrorCount != 0) g_MessageEngine.GetTextStream()->Print("\nリンク中断（%d件のエラー）\n", g_ErrorCount);
+    else Say("\nリンク終了\n");
 
     // Every command is released while the plug-in that made it is loaded.
     ReleaseObjects();

@@ -110,6 +110,9 @@ void BacklogMessagesBackToBackAtCapacity4096Against64(benchmark::State& State) {
     tovrel_bench::RunRatio(State, AddMessages(Large.Texts), AddMessages(Small.Texts));
     PerMessage(State);
 }
-BENCHMARK(BacklogMessagesBackToBackAtCapacity4096Against64)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BacklogMessagesBackToBackAtCapacity4096Against64)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

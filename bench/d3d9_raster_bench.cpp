@@ -79,11 +79,10 @@ DX9TGraphic& Graphic() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto* G = new DX9TGraphic();
         static int s_Instance;
-        const bool Made = G->Init(reinterpret_cast<HINSTANCE>(&s_Instance), "raster bench",
-                                  [](HWND W, UINT M, WPARAM w, LPARAM l) -> LRESULT {
-                                      return DefWindowProcA(W, M, w, l);
-                                  },
-                                  kWidth, kHeight, 1u << 20, false, false, false, nullptr, nullptr, nullptr);
+        const bool Made = G->Init(
+            reinterpret_cast<HINSTANCE>(&s_Instance), "raster bench",
+            [](HWND W, UINT M, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProcA(W, M, w, l); }, kWidth, kHeight,
+            1u << 20, false, false, false, nullptr, nullptr, nullptr);
         if (!Made) std::fprintf(stderr, "the graphics device did not start\n");
         return G;
     }();

@@ -21,8 +21,8 @@
 namespace {
 
 using namespace nsTovrelLib;
-using nsTaskManager::DrawTask;
 using nsDrawManager::SilentDrawManager;
+using nsTaskManager::DrawTask;
 
 // Just enough engine for the draw manager: the task manager and the window.
 class BenchEngine : public INovelEngine {
@@ -137,7 +137,8 @@ void SetUpList(BenchEngine& Engine) {
     Engine.Draw.SetNovelEngine(&Engine);
     std::vector<DrawTask>& List = Engine.Tasks.GetTaskList();
     List.push_back(PictureTask("bg\\room.png", 0, 0, 800, 600));
-    for (int i = 0; i < 3; ++i) List.push_back(PictureTask(Numbered("ch\\girl", i, ".png"), 50 + 250 * i, 80, 250, 520));
+    for (int i = 0; i < 3; ++i)
+        List.push_back(PictureTask(Numbered("ch\\girl", i, ".png"), 50 + 250 * i, 80, 250, 520));
     for (int i = 0; i < 50; ++i) {
         List.push_back(PictureTask(Numbered("sprite\\s", i, ".png"), (i * 37) % 760, (i * 53) % 560, 40, 40,
                                    i % 3 == 0 ? 1 : 0));
@@ -169,8 +170,8 @@ void SetUpPictures(BenchEngine& Engine) {
     for (int i = 0; i < 20; ++i) {
         const std::string Name = Numbered("b", i);
         TM.AddButton(Name.c_str());
-        TM.SetButtonGraphic(Name.c_str(), "ui\\button.png", 0, 0, 0, 70, 24, 0, 24, 70, 48, 0, 48, 70, 72, 0, 72, 70, 96,
-                            1.0f, 1.0f, 0.0f);
+        TM.SetButtonGraphic(Name.c_str(), "ui\\button.png", 0, 0, 0, 70, 24, 0, 24, 70, 48, 0, 48, 70, 72, 0, 72, 70,
+                            96, 1.0f, 1.0f, 0.0f);
         TM.SetButtonPosition(Name.c_str(), 20 + (i % 10) * 76, 10 + (i / 10) * 30, 1000 + i, 255);
         TM.SetButtonShow(Name.c_str(), true);
     }

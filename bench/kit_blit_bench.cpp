@@ -61,16 +61,17 @@ struct Pair {
 
 void PerPixelAlpha(benchmark::State& State) {
     Pair P(true, false, PIXMAN_a8r8g8b8);
-    tovrel_bench::RunRatio(State, [&] { P.Src.BltAlpha(P.Dst, 0, 0, nullptr, 255); },
-                           [&] { P.Pixman(PIXMAN_OP_OVER); });
+    tovrel_bench::RunRatio(
+        State, [&] { P.Src.BltAlpha(P.Dst, 0, 0, nullptr, 255); }, [&] { P.Pixman(PIXMAN_OP_OVER); });
 }
 
 // A plane without alpha at a constant alpha: x8r8g8b8 through a constant
 // mask, pixman's quickest form of it.
 void ConstantAlpha(benchmark::State& State) {
     Pair P(false, false, PIXMAN_x8r8g8b8);
-    tovrel_bench::RunRatio(State, [&] { P.Src.BltBlend(P.Dst, 0, 0, nullptr, 128, false); },
-                           [&] { P.Pixman(PIXMAN_OP_OVER, P.HalfMask); });
+    tovrel_bench::RunRatio(
+        State, [&] { P.Src.BltBlend(P.Dst, 0, 0, nullptr, 128, false); },
+        [&] { P.Pixman(PIXMAN_OP_OVER, P.HalfMask); });
 }
 
 // ADD weighs nothing by alpha, and both planes hold 0 in the alpha byte, so
@@ -79,16 +80,17 @@ void ConstantAlpha(benchmark::State& State) {
 // from or to x8r8g8b8, which it first fills in.
 void Additive(benchmark::State& State) {
     Pair P(false, false, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8);
-    tovrel_bench::RunRatio(State, [&] { P.Src.BltAdd(P.Dst, 0, 0, nullptr, 255, false); },
-                           [&] { P.Pixman(PIXMAN_OP_ADD); });
+    tovrel_bench::RunRatio(
+        State, [&] { P.Src.BltAdd(P.Dst, 0, 0, nullptr, 255, false); }, [&] { P.Pixman(PIXMAN_OP_ADD); });
 }
 
 // No pixman operation keys a colour out; the plain copy of the same bytes is
 // the least any copy can take.
 void KeyedCopy(benchmark::State& State) {
     Pair P(false, true, PIXMAN_x8r8g8b8);
-    tovrel_bench::RunRatio(State, [&] { P.Src.BltCopy(P.Dst, 0, 0, nullptr, true); },
-                           [&] { std::memcpy(P.Dst.GetPixels(), P.Src.GetPixels(), size_t(kW) * kH * 4); });
+    tovrel_bench::RunRatio(
+        State, [&] { P.Src.BltCopy(P.Dst, 0, 0, nullptr, true); },
+        [&] { std::memcpy(P.Dst.GetPixels(), P.Src.GetPixels(), size_t(kW) * kH * 4); });
 }
 
 // The sample's busy frame: what the desktop back-end does for it, and the
@@ -147,8 +149,8 @@ struct Frame {
         pixman_image_composite32(PIXMAN_OP_OVER, PixCharacter, nullptr, PixBack, 0, 0, 0, 0, 250, 100, 300, 500);
         pixman_image_composite32(PIXMAN_OP_OVER, WindowColor, nullptr, PixBack, 0, 0, 0, 0, 20, 420, 760, 160);
         for (int I = 0; I < 4; ++I)
-            pixman_image_composite32(PIXMAN_OP_OVER, TextColor, Coverage[I], PixBack, 0, 0, 0, 0, 40, 430 + I * 36,
-                                     700, 27);
+            pixman_image_composite32(PIXMAN_OP_OVER, TextColor, Coverage[I], PixBack, 0, 0, 0, 0, 40, 430 + I * 36, 700,
+                                     27);
         pixman_image_composite32(PIXMAN_OP_SRC, PixBack, nullptr, PixPresented, 0, 0, 0, 0, 0, 0, kW, kH);
     }
 
@@ -159,7 +161,8 @@ struct Frame {
 
 void BusyFrame(benchmark::State& State) {
     Frame F;
-    tovrel_bench::RunRatio(State, [&] { F.Ours(); }, [&] { F.Pixman(); });
+    tovrel_bench::RunRatio(
+        State, [&] { F.Ours(); }, [&] { F.Pixman(); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "NullBackends.h"
 #include "core/NovelPlayer.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"
@@ -18,7 +19,6 @@
 #include "managers/TaskManager.h"
 #include "support/ObjectFixture.h"
 #include "support/TempFolder.h"
-#include "NullBackends.h"
 
 namespace {
 
@@ -41,9 +41,10 @@ std::string Scenario() {
     Text += "show\n";
     // Three lines of up to 28 full-width characters fill the 700 by 95
     // window; the first two carry ruby.
-    Text += "message \"アリス\" \"{昨日|きのう}の{夕方|ゆうがた}、二人は駅前の公園を抜けて川沿いの道をゆっくり"
-            "\\n{歩|ある}いた。{風|かぜ}は冷たく、空には一番星が光っていた。彼女は"
-            "\\n足元の落ち葉を見つめていたが、やがて小さく笑った。\"\n";
+    Text +=
+        "message \"アリス\" \"{昨日|きのう}の{夕方|ゆうがた}、二人は駅前の公園を抜けて川沿いの道をゆっくり"
+        "\\n{歩|ある}いた。{風|かぜ}は冷たく、空には一番星が光っていた。彼女は"
+        "\\n足元の落ち葉を見つめていたが、やがて小さく笑った。\"\n";
     Text += "@pressed:\nreturn\n";
     return Text;
 }

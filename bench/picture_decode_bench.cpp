@@ -42,14 +42,15 @@ void Decode(benchmark::State& State, const std::string& Bytes) {
 
 void BM_GifOfStripes(benchmark::State& State) {
     Decode(State, Input("gif", [] {
-        std::vector<uint8_t> Indices(size_t(kWide) * kTall);
-        for (size_t i = 0; i < Indices.size(); ++i) Indices[i] = uint8_t((i / 7) & 3);
-        return MakeGif(kWide, kTall, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, Indices);
-    }));
+               std::vector<uint8_t> Indices(size_t(kWide) * kTall);
+               for (size_t i = 0; i < Indices.size(); ++i) Indices[i] = uint8_t((i / 7) & 3);
+               return MakeGif(kWide, kTall, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, Indices);
+           }));
 }
 
 void BM_PngOfOneColour(benchmark::State& State) {
-    Decode(State, Input("png", [] { return MakePng(kWide, kTall, std::vector<uint32_t>(size_t(kWide) * kTall, 0x336699)); }));
+    Decode(State,
+           Input("png", [] { return MakePng(kWide, kTall, std::vector<uint32_t>(size_t(kWide) * kTall, 0x336699)); }));
 }
 
 void BM_ProgressiveJpeg(benchmark::State& State) {
@@ -63,47 +64,48 @@ void BM_ProgressiveJpegOfRepeatedScans(benchmark::State& State) {
 
 void BM_TgaOfLongRuns(benchmark::State& State) {
     Decode(State, Input("tga", [] {
-        std::string Out = MakeTga24(1, 1, {0}, true).substr(0, 18);
-        Out[12] = char(kWide & 0xFF);
-        Out[13] = char(kWide >> 8);
-        Out[14] = char(kTall & 0xFF);
-        Out[15] = char(kTall >> 8);
-        for (size_t i = 0; i < size_t(kWide) * kTall / 128; ++i) Out += std::string("\xFF\x10\x20\x30", 4);
-        return Out;
-    }));
+               std::string Out = MakeTga24(1, 1, {0}, true).substr(0, 18);
+               Out[12] = char(kWide & 0xFF);
+               Out[13] = char(kWide >> 8);
+               Out[14] = char(kTall & 0xFF);
+               Out[15] = char(kTall >> 8);
+               for (size_t i = 0; i < size_t(kWide) * kTall / 128; ++i) Out += std::string("\xFF\x10\x20\x30", 4);
+               return Out;
+           }));
 }
 
 void BM_BmpOfLongRuns(benchmark::State& State) {
     Decode(State, Input("bmp", [] {
-        std::string Runs;
-        for (int Y = 0; Y < kTall; ++Y) {
-            for (int X = 0; X < kWide; X += 255) {
-                Runs.push_back(char(std::min(255, kWide - X)));
-                Runs.push_back(1);
-            }
-            Runs.append("\0\0", 2);
-        }
-        Runs.append("\0\1", 2);
-        std::string Out = BmpHeaders(kWide, kTall, 8, 1, 2, uint32_t(Runs.size()));
-        Palette(Out, {0x000000, 0xFFFFFF});
-        return Out + Runs;
-    }));
+               std::string Runs;
+               for (int Y = 0; Y < kTall; ++Y) {
+                   for (int X = 0; X < kWide; X += 255) {
+                       Runs.push_back(char(std::min(255, kWide - X)));
+                       Runs.push_back(1);
+                   }
+                   Runs.append("\0\0", 2);
+               }
+               Runs.append("\0\1", 2);
+               std::string Out = BmpHeaders(kWide, kTall, 8, 1, 2, uint32_t(Runs.size()));
+               Palette(Out, {0x000000, 0xFFFFFF});
+               return Out + Runs;
+           }));
 }
 
 void BM_PnmOfText(benchmark::State& State) {
     Decode(State, Input("pnm", [] {
-        std::string Out = "P2 4096 2040 255\n";
-        while (Out.size() < (size_t(16) << 20) - 2) Out += "9 ";
-        return Out;
-    }));
+               std::string Out = "P2 4096 2040 255\n";
+               while (Out.size() < (size_t(16) << 20) - 2) Out += "9 ";
+               return Out;
+           }));
 }
 
 void BM_HostilePictures(benchmark::State& State) {
     const std::vector<tovrel_test::HostilePicture> All = tovrel_test::HostilePictures();
     for (auto _ : State)
         for (const tovrel_test::HostilePicture& P : All)
-            benchmark::DoNotOptimize(
-                DecodePicture(reinterpret_cast<const uint8_t*>(P.Bytes.data()), P.Bytes.size(), ~0u).Result);
+            benchmark::DoNotOptimize(DecodePicture(reinterpret_cast<const uint8_t*>(P.Bytes.data()), P.Bytes.size(),
+                                                   ~0u)
+                                         .Result);
 }
 
 BENCHMARK(BM_GifOfStripes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

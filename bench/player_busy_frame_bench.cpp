@@ -13,8 +13,8 @@
 // one premultiplied colour, text in its colour through 8-bit coverage
 // masks. Presenting the picture (SDL's copies to the window) is left out of
 // both sides.
-#include <pixman.h>
 #include <SDL.h>
+#include <pixman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,8 +59,9 @@ std::string Scenario() {
     Text += "window 25 425 775 575 0x3C1E14 176 2 0xE6DCFF\n";
     Text += "bg room.png 0 0 255 0 0 800 600\n";
     Text += "chara centre mina.png 255 0 0 320 560\n";
-    Text += "button letter letter.png 650 205 10 @letter hover.wav click.wav 0 0 96 72 96 0 192 72 192 0 288 72 288 0 "
-            "384 72\n";
+    Text +=
+        "button letter letter.png 650 205 10 @letter hover.wav click.wav 0 0 96 72 96 0 192 72 192 0 288 72 288 0 "
+        "384 72\n";
     Text += "show\n";
     Text += "message \"ミナ\" \"見て、{手紙|てがみ}が{届|とど}いてるよ。\\n{開|あ}けてみて！\"\n";
     Text += "@letter:\nend\n";
@@ -97,7 +98,7 @@ public:
         Backend::_Clear(Color);
     }
 // Each picture primitive noted, then drawn as the back-end draws it.
-#define TOVREL_NOTED_PICTURE(Primitive, How, Keyed)                                                               \
+#define TOVREL_NOTED_PICTURE(Primitive, How, Keyed)                                                            \
     void Primitive(const std::string& F, int X, int Y, BYTE A, RECT R, float SX, float SY, float D) override { \
         NotePicture(Call::Blend::How, Keyed, F, X, Y, A, R, SX, SY, D);                                        \
         Backend::Primitive(F, X, Y, A, R, SX, SY, D);                                                          \
@@ -109,10 +110,19 @@ public:
     TOVREL_NOTED_PICTURE(_AddBltNoColorKey, Add, false)
     TOVREL_NOTED_PICTURE(_SubBltNoColorKey, Sub, false)
 #undef TOVREL_NOTED_PICTURE
-    void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& Font, int Size,
-                       COLORREF Color, bool Bold, bool Italic, float Degree) override {
-        Note({.What = Call::Kind::Text, .Name = Text, .X = X, .Y = Y, .A = A, .Degree = Degree, .Font = Font,
-              .Size = Size, .Color = Color, .Bold = Bold, .Italic = Italic});
+    void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& Font, int Size, COLORREF Color,
+                       bool Bold, bool Italic, float Degree) override {
+        Note({.What = Call::Kind::Text,
+              .Name = Text,
+              .X = X,
+              .Y = Y,
+              .A = A,
+              .Degree = Degree,
+              .Font = Font,
+              .Size = Size,
+              .Color = Color,
+              .Bold = Bold,
+              .Italic = Italic});
         Backend::_DrawFreeText(Text, X, Y, A, Font, Size, Color, Bold, Italic, Degree);
     }
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override {
@@ -126,8 +136,17 @@ private:
     }
     void NotePicture(Call::Blend How, bool Keyed, const std::string& File, int X, int Y, BYTE A, RECT R, float SX,
                      float SY, float D) {
-        Note({.What = Call::Kind::Picture, .How = How, .Keyed = Keyed, .Name = File, .X = X, .Y = Y, .A = A,
-              .Area = R, .ScalingX = SX, .ScalingY = SY, .Degree = D});
+        Note({.What = Call::Kind::Picture,
+              .How = How,
+              .Keyed = Keyed,
+              .Name = File,
+              .X = X,
+              .Y = Y,
+              .A = A,
+              .Area = R,
+              .ScalingX = SX,
+              .ScalingY = SY,
+              .Degree = D});
     }
 };
 
@@ -229,11 +248,10 @@ public:
 
     void Compose() {
         for (const Step& S : m_Steps) {
-            if (S.Op == kFill)
-                pixman_fill(m_Frame.data(), kWidth, 32, S.X, S.Y, S.W, S.H, S.Colour);
+            if (S.Op == kFill) pixman_fill(m_Frame.data(), kWidth, 32, S.X, S.Y, S.W, S.H, S.Colour);
             else
-                pixman_image_composite32(pixman_op_t(S.Op), S.Source, S.Mask, m_Target.Get(), S.SourceX, S.SourceY,
-                                         0, 0, S.X, S.Y, S.W, S.H);
+                pixman_image_composite32(pixman_op_t(S.Op), S.Source, S.Mask, m_Target.Get(), S.SourceX, S.SourceY, 0,
+                                         0, S.X, S.Y, S.W, S.H);
         }
     }
 
@@ -281,7 +299,8 @@ private:
             Error = "a text of the page was not drawn";
             return;
         }
-        m_Steps.push_back({PIXMAN_OP_OVER, Solid(StraightOf(C.A, C.Color)), M->Image.Get(), 0, 0, C.X, C.Y, M->W, M->H});
+        m_Steps.push_back({PIXMAN_OP_OVER, Solid(StraightOf(C.A, C.Color)), M->Image.Get(), 0, 0, C.X, C.Y, M->W,
+                           M->H});
         m_Masks.push_back(std::move(M));
     }
 
@@ -380,16 +399,16 @@ void Lumbrel2BusyFrame(benchmark::State& State) {
     tovrel_bench::LoadPluginsOnce();
     constexpr D3DCOLOR kKey = 0xFF00;  // as the player makes its draw back-end
     nsDX9T::nsGraphics::DX9TGraphic& Graphic = d3d_test::SharedGraphic();
-    auto* Draw = new Noting<nsDX9T::nsFramework::nsTovrelLib::nsDrawManagerfD::DrawManagerfD>(&Graphic, kKey,
-                                                                                             nullptr, "");
+    auto* Draw =
+        new Noting<nsDX9T::nsFramework::nsTovrelLib::nsDrawManagerfD::DrawManagerfD>(&Graphic, kKey, nullptr, "");
     Sources From;
     From.Picture = [](const std::string& File, bool Keyed) { return DecodedPixels(File, Keyed ? kKey : 0); };
     From.Text = [&Graphic](const Call& C) {
-        auto* Entry = Graphic.GetTextCache().Find(
-            nsDX9T::nsGraphics::DX9TTextCache::MakeKey(C.Name, C.Font, C.Size, C.Bold, C.Italic));
+        auto* Entry = Graphic.GetTextCache().Find(nsDX9T::nsGraphics::DX9TTextCache::MakeKey(C.Name, C.Font, C.Size,
+                                                                                             C.Bold, C.Italic));
         if (!Entry || !Entry->texture) return std::unique_ptr<PixmanMask>();
-        return std::make_unique<PixmanMask>(Entry->texture->GetPixels(), int(Entry->texture->GetWidth()),
-                                            Entry->width, Entry->height);
+        return std::make_unique<PixmanMask>(Entry->texture->GetPixels(), int(Entry->texture->GetWidth()), Entry->width,
+                                            Entry->height);
     };
     From.Screen = [&Graphic] { return d3d_test::ReadBackBuffer(Graphic); };
     BusyFrame(State, Draw, From);

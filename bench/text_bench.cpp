@@ -182,8 +182,8 @@ public:
     std::vector<Mask> Masks() {
         std::vector<Mask> Out;
         for (const Token& T : Page()) {
-            auto* Entry = Graphic.GetTextCache().Find(
-                nsDX9T::nsGraphics::DX9TTextCache::MakeKey(T.Text, kFont, T.Size, false, false));
+            auto* Entry = Graphic.GetTextCache().Find(nsDX9T::nsGraphics::DX9TTextCache::MakeKey(T.Text, kFont, T.Size,
+                                                                                                 false, false));
             if (!Entry || !Entry->texture) continue;
             Out.push_back(MaskOf(Entry->texture->GetPixels(), int(Entry->texture->GetWidth()), Entry->width,
                                  Entry->height, T.X, T.Y));
@@ -229,7 +229,8 @@ void Lumbrel2CachedTextPage(benchmark::State& State) {
     SecondPlayer Player;
     Player.DrawPage();
     PixmanPage Reference(Player.Masks());
-    tovrel_bench::RunRatio(State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
+    tovrel_bench::RunRatio(
+        State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
 }
 BENCHMARK(Lumbrel2CachedTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -277,7 +278,8 @@ void LumbrelDCachedTextPage(benchmark::State& State) {
     DesktopPlayer Player;
     Player.DrawPage();
     PixmanPage Reference(Player.Masks());
-    tovrel_bench::RunRatio(State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
+    tovrel_bench::RunRatio(
+        State, [&] { Player.DrawPage(); }, [&] { Reference.Composite(); });
 }
 BENCHMARK(LumbrelDCachedTextPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 

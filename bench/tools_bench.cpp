@@ -71,8 +71,8 @@ void BM_Link100Objects(benchmark::State& State) {
     for (int k = 0; k < 100; ++k) {
         const std::string Name = "part" + std::to_string(k) + ".obj";
         std::string Error;
-        if (!tovrel_test::ObjectFixture::Write(tovrel_bench::LinkedScript(k * 1000, 1000, 100000), Folder / Name,
-                                               false, Error)) {
+        if (!tovrel_test::ObjectFixture::Write(tovrel_bench::LinkedScript(k * 1000, 1000, 100000), Folder / Name, false,
+                                               Error)) {
             State.SkipWithError(Error.c_str());
             return;
         }
@@ -86,7 +86,8 @@ void BM_Link100Objects(benchmark::State& State) {
     for (auto _ : State) {
         const tovrel_test::ToolResult R = tovrel_test::RunTool(Run);
         const std::string Done = reinterpret_cast<const char*>(u8"\nリンク終了\n");
-        if (R.ExitCode != 0 || R.Out.size() < Done.size() || R.Out.compare(R.Out.size() - Done.size(), Done.size(), Done)) {
+        if (R.ExitCode != 0 || R.Out.size() < Done.size() ||
+            R.Out.compare(R.Out.size() - Done.size(), Done.size(), Done)) {
             State.SkipWithError("the link failed");
             return;
         }

@@ -13,9 +13,7 @@
 #define TOVREL_PLUGIN_MARKER \
     extern "C" __attribute__((visibility("default"))) int GetTovrelLibDllVersion() { return 1310; }
 
-#define TOVREL_PLUGIN_REGISTRATION                                                 \
-    static void TovrelPluginRegister();                                           \
-    __attribute__((constructor)) static void TovrelPluginRegisterAtLoad() {       \
-        TovrelPluginRegister();                                                   \
-    }                                                                             \
+#define TOVREL_PLUGIN_REGISTRATION                                                                    \
+    static void TovrelPluginRegister();                                                               \
+    __attribute__((constructor)) static void TovrelPluginRegisterAtLoad() { TovrelPluginRegister(); } \
     static void TovrelPluginRegister()

@@ -13,7 +13,7 @@ namespace {
 // Positions of entries handed out through long must fit in it on every
 // platform the packs were made for.
 constexpr uint64_t kLargestWindowEnd = 0x7FFFFFFF;
-}
+}  // namespace
 
 CFilePackReader::CFilePackReader(const FilePackDirectory* Directory, const std::string& PackName)
     : m_PackName(PackName) {
@@ -55,8 +55,7 @@ bool CFilePackReader::fopen(const char* Name, const char* Mode) {
     }
     if (!Mode || !OpenStream(m_PackName.c_str(), Mode)) return false;
     struct stat Info;
-    if (::fstat(fileno(m_File), &Info) != 0 ||
-        static_cast<uint64_t>(Info.st_size) < Entry.Offset + Entry.Size) {
+    if (::fstat(fileno(m_File), &Info) != 0 || static_cast<uint64_t>(Info.st_size) < Entry.Offset + Entry.Size) {
         CFileReader::fclose();
         DX9TTrace("Failed : CFilePackReader::fopen File Not Found\n");
         return false;

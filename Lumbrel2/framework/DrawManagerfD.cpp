@@ -58,16 +58,16 @@ void DrawManagerfD::DrawPicture(bool Keyed, Blend How, const std::string& File, 
     }
 }
 
-void DrawManagerfD::_Blt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                         float ScalingY, float Degree) {
+void DrawManagerfD::_Blt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                         float Degree) {
     DrawPicture(true, Blend::Normal, File, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
-void DrawManagerfD::_AddBlt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                            float ScalingY, float Degree) {
+void DrawManagerfD::_AddBlt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                            float Degree) {
     DrawPicture(true, Blend::Add, File, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
-void DrawManagerfD::_SubBlt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                            float ScalingY, float Degree) {
+void DrawManagerfD::_SubBlt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                            float Degree) {
     DrawPicture(true, Blend::Sub, File, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
 void DrawManagerfD::_BltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,

@@ -31,17 +31,16 @@ public:
                  float Degree) override;
     void _SubBlt(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
                  float Degree) override;
-    void _BltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                        float ScalingY, float Degree) override;
-    void _AddBltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                           float ScalingY, float Degree) override;
-    void _SubBltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                           float ScalingY, float Degree) override;
+    void _BltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                        float Degree) override;
+    void _AddBltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                           float Degree) override;
+    void _SubBltNoColorKey(const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                           float Degree) override;
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                        COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
-    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
-                           const std::string& FontName, int FontSize, COLORREF Color, bool IsBold, bool IsItalic,
-                           float Degree) override;
+    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A, const std::string& FontName,
+                           int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override;
 
     // A COLORREF (red in the low byte) with alpha A, as the device takes it.
@@ -51,8 +50,8 @@ private:
     enum class Blend { Normal, Add, Sub };
     // Draws File from the keyed cache (Keyed, unless no key is in use) or
     // from the plain one; a name that is not loaded draws nothing.
-    void DrawPicture(bool Keyed, Blend How, const std::string& File, int X, int Y, BYTE A, RECT SrcRect,
-                     float ScalingX, float ScalingY, float Degree);
+    void DrawPicture(bool Keyed, Blend How, const std::string& File, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
+                     float ScalingY, float Degree);
 
     nsGraphics::DX9TGraphic* m_Graphic;
     D3DCOLOR m_ColorKey;

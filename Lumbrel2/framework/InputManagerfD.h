@@ -4,8 +4,12 @@
 #pragma once
 #include "managers/BaseInputManager.h"
 
-namespace nsDX9T::nsInput { class DX9TInput; }
-namespace nsDX9T::nsGraphics { class DX9TGraphic; }
+namespace nsDX9T::nsInput {
+class DX9TInput;
+}
+namespace nsDX9T::nsGraphics {
+class DX9TGraphic;
+}
 
 namespace nsDX9T::nsFramework::nsTovrelLib::nsInputManagerfD {
 

@@ -1,8 +1,8 @@
 #include "framework/SoundManagerfD.h"
 
 #include "DX9TTrace.h"
-#include "files/CFileReader.h"
 #include "files/CFilePackReader.h"
+#include "files/CFileReader.h"
 #include "managers/VolumeToAttenuation.h"
 #include "sound/COggReader.h"
 #include "sound/CSoundSE.h"
@@ -37,10 +37,8 @@ ISoundReader* SoundManagerfD::MakeReader(const std::string& Name) {
     const bool wav = Name.find(".wav") != std::string::npos;
     if (!wav && Name.find(".ogg") == std::string::npos) return nullptr;
     nsFile::nsFileReader::IFileReader* file;
-    if (m_PackName.empty())
-        file = new nsFile::nsFileReader::CFileReader;
-    else
-        file = new nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
+    if (m_PackName.empty()) file = new nsFile::nsFileReader::CFileReader;
+    else file = new nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
     if (wav) return new nsSound::nsISoundReader::CWavReader(file, Name);
     return new nsSound::nsISoundReader::COggReader(file, Name);
 }

@@ -51,8 +51,8 @@ void CDraw2D::DrawAdd(int X, int Y, BYTE Alpha, const RECT* Src, float ScaleX, f
 
 void CDraw2D::DrawSub(int X, int Y, BYTE Alpha, const RECT* Src, float ScaleX, float ScaleY, float Degree) {
     if (!m_Reader || !m_Graphic) return;
-    m_Graphic->DrawSprite(m_Reader->GetTexture(), X, Y, Tint(Alpha), Src, D3DBLENDOP_REVSUBTRACT,
-                          D3DBLEND_SRCALPHA, D3DBLEND_ONE, ScaleX, ScaleY, Degree);
+    m_Graphic->DrawSprite(m_Reader->GetTexture(), X, Y, Tint(Alpha), Src, D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA,
+                          D3DBLEND_ONE, ScaleX, ScaleY, Degree);
 }
 
 }  // namespace nsDX9T::nsGraphics::nsIDraw2D

@@ -1,7 +1,7 @@
 #include "graphics/CDraw2DCache.h"
 
-#include "files/CFileReader.h"
 #include "files/CFilePackReader.h"
+#include "files/CFileReader.h"
 #include "graphics/CDraw2D.h"
 #include "graphics/CDraw2DReader.h"
 
@@ -15,10 +15,8 @@ CDraw2DCache::~CDraw2DCache() { Clear(); }
 
 nsIDraw2D::CDraw2D* CDraw2DCache::MakeDrawable(const std::string& FileName, bool& Read) const {
     nsFile::nsFileReader::IFileReader* FileReader = nullptr;
-    if (m_PackName.empty())
-        FileReader = new nsFile::nsFileReader::CFileReader();
-    else
-        FileReader = new nsFramework::nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
+    if (m_PackName.empty()) FileReader = new nsFile::nsFileReader::CFileReader();
+    else FileReader = new nsFramework::nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
     auto* Reader = new nsIDraw2DReader::CDraw2DReader(m_Graphic, FileReader, FileName, m_ColorKey);
     auto* Drawable = new nsIDraw2D::CDraw2D(m_Graphic, Reader);
     Read = Drawable->GetReader() == Reader;

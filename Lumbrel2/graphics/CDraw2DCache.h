@@ -5,11 +5,15 @@
 #include <string>
 #include "d3d9/Direct3D9.h"
 
-namespace nsDX9T::nsFramework::nsFilePack { struct FilePackDirectory; }
+namespace nsDX9T::nsFramework::nsFilePack {
+struct FilePackDirectory;
+}
 
 namespace nsDX9T::nsGraphics {
 class DX9TGraphic;
-namespace nsIDraw2D { class CDraw2D; }
+namespace nsIDraw2D {
+class CDraw2D;
+}
 
 class CDraw2DCache {
 public:

@@ -1,8 +1,8 @@
 #include "graphics/CDraw2DReader.h"
 
 #include "DX9TTrace.h"
-#include "d3d9/Direct3D9.h"
 #include "d3d9/D3DX9.h"
+#include "d3d9/Direct3D9.h"
 #include "files/IFileReader.h"
 #include "graphics/DX9TGraphic.h"
 
@@ -51,10 +51,10 @@ bool CDraw2DReader::Read(const std::string& FileName, D3DCOLOR ColorKey) {
     IDirect3DDevice9* Device = m_Graphic ? m_Graphic->GetDevice() : nullptr;
     bool Made = false;
     if (Whole && Device) {
-        Made = SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
-            Device, m_FileData, static_cast<UINT>(Size), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, ColorKey, nullptr, nullptr,
-            &m_Texture));
+        Made = SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(Device, m_FileData, static_cast<UINT>(Size), D3DX_DEFAULT,
+                                                             D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                             D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, ColorKey,
+                                                             nullptr, nullptr, &m_Texture));
         if (!Made) m_Texture = nullptr;
     }
     // The texture holds its own pixels; the bytes serve nothing more.

@@ -5,7 +5,9 @@
 #include "d3d9/Direct3D9.h"
 #include "graphics/IDraw2DReader.h"
 
-namespace nsDX9T::nsFile::nsFileReader { class IFileReader; }
+namespace nsDX9T::nsFile::nsFileReader {
+class IFileReader;
+}
 
 namespace nsDX9T::nsGraphics {
 class DX9TGraphic;

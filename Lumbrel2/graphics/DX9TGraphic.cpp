@@ -13,11 +13,27 @@ constexpr D3DFORMAT kBackBufferFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3
 }  // namespace
 
 DX9TGraphic::DX9TGraphic()
-    : m_hWnd(nullptr), m_hInstance(nullptr), m_Active(false), m_SceneBegun(false), m_SpriteBegun(false),
-      m_DeviceLost(false), m_Width(0), m_Height(0), m_FullScreen(false), m_WantDepthStencil(false),
-      m_WantMultiSample(false), m_WindowRect{0, 0, 0, 0}, m_D3D(nullptr), m_Device(nullptr), m_PresentParams{},
-      m_WindowedParams{}, m_FullScreenParams{}, m_RenderTextureFormatWindowed(D3DFMT_UNKNOWN),
-      m_RenderTextureFormatFullScreen(D3DFMT_UNKNOWN), m_Sprite(nullptr), m_WhiteTexture(nullptr),
+    : m_hWnd(nullptr),
+      m_hInstance(nullptr),
+      m_Active(false),
+      m_SceneBegun(false),
+      m_SpriteBegun(false),
+      m_DeviceLost(false),
+      m_Width(0),
+      m_Height(0),
+      m_FullScreen(false),
+      m_WantDepthStencil(false),
+      m_WantMultiSample(false),
+      m_WindowRect{0, 0, 0, 0},
+      m_D3D(nullptr),
+      m_Device(nullptr),
+      m_PresentParams{},
+      m_WindowedParams{},
+      m_FullScreenParams{},
+      m_RenderTextureFormatWindowed(D3DFMT_UNKNOWN),
+      m_RenderTextureFormatFullScreen(D3DFMT_UNKNOWN),
+      m_Sprite(nullptr),
+      m_WhiteTexture(nullptr),
       m_TextCache(0) {}
 
 DX9TGraphic::~DX9TGraphic() {
@@ -81,8 +97,8 @@ bool DX9TGraphic::InitApp(const char* Title, WNDPROC WndProc, HICON Icon, HCURSO
     m_WindowRect = RECT{Left, Top, Left + W, Top + H};
 
     if (m_FullScreen)
-        m_hWnd = CreateWindowExA(0, Title, Title, WS_POPUP, 0, 0, m_Width, m_Height, nullptr, nullptr, m_hInstance,
-                                 nullptr);
+        m_hWnd =
+            CreateWindowExA(0, Title, Title, WS_POPUP, 0, 0, m_Width, m_Height, nullptr, nullptr, m_hInstance, nullptr);
     else
         m_hWnd = CreateWindowExA(0, Title, Title, kWindowedStyle, m_WindowRect.left, m_WindowRect.top, W, H, nullptr,
                                  nullptr, m_hInstance, nullptr);
@@ -130,8 +146,7 @@ bool DX9TGraphic::InitD3D() {
         return false;
     }
 
-    if (FAILED(D3DXCreateTexture(m_Device, 2, 2, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                 &m_WhiteTexture))) {
+    if (FAILED(D3DXCreateTexture(m_Device, 2, 2, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_WhiteTexture))) {
         m_WhiteTexture = nullptr;
         DX9TTrace("Failed : DX9TGraphic::InitD3D() D3DXCreateTexture\n");
         return false;
@@ -307,8 +322,8 @@ bool DX9TGraphic::SelectMultiSampleType(UINT Adapter, D3DDEVTYPE Type) {
                                                          nullptr)))
                 continue;
             if (Set.EnableAutoDepthStencil &&
-                FAILED(m_D3D->CheckDeviceMultiSampleType(Adapter, Type, Set.AutoDepthStencilFormat, Windowed,
-                                                         Candidate, nullptr)))
+                FAILED(m_D3D->CheckDeviceMultiSampleType(Adapter, Type, Set.AutoDepthStencilFormat, Windowed, Candidate,
+                                                         nullptr)))
                 continue;
             Set.MultiSampleType = Candidate;
             Set.MultiSampleQuality = 0;
@@ -440,8 +455,7 @@ bool DX9TGraphic::SetFullScreen(bool On) {
     } else {
         SetWindowLongA(m_hWnd, GWL_STYLE, LONG(WS_VISIBLE | kWindowedStyle));
         SetWindowPos(m_hWnd, HWND_NOTOPMOST, m_WindowRect.left, m_WindowRect.top,
-                     m_WindowRect.right - m_WindowRect.left, m_WindowRect.bottom - m_WindowRect.top,
-                     SWP_SHOWWINDOW);
+                     m_WindowRect.right - m_WindowRect.left, m_WindowRect.bottom - m_WindowRect.top, SWP_SHOWWINDOW);
     }
     return true;
 }

@@ -17,9 +17,9 @@ public:
     DX9TGraphic(const DX9TGraphic&) = delete;
     DX9TGraphic& operator=(const DX9TGraphic&) = delete;
 
-    bool Init(HINSTANCE Instance, const char* Title, WNDPROC WndProc, int Width, int Height,
-              unsigned CacheLimitBytes, bool FullScreen, bool WantDepthStencil, bool WantMultiSample, HICON Icon,
-              HCURSOR Cursor, HICON SmallIcon);
+    bool Init(HINSTANCE Instance, const char* Title, WNDPROC WndProc, int Width, int Height, unsigned CacheLimitBytes,
+              bool FullScreen, bool WantDepthStencil, bool WantMultiSample, HICON Icon, HCURSOR Cursor,
+              HICON SmallIcon);
     void MsgProc(HWND Window, UINT Msg, WPARAM wParam, LPARAM lParam);
     // False when the device is gone for good.
     bool AppIdle();
@@ -28,11 +28,9 @@ public:
     void Clear(D3DCOLOR Color);
     void DrawSprite(IDirect3DTexture9* Texture, int X, int Y, D3DCOLOR Color, const RECT* Src, D3DBLENDOP BlendOp,
                     D3DBLEND SrcBlend, D3DBLEND DestBlend, float ScaleX, float ScaleY, float Degree);
-    void FillRect(RECT Rect, D3DCOLOR Color, float Degree, D3DBLENDOP BlendOp, D3DBLEND SrcBlend,
-                  D3DBLEND DestBlend);
+    void FillRect(RECT Rect, D3DCOLOR Color, float Degree, D3DBLENDOP BlendOp, D3DBLEND SrcBlend, D3DBLEND DestBlend);
     void DrawFreeText(const std::string& Text, int X, int Y, D3DCOLOR Color, const std::string& FontName, int Size,
-                      bool Bold, bool Italic, float Degree, D3DBLENDOP BlendOp, D3DBLEND SrcBlend,
-                      D3DBLEND DestBlend);
+                      bool Bold, bool Italic, float Degree, D3DBLENDOP BlendOp, D3DBLEND SrcBlend, D3DBLEND DestBlend);
     // The first HeadBytes of Text as they stand in the whole text: the part
     // of the whole text's rendering up to the head's end, so that a text
     // appearing character by character is rendered and kept once.

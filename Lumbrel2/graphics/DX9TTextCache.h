@@ -19,8 +19,7 @@ public:
     DX9TTextCache& operator=(const DX9TTextCache&) = delete;
 
     // The key of a text: text, font name, size and style (1 bold + 2 italic).
-    static std::string MakeKey(const std::string& Text, const std::string& FontName, int Size, bool Bold,
-                               bool Italic);
+    static std::string MakeKey(const std::string& Text, const std::string& FontName, int Size, bool Bold, bool Italic);
 
     // The entry of the text, rendered on Device when it is new. Null when
     // nothing can be drawn or kept (empty text, a font that cannot be made);
@@ -35,8 +34,8 @@ public:
 
     // Counts a finished entry against the budget; a single entry larger than
     // the limit raises the limit to its size.
-    TextTexture& Book(const std::string& Key, IDirect3DTexture9* Texture, unsigned TextureWidth,
-                      unsigned TextureHeight, int Width, int Height);
+    TextTexture& Book(const std::string& Key, IDirect3DTexture9* Texture, unsigned TextureWidth, unsigned TextureHeight,
+                      int Width, int Height);
 
     // Drops the oldest entries (of equally old ones the largest, then the
     // first in key order) while the cache holds more than its limit. Now is

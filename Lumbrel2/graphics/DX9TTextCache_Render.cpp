@@ -51,8 +51,8 @@ bool IsSpace(char16_t Code) { return Code == Space || Code == FullWidthSpace; }
 // font then renders once, and Bytes grows to hold that bitmap.
 GLYPHMETRICS Metrics(HDC Dc, char16_t Code, const MAT2& Matrix, uint64_t& Bytes) {
     GLYPHMETRICS Glyph{};
-    const DWORD Got = GetGlyphOutlineA(Dc, Code, IsSpace(Code) ? GGO_METRICS : GGO_GRAY8_BITMAP, &Glyph, 0, nullptr,
-                                       &Matrix);
+    const DWORD Got =
+        GetGlyphOutlineA(Dc, Code, IsSpace(Code) ? GGO_METRICS : GGO_GRAY8_BITMAP, &Glyph, 0, nullptr, &Matrix);
     if (Got == GDI_ERROR) return GLYPHMETRICS{};
     if (!IsSpace(Code)) Bytes = std::max<uint64_t>(Bytes, Got);
     return Glyph;

@@ -2,7 +2,9 @@
 #pragma once
 #include "win32/windows_types.h"
 
-namespace nsDX9T::nsGraphics::nsIDraw2DReader { class IDraw2DReader; }
+namespace nsDX9T::nsGraphics::nsIDraw2DReader {
+class IDraw2DReader;
+}
 
 namespace nsDX9T::nsGraphics::nsIDraw2D {
 

@@ -111,8 +111,7 @@ bool DX9TInput::Init(HINSTANCE Instance, HWND hWnd) {
     }
     m_Mouse->Acquire();
 
-    if (FAILED(m_DirectInput->EnumDevices(DI8DEVCLASS_GAMECTRL, &DX9TInput::EnumJoystick, this,
-                                          DIEDFL_ATTACHEDONLY))) {
+    if (FAILED(m_DirectInput->EnumDevices(DI8DEVCLASS_GAMECTRL, &DX9TInput::EnumJoystick, this, DIEDFL_ATTACHEDONLY))) {
         DX9TTrace("Failed : DX9TInput::Init EnumDevices Joystick\n");
         return false;
     }

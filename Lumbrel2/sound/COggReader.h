@@ -15,8 +15,8 @@ namespace nsISoundReader {
 // The stream vorbisfile reads: a byte range of the reader's file.
 struct OggDataSource {
     nsFile::nsFileReader::IFileReader* Reader = nullptr;  // not owned here
-    uint32_t Start = 0;   // where the Ogg data begins in the file
-    uint32_t Length = 0;  // bytes of Ogg data
+    uint32_t Start = 0;                                   // where the Ogg data begins in the file
+    uint32_t Length = 0;                                  // bytes of Ogg data
 };
 
 class COggReader : public ISoundReader {

@@ -26,8 +26,8 @@ double Now() {
 bool ShowsMoreThanOneColour(Display* Shown, Window Target) {
     XWindowAttributes Attributes;
     if (!XGetWindowAttributes(Shown, Target, &Attributes) || Attributes.map_state != IsViewable) return false;
-    XImage* Image = XGetImage(Shown, Target, 0, 0, unsigned(Attributes.width), unsigned(Attributes.height), AllPlanes,
-                              ZPixmap);
+    XImage* Image =
+        XGetImage(Shown, Target, 0, 0, unsigned(Attributes.width), unsigned(Attributes.height), AllPlanes, ZPixmap);
     if (!Image) return false;
     bool Varied = false;
     const unsigned long First = XGetPixel(Image, 0, 0);

@@ -120,8 +120,7 @@ bool NovelEditor::Load(const std::string& FileName, IIOStream* Stream, const cha
     SingleHeap Labels, Symbols;
     CommandHeap Commands;
     Commands.SetNovelEngine(this);
-    const bool Complete = Labels.Load(Stream) && Commands.Load(Stream) && Symbols.Load(Stream) &&
-                          !Stream->ReadFailed();
+    const bool Complete = Labels.Load(Stream) && Commands.Load(Stream) && Symbols.Load(Stream) && !Stream->ReadFailed();
     const bool Closed = Stream->Close();
     if (!Complete || !Closed) return false;  // the new commands go with Commands
 

@@ -49,9 +49,8 @@ bool ReadContainer(const char* FileName, IIOStream* Stream, const char (&Magic)[
     if (!Stream->Open(FileName, "rb")) return false;
     char Read[sizeof Magic] = {};
     Stream->Read(Read, sizeof Read);
-    const bool Complete = !Stream->ReadFailed() && std::memcmp(Read, Magic, sizeof Read) == 0 &&
-                          Labels.Load(Stream) && Commands.Load(Stream) && Symbols.Load(Stream) &&
-                          !Stream->ReadFailed();
+    const bool Complete = !Stream->ReadFailed() && std::memcmp(Read, Magic, sizeof Read) == 0 && Labels.Load(Stream) &&
+                          Commands.Load(Stream) && Symbols.Load(Stream) && !Stream->ReadFailed();
     const bool Closed = Stream->Close();
     return Complete && Closed;
 }
@@ -76,8 +75,7 @@ private:
 };
 
 NovelPlayer::NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager,
-                         nsSoundManager::BaseSoundManager* SoundManager,
-                         nsDrawManager::BaseDrawManager* DrawManager)
+                         nsSoundManager::BaseSoundManager* SoundManager, nsDrawManager::BaseDrawManager* DrawManager)
     : m_Engine(this),
       m_TextStream(TextStream),
       m_SystemMenuEnabled(true),
@@ -133,8 +131,8 @@ NovelPlayer::~NovelPlayer() {
         m_DrawManager = nullptr;
     }
 
-    for (IScene_Base** Field : {&m_NormalScene, &m_BackLogScene, &m_SaveScene, &m_LoadScene, &m_ConfigScene,
-                                &m_MenuScene}) {
+    for (IScene_Base** Field :
+         {&m_NormalScene, &m_BackLogScene, &m_SaveScene, &m_LoadScene, &m_ConfigScene, &m_MenuScene}) {
         delete *Field;
         *Field = nullptr;
     }
@@ -233,7 +231,8 @@ void NovelPlayer::OnStop() {}
 
 void NovelPlayer::Update() {
     RunningScope Running(*this);
-    if (m_ScriptFileNames.size() == 0) RuntimeError(GetWindowHandle(), "実行するスクリプトファイルが指定されていません！");
+    if (m_ScriptFileNames.size() == 0)
+        RuntimeError(GetWindowHandle(), "実行するスクリプトファイルが指定されていません！");
 
     ICommandHeap* Commands = GetCommandHeap();
     if (Commands->GetIterator() == -1) {
@@ -285,8 +284,7 @@ void NovelPlayer::DisableInput() {
 
 void NovelPlayer::JumpToLabel(const std::string& Label) {
     ISingleHeap* LabelHeap = GetLabelHeap();
-    if (!LabelHeap->Exists(Label.c_str()))
-        RuntimeError(GetWindowHandle(), "%sは存在しないラベルです！", Label.c_str());
+    if (!LabelHeap->Exists(Label.c_str())) RuntimeError(GetWindowHandle(), "%sは存在しないラベルです！", Label.c_str());
     GetCommandHeap()->SetIterator(LabelHeap->Get(Label.c_str()));
     ReturnToNormalScene();
 }
@@ -316,10 +314,8 @@ void NovelPlayer::Install(IScene_Base*& Field, IScene_Base* Scene, const char* S
     if (!Scene) Stop(Setter, "no scene given");
     std::erase(m_RetiredScenes, Scene);
     if (Field != Scene) {
-        if (m_Running > 0 && Field)
-            m_RetiredScenes.push_back(Field);
-        else
-            delete Field;
+        if (m_Running > 0 && Field) m_RetiredScenes.push_back(Field);
+        else delete Field;
     }
     Field = Scene;
     Scene->SetNovelEngine(this);
@@ -378,8 +374,7 @@ bool NovelPlayer::LinkObject(const char* FileName, IIOStream* Stream) {
             continue;
         }
         const int32_t Declared = m_ScriptSymbolHeap.Get(Name.c_str());
-        if (Magnitude(Declared) != Magnitude(Kind) && !(Declared == SYMBOL_GLOBAL_VARIABLE && Kind == -1))
-            return false;
+        if (Magnitude(Declared) != Magnitude(Kind) && !(Declared == SYMBOL_GLOBAL_VARIABLE && Kind == -1)) return false;
     }
 
     std::vector<ICmd_Base*>& List = Commands().GetList();

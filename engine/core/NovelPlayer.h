@@ -33,8 +33,8 @@ class IScene_Base;
 class NovelPlayer : public INovelEngine {
 public:
     // Takes over the log stream and the three back-end managers.
-    NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager,
-                nsSoundManager::BaseSoundManager* SoundManager, nsDrawManager::BaseDrawManager* DrawManager);
+    NovelPlayer(ITextStream* TextStream, BaseInputManager* InputManager, nsSoundManager::BaseSoundManager* SoundManager,
+                nsDrawManager::BaseDrawManager* DrawManager);
     NovelPlayer(const NovelPlayer&) = delete;
     NovelPlayer& operator=(const NovelPlayer&) = delete;
 
@@ -148,7 +148,7 @@ public:
 
 protected:
     INovelEngine* m_Engine;
-    mystr m_ScriptFileNames;  // joined by ", "; empty: no script
+    mystr m_ScriptFileNames;        // joined by ", "; empty: no script
     SingleHeap m_ScriptSymbolHeap;  // declared kinds, for the link step
     ITextStream* m_TextStream;
     bool m_SystemMenuEnabled;

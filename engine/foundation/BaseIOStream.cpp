@@ -62,7 +62,7 @@ size_t StoredTextLength(const unsigned char* Stored, size_t Count) {
         const uint64_t Ends = ((Word - kOnes) & ~Word & kHighs) | ((~Word - kOnes) & Word & kHighs);
         if (Ends) return i + size_t(__builtin_ctzll(Ends)) / 8;
     }
-    while (i < Count && static_cast<unsigned char>(Stored[i] + 1) > 1) ++i;
+    while (i<Count&& static_cast<unsigned char>(Stored[i] + 1)> 1) ++i;
     return i;
 }
 

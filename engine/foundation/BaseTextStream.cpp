@@ -9,10 +9,8 @@ namespace nsTovrelLib {
 void BaseTextStream::PrintExpression(const Expression& Expr) {
     for (unsigned i = 0; i < Expr.size(); ++i) {
         const Token& T = Expr.at(i);
-        if (T.Type == 0)
-            Print("(%d)", T.Value);
-        else
-            Print("(%s)", T.Name.c_str());
+        if (T.Type == 0) Print("(%d)", T.Value);
+        else Print("(%s)", T.Name.c_str());
     }
 }
 

@@ -17,10 +17,10 @@ struct Button {
     Button();
     void Init();
 
-    bool IsHold;      // pressed here and not yet released
-    bool IsOnCursor;  // the pointer was inside at the last update
-    bool IsEnable;    // a new button is disabled
-    RECT ClickRect;   // relative to the front page's X and Y; edges included
+    bool IsHold;         // pressed here and not yet released
+    bool IsOnCursor;     // the pointer was inside at the last update
+    bool IsEnable;       // a new button is disabled
+    RECT ClickRect;      // relative to the front page's X and Y; edges included
     RECT SrcRect[2][4];  // by page, then by State
     mystr DestLabel;     // called on a click
     mystr OnClickSE;

@@ -89,8 +89,8 @@ int CommandHeap::GetIterator() const {
 void CommandHeap::AddIterator(int Delta) {
     if (m_IteratorStack.empty()) RuntimeError(Owner(), "イテレータは存在しません！");
     // The delta comes from a script: wrap instead of overflowing.
-    m_IteratorStack.back() = static_cast<int32_t>(static_cast<uint32_t>(m_IteratorStack.back()) +
-                                                  static_cast<uint32_t>(Delta));
+    m_IteratorStack.back() =
+        static_cast<int32_t>(static_cast<uint32_t>(m_IteratorStack.back()) + static_cast<uint32_t>(Delta));
 }
 
 void CommandHeap::SetIterator(int Index) {

@@ -1,8 +1,8 @@
 #include "CurrentDirectoryGuard.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <memory>
-#include <unistd.h>
 
 #include "win32/ModulePath.h"
 

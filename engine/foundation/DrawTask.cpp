@@ -38,8 +38,8 @@ bool DrawTask::operator==(const DrawTask& Other) const {
     return A == Other.A && X == Other.X && Y == Other.Y && Z == Other.Z && IsShow == Other.IsShow &&
            BltType == Other.BltType && Degree == Other.Degree && SameRect(RectPos, Other.RectPos) &&
            RectColor == Other.RectColor && Text == Other.Text && SameRect(SrcRect, Other.SrcRect) &&
-           FileName == Other.FileName && ScalingX == Other.ScalingX && ScalingY == Other.ScalingY &&
-           ZZ == Other.ZZ && Type == Other.Type;
+           FileName == Other.FileName && ScalingX == Other.ScalingX && ScalingY == Other.ScalingY && ZZ == Other.ZZ &&
+           Type == Other.Type;
 }
 
 }  // namespace nsTaskManager

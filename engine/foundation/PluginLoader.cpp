@@ -1,9 +1,9 @@
 #include "PluginLoader.h"
 
-#include <algorithm>
 #include <dirent.h>
-#include <filesystem>
 #include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "CurrentDirectoryGuard.h"

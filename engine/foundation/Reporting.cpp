@@ -1,10 +1,10 @@
 #include "Reporting.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "win32/MessageBox.h"
 

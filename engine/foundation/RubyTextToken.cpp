@@ -19,10 +19,9 @@ void RubyTextToken::Reset() {
 }
 
 bool RubyTextToken::operator!=(const RubyTextToken& Other) const {
-    return Text != Other.Text || Size != Other.Size || Color != Other.Color ||
-           FontName != Other.FontName || A != Other.A || IsBold != Other.IsBold ||
-           IsItalic != Other.IsItalic || Width != Other.Width || Height != Other.Height ||
-           Degree != Other.Degree;
+    return Text != Other.Text || Size != Other.Size || Color != Other.Color || FontName != Other.FontName ||
+           A != Other.A || IsBold != Other.IsBold || IsItalic != Other.IsItalic || Width != Other.Width ||
+           Height != Other.Height || Degree != Other.Degree;
 }
 
 }  // namespace nsTovrelLib

@@ -2,8 +2,7 @@
 
 namespace nsTovrelLib {
 
-TextToken::TextToken()
-    : Size(0), Color(0), A(0), IsBold(false), IsItalic(false), Width(0), Height(0), Degree(0.0f) {}
+TextToken::TextToken() : Size(0), Color(0), A(0), IsBold(false), IsItalic(false), Width(0), Height(0), Degree(0.0f) {}
 
 void TextToken::Reset() {
     Text.assign("");
@@ -20,10 +19,9 @@ void TextToken::Reset() {
 }
 
 bool TextToken::operator!=(const TextToken& Other) const {
-    return Text != Other.Text || Size != Other.Size || Color != Other.Color ||
-           FontName != Other.FontName || A != Other.A || IsBold != Other.IsBold ||
-           IsItalic != Other.IsItalic || Width != Other.Width || Height != Other.Height ||
-           Ruby != Other.Ruby || Degree != Other.Degree;
+    return Text != Other.Text || Size != Other.Size || Color != Other.Color || FontName != Other.FontName ||
+           A != Other.A || IsBold != Other.IsBold || IsItalic != Other.IsItalic || Width != Other.Width ||
+           Height != Other.Height || Ruby != Other.Ruby || Degree != Other.Degree;
 }
 
 }  // namespace nsTovrelLib

@@ -12,11 +12,11 @@ struct Token {
     Token();
     void Reset();
 
-    int32_t Type;     // 0 number, 3 operator, 4 symbol name; -1 unset
-    int32_t SubType;  // operator code of an operator; -1 unset
-    int32_t Aux;      // carried along only; -1 unset
-    int32_t Value;    // the number of a number token
-    mystr Name;       // symbol name, or the printed form of the token
+    int32_t Type;       // 0 number, 3 operator, 4 symbol name; -1 unset
+    int32_t SubType;    // operator code of an operator; -1 unset
+    int32_t Aux;        // carried along only; -1 unset
+    int32_t Value;      // the number of a number token
+    mystr Name;         // symbol name, or the printed form of the token
     Expression Nested;  // carried along only
 };
 

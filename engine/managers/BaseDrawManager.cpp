@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "foundation/INovelEngine.h"
 #include "foundation/IIOStream.h"
+#include "foundation/INovelEngine.h"
 #include "foundation/IOStreamFunctions.h"
 #include "foundation/MakeRect.h"
 #include "foundation/Reporting.h"
@@ -315,8 +315,9 @@ void BaseDrawManager::SetSelectWindow(const char* FileName, BYTE A, RECT SrcRect
 
 void BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices) {
     if (Count > 0 && !Choices) {
-        RuntimeError(OwnerWindow(),
-                     "BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices)");
+        RuntimeError(
+            OwnerWindow(),
+            "BaseDrawManager::SetSelect(const char* ResultName, unsigned Count, const TextTokenSection* Choices)");
     }
     m_SelectResultName = NameOf(ResultName);
     m_SelectState = 0;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextTokenSection.h"
 #include "managers/GraphicIndex.h"
 #include "managers/IDrawManager.h"
 #include "managers/IsValidRect.h"
-#include "foundation/TextTokenSection.h"
 #include "win32/windows_types.h"
 
 namespace nsTovrelLib {
@@ -166,8 +166,8 @@ public:
                                    float ScalingY, float Degree) = 0;
     virtual void _SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                                    float ScalingY, float Degree) = 0;
-    virtual void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName,
-                               int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree) = 0;
+    virtual void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
+                               COLORREF Color, bool IsBold, bool IsItalic, float Degree) = 0;
     virtual void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) = 0;
     // The first HeadBytes of Text (a whole number of characters) as they
     // stand in the whole of Text, drawn like _DrawFreeText: a text that
@@ -187,8 +187,8 @@ public:
                 float Degree);
     void SubBlt(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
                 float Degree);
-    void BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                       float ScalingY, float Degree);
+    void BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                       float Degree);
     void AddBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                           float ScalingY, float Degree);
     void SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,

@@ -147,8 +147,8 @@ void BaseDrawManager::DrawSelectWindow() {
         }
         const int64_t Top = G.Top(i);
         if (m_IsSelectWindowGraphic) {
-            Blt(m_SelectWindowFileName, ClampToInt32(G.Left), ClampToInt32(Top), m_SelectWindowA,
-                m_SelectSrcRect[Look], 1.0f, 1.0f, 0.0f);
+            Blt(m_SelectWindowFileName, ClampToInt32(G.Left), ClampToInt32(Top), m_SelectWindowA, m_SelectSrcRect[Look],
+                1.0f, 1.0f, 0.0f);
         } else {
             const RECT Box = {ClampToInt32(G.Left), ClampToInt32(Top), ClampToInt32(G.Right),
                               ClampToInt32(G.Bottom(i))};

@@ -55,15 +55,15 @@ void BaseDrawManager::BltNoColorKey(const std::string& FileName, int X, int Y, B
     if (IsDrawableBlt(FileName, A, SrcRect)) _BltNoColorKey(FileName, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
 
-void BaseDrawManager::AddBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect,
-                                       float ScalingX, float ScalingY, float Degree) {
+void BaseDrawManager::AddBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
+                                       float ScalingY, float Degree) {
     if (IsDrawableBlt(FileName, A, SrcRect)) {
         _AddBltNoColorKey(FileName, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
     }
 }
 
-void BaseDrawManager::SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect,
-                                       float ScalingX, float ScalingY, float Degree) {
+void BaseDrawManager::SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
+                                       float ScalingY, float Degree) {
     if (IsDrawableBlt(FileName, A, SrcRect)) {
         _SubBltNoColorKey(FileName, X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
     }
@@ -119,14 +119,9 @@ void BaseDrawManager::DrawTaskList() {
     for (size_t i = 0; i < List.size(); ++i) {
         const DrawTask& Task = List[i];
         switch (Task.Type) {
-            case DrawTask::TYPE_NONE:
-                break;
-            case DrawTask::TYPE_RECT:
-                DrawRect(Task.RectPos, Task.RectColor, Task.A, Task.Degree);
-                break;
-            case DrawTask::TYPE_TEXT:
-                DrawFreeText(Task.Text, Task.X, Task.Y, Task.A);
-                break;
+            case DrawTask::TYPE_NONE: break;
+            case DrawTask::TYPE_RECT: DrawRect(Task.RectPos, Task.RectColor, Task.A, Task.Degree); break;
+            case DrawTask::TYPE_TEXT: DrawFreeText(Task.Text, Task.X, Task.Y, Task.A); break;
             case DrawTask::TYPE_GRAPHIC: {
                 void (BaseDrawManager::*Blit)(const std::string&, int, int, BYTE, RECT, float, float, float) = nullptr;
                 // The built-in ones, as IsBuiltInBltType (DrawableTask.h) lists them.

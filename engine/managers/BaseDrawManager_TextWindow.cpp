@@ -110,8 +110,8 @@ void BaseDrawManager::DrawTextCursor() {
         X += int64_t(m_TextPositionX) + EndX;
         Y += int64_t(m_TextPositionY) + EndY;
     }
-    Blt(m_TextCursorFileName[k], ClampToInt32(X), ClampToInt32(Y), m_TextCursorA[k], m_TextCursorSrcRect[k], 1.0f,
-        1.0f, 0.0f);
+    Blt(m_TextCursorFileName[k], ClampToInt32(X), ClampToInt32(Y), m_TextCursorA[k], m_TextCursorSrcRect[k], 1.0f, 1.0f,
+        0.0f);
 }
 
 }  // namespace nsDrawManager

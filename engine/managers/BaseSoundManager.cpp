@@ -192,9 +192,7 @@ bool BaseSoundManager::IsPlayingVoice(const char* Name) { return IsPlayingOf(Kin
 
 // Music
 
-bool BaseSoundManager::IsPlayingBGM(const char* Name) {
-    return m_BGMName == NameOrEmpty(Name) && _IsPlayingBGM();
-}
+bool BaseSoundManager::IsPlayingBGM(const char* Name) { return m_BGMName == NameOrEmpty(Name) && _IsPlayingBGM(); }
 
 bool BaseSoundManager::StopBGM() {
     // Music that ended by itself keeps its name: it is still the loaded one.
@@ -294,7 +292,8 @@ void BaseSoundManager::LoadLocalData(IIOStream* Stream) {
     m_BGMVolume = Volumes[1];
     m_VoiceVolume = Volumes[2];
     if (Once) {
-        if (!PlayBGMOnce(Name.c_str())) RuntimeWarning(nullptr, "BGM（%s）が再生出来ません！（playonce）", Name.c_str());
+        if (!PlayBGMOnce(Name.c_str()))
+            RuntimeWarning(nullptr, "BGM（%s）が再生出来ません！（playonce）", Name.c_str());
     } else {
         if (!PlayBGM(Name.c_str())) RuntimeWarning(nullptr, "BGM（%s）が再生出来ません！（play）", Name.c_str());
     }

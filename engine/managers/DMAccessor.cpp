@@ -21,8 +21,9 @@ std::string Owned(const char* Text) { return Text ? std::string(Text) : std::str
 }  // namespace
 
 // The six blits share their arguments.
-#define TOVREL_BLT_SIGNATURE(Name)                                                                         \
-    "DMAccessor::" Name "(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float " \
+#define TOVREL_BLT_SIGNATURE(Name)                                                      \
+    "DMAccessor::" Name                                                                 \
+    "(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float " \
     "ScalingY, float Degree)"
 
 BaseDrawManager& DMAccessor::Manager(const char* Operation) const {
@@ -61,8 +62,8 @@ void DMAccessor::SubBlt(const char* FileName, int X, int Y, BYTE A, RECT SrcRect
     Manager(TOVREL_BLT_SIGNATURE("SubBlt")).SubBlt(Owned(FileName), X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
 
-void DMAccessor::BltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                               float ScalingY, float Degree) {
+void DMAccessor::BltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                               float Degree) {
     Manager(TOVREL_BLT_SIGNATURE("BltNoColorKey"))
         .BltNoColorKey(Owned(FileName), X, Y, A, SrcRect, ScalingX, ScalingY, Degree);
 }
@@ -81,8 +82,9 @@ void DMAccessor::SubBltNoColorKey(const char* FileName, int X, int Y, BYTE A, RE
 
 void DMAccessor::DrawFreeText(const char* Text, int X, int Y, BYTE A, const char* FontName, int FontSize,
                               COLORREF Color, bool IsBold, bool IsItalic, float Degree) {
-    Manager("DMAccessor::DrawFreeText(const char* Text, int X, int Y, BYTE A, const char* FontName, int FontSize, "
-            "COLORREF Color, bool IsBold, bool IsItalic, float Degree)")
+    Manager(
+        "DMAccessor::DrawFreeText(const char* Text, int X, int Y, BYTE A, const char* FontName, int FontSize, "
+        "COLORREF Color, bool IsBold, bool IsItalic, float Degree)")
         .DrawFreeText(Owned(Text), X, Y, A, Owned(FontName), FontSize, Color, IsBold, IsItalic, Degree);
 }
 
@@ -92,8 +94,7 @@ void DMAccessor::DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A
 }
 
 void DMAccessor::DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A) {
-    Manager("DMAccessor::DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A)")
-        .DrawFreeText(Text, X, Y, A);
+    Manager("DMAccessor::DrawFreeText(const TextTokenSection& Text, int X, int Y, BYTE A)").DrawFreeText(Text, X, Y, A);
 }
 
 void DMAccessor::DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) {

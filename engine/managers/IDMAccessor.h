@@ -28,8 +28,8 @@ public:
                         float Degree) = 0;
     virtual void SubBlt(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
                         float Degree) = 0;
-    virtual void BltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                               float ScalingY, float Degree) = 0;
+    virtual void BltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                               float Degree) = 0;
     virtual void AddBltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                                   float ScalingY, float Degree) = 0;
     virtual void SubBltNoColorKey(const char* FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,

@@ -32,9 +32,8 @@ public:
     virtual void SetSpriteDrawTask(const char* SpriteName, const DrawTask& Task) = 0;
     virtual void SetSpritePosition(const char* SpriteName, int X, int Y, int Z, unsigned char A) = 0;
     virtual void MoveSprite(const char* SpriteName, int dX, int dY, int dZ, int dA) = 0;
-    virtual void SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType,
-                                  int Left, int Top, int Right, int Bottom,
-                                  float ScalingX, float ScalingY, float Degree) = 0;
+    virtual void SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType, int Left, int Top,
+                                  int Right, int Bottom, float ScalingX, float ScalingY, float Degree) = 0;
     virtual void SetSpriteText(const char* SpriteName, const TextTokenSection& Text) = 0;
 
     virtual void AddButton(const char* ButtonName) = 0;
@@ -47,12 +46,11 @@ public:
     virtual void SetButtonPosition(const char* ButtonName, int X, int Y, int Z, unsigned char A) = 0;
     virtual void MoveButton(const char* ButtonName, int dX, int dY, int dZ, int dA) = 0;
     // The four source rectangles come in the order Normal, OnCursor, OnHold, Disable.
-    virtual void SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType,
-                                  int NormalLeft, int NormalTop, int NormalRight, int NormalBottom,
-                                  int OnCursorLeft, int OnCursorTop, int OnCursorRight, int OnCursorBottom,
-                                  int OnHoldLeft, int OnHoldTop, int OnHoldRight, int OnHoldBottom,
-                                  int DisableLeft, int DisableTop, int DisableRight, int DisableBottom,
-                                  float ScalingX, float ScalingY, float Degree) = 0;
+    virtual void SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType, int NormalLeft,
+                                  int NormalTop, int NormalRight, int NormalBottom, int OnCursorLeft, int OnCursorTop,
+                                  int OnCursorRight, int OnCursorBottom, int OnHoldLeft, int OnHoldTop, int OnHoldRight,
+                                  int OnHoldBottom, int DisableLeft, int DisableTop, int DisableRight,
+                                  int DisableBottom, float ScalingX, float ScalingY, float Degree) = 0;
     virtual void SetButtonClickRect(const char* ButtonName, int Left, int Top, int Right, int Bottom) = 0;
     virtual void SetButtonDestLabel(const char* ButtonName, const char* Label) = 0;
     virtual void SetButtonSE(const char* ButtonName, const char* OnCursorSE, const char* OnClickSE) = 0;

@@ -231,10 +231,10 @@ UpdateData* TMAccessor::GetUpdateData() { return &Manager("TMAccessor::GetUpdate
 
 void TMAccessor::ClearTempVars() { Manager("TMAccessor::ClearTempVars()").ClearTempVars(); }
 
-#define TOVREL_SCRATCH_GETTER(Type, Name)                                              \
-    Type* TMAccessor::Get##Name(int Index) {                                           \
-        static const char* const kOperation = "TMAccessor::Get" #Name "(int Index)";    \
-        return Scratch(Manager(kOperation).Name, Index, kOperation);                    \
+#define TOVREL_SCRATCH_GETTER(Type, Name)                                            \
+    Type* TMAccessor::Get##Name(int Index) {                                         \
+        static const char* const kOperation = "TMAccessor::Get" #Name "(int Index)"; \
+        return Scratch(Manager(kOperation).Name, Index, kOperation);                 \
     }
 
 TOVREL_SCRATCH_GETTER(int, UpdateI)

@@ -5,8 +5,8 @@
 
 #include "foundation/ICommandHeap.h"
 #include "foundation/IIOStream.h"
-#include "foundation/IOStreamFunctions.h"
 #include "foundation/INovelEngine.h"
+#include "foundation/IOStreamFunctions.h"
 #include "foundation/ISingleHeap.h"
 #include "foundation/PluginRegistry.h"
 #include "foundation/Reporting.h"
@@ -29,9 +29,9 @@ bool PatternsRunnable(const UpdateData& Update, const EffectData& Effect) {
     const PluginRegistries& R = Registries();
     const auto Key = [](int32_t Type) { return static_cast<unsigned int>(Type); };
     const bool UpdateRuns = Update.Type == 0 || R.PUpdateMap.count(Key(Update.Type)) != 0;
-    const bool EffectRuns = Effect.Type == 0 || (R.PEffect1Map.count(Key(Effect.Type)) != 0 &&
-                                                 R.PEffect2Map.count(Key(Effect.Type)) != 0 &&
-                                                 R.PEffect3Map.count(Key(Effect.Type)) != 0);
+    const bool EffectRuns = Effect.Type == 0 ||
+                            (R.PEffect1Map.count(Key(Effect.Type)) != 0 && R.PEffect2Map.count(Key(Effect.Type)) != 0 &&
+                             R.PEffect3Map.count(Key(Effect.Type)) != 0);
     return UpdateRuns && EffectRuns;
 }
 
@@ -151,9 +151,8 @@ void TaskManager::MoveSprite(const char* SpriteName, int dX, int dY, int dZ, int
     Move(FindSprite(SpriteName)[BackPage()], dX, dY, dZ, dA);
 }
 
-void TaskManager::SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType,
-                                   int Left, int Top, int Right, int Bottom,
-                                   float ScalingX, float ScalingY, float Degree) {
+void TaskManager::SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType, int Left,
+                                   int Top, int Right, int Bottom, float ScalingX, float ScalingY, float Degree) {
     SpriteName = OrEmpty(SpriteName);
     FileName = OrEmpty(FileName);
     DrawTask& Back = FindSprite(SpriteName)[BackPage()];
@@ -221,12 +220,11 @@ void TaskManager::MoveButton(const char* ButtonName, int dX, int dY, int dZ, int
     Move(FindButton(ButtonName).Sprite[BackPage()], dX, dY, dZ, dA);
 }
 
-void TaskManager::SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType,
-                                   int NormalLeft, int NormalTop, int NormalRight, int NormalBottom,
-                                   int OnCursorLeft, int OnCursorTop, int OnCursorRight, int OnCursorBottom,
-                                   int OnHoldLeft, int OnHoldTop, int OnHoldRight, int OnHoldBottom,
-                                   int DisableLeft, int DisableTop, int DisableRight, int DisableBottom,
-                                   float ScalingX, float ScalingY, float Degree) {
+void TaskManager::SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType, int NormalLeft,
+                                   int NormalTop, int NormalRight, int NormalBottom, int OnCursorLeft, int OnCursorTop,
+                                   int OnCursorRight, int OnCursorBottom, int OnHoldLeft, int OnHoldTop,
+                                   int OnHoldRight, int OnHoldBottom, int DisableLeft, int DisableTop, int DisableRight,
+                                   int DisableBottom, float ScalingX, float ScalingY, float Degree) {
     ButtonName = OrEmpty(ButtonName);
     FileName = OrEmpty(FileName);
     Button& Item = FindButton(ButtonName);
@@ -265,8 +263,8 @@ void TaskManager::SetButtonClickRect(const char* ButtonName, int Left, int Top, 
     Button& Item = FindButton(ButtonName);
     const RECT Click{Left, Top, Right, Bottom};
     if (!IsValidRect(Click))
-        RuntimeError(Owner(), "判定矩形の指定が間違っています！\n（%s.ClickRect = {%d, %d, %d, %d}）", ButtonName,
-                     Left, Top, Right, Bottom);
+        RuntimeError(Owner(), "判定矩形の指定が間違っています！\n（%s.ClickRect = {%d, %d, %d, %d}）", ButtonName, Left,
+                     Top, Right, Bottom);
     Item.ClickRect = Click;
 }
 
@@ -491,10 +489,8 @@ bool TaskManager::Load(IIOStream* Stream) {
     }
 
     for (const auto& [Name, Kind] : Announce) {
-        if (Kind == 0)
-            LoadGraphic(Name.c_str());
-        else
-            m_Engine->GetSymbolHeap()->Set(Name.c_str(), Kind);
+        if (Kind == 0) LoadGraphic(Name.c_str());
+        else m_Engine->GetSymbolHeap()->Set(Name.c_str(), Kind);
     }
     return true;
 }

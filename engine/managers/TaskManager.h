@@ -53,9 +53,8 @@ public:
     void SetSpriteDrawTask(const char* SpriteName, const DrawTask& Task) override;
     void SetSpritePosition(const char* SpriteName, int X, int Y, int Z, unsigned char A) override;
     void MoveSprite(const char* SpriteName, int dX, int dY, int dZ, int dA) override;
-    void SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType,
-                          int Left, int Top, int Right, int Bottom,
-                          float ScalingX, float ScalingY, float Degree) override;
+    void SetSpriteGraphic(const char* SpriteName, const char* FileName, unsigned int BltType, int Left, int Top,
+                          int Right, int Bottom, float ScalingX, float ScalingY, float Degree) override;
     void SetSpriteText(const char* SpriteName, const TextTokenSection& Text) override;
 
     void AddButton(const char* ButtonName) override;
@@ -67,11 +66,10 @@ public:
     void SetButtonDrawTask(const char* ButtonName, const DrawTask& Task) override;
     void SetButtonPosition(const char* ButtonName, int X, int Y, int Z, unsigned char A) override;
     void MoveButton(const char* ButtonName, int dX, int dY, int dZ, int dA) override;
-    void SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType,
-                          int NormalLeft, int NormalTop, int NormalRight, int NormalBottom,
-                          int OnCursorLeft, int OnCursorTop, int OnCursorRight, int OnCursorBottom,
-                          int OnHoldLeft, int OnHoldTop, int OnHoldRight, int OnHoldBottom,
-                          int DisableLeft, int DisableTop, int DisableRight, int DisableBottom,
+    void SetButtonGraphic(const char* ButtonName, const char* FileName, unsigned int BltType, int NormalLeft,
+                          int NormalTop, int NormalRight, int NormalBottom, int OnCursorLeft, int OnCursorTop,
+                          int OnCursorRight, int OnCursorBottom, int OnHoldLeft, int OnHoldTop, int OnHoldRight,
+                          int OnHoldBottom, int DisableLeft, int DisableTop, int DisableRight, int DisableBottom,
                           float ScalingX, float ScalingY, float Degree) override;
     void SetButtonClickRect(const char* ButtonName, int Left, int Top, int Right, int Bottom) override;
     void SetButtonDestLabel(const char* ButtonName, const char* Label) override;

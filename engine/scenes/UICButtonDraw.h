@@ -56,8 +56,8 @@ protected:
     COLORREF m_FillColor[UI_LOOK_COUNT];
     COLORREF m_FrameColor[UI_LOOK_COUNT];
     bool m_IsOnCursor;  // the pointer was over it at the last Update
-    bool m_IsHold;  // a press that began over it goes on
-    bool m_HasHitBox;  // m_HitBox, not the framed rectangle, takes the pointer
+    bool m_IsHold;      // a press that began over it goes on
+    bool m_HasHitBox;   // m_HitBox, not the framed rectangle, takes the pointer
     RECT m_HitBox;
 };
 

@@ -39,10 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
 std::vector<std::string> FuzzSeeds() {
     return {
-        "a.obj\r\nb.obj\r\n",
-        "a.obj\nc.obj\n",
-        "b.obj\ra.obj",
-        "a.obj\r\nmissing.obj\r\n\r\nb.obj",
-        "./a.obj\n",
+        "a.obj\r\nb.obj\r\n", "a.obj\nc.obj\n", "b.obj\ra.obj", "a.obj\r\nmissing.obj\r\n\r\nb.obj", "./a.obj\n",
     };
 }

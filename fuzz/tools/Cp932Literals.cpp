@@ -72,8 +72,8 @@ private:
         const size_t Start = m_Pos;
         while (m_Pos < m_In.size()) {
             const char C = m_In[m_Pos];
-            if ((C == '+' || C == '-') && (m_In[m_Pos - 1] == 'e' || m_In[m_Pos - 1] == 'E' ||
-                                           m_In[m_Pos - 1] == 'p' || m_In[m_Pos - 1] == 'P')) {
+            if ((C == '+' || C == '-') && (m_In[m_Pos - 1] == 'e' || m_In[m_Pos - 1] == 'E' || m_In[m_Pos - 1] == 'p' ||
+                                           m_In[m_Pos - 1] == 'P')) {
                 ++m_Pos;
             } else if (IsIdentifierChar(C) || C == '.' || (C == '\'' && IsIdentifierChar(Peek(1)))) {
                 ++m_Pos;
@@ -240,8 +240,8 @@ private:
 
 }  // namespace
 
-bool ConvertLiteralsToCp932(const std::string& Source, const std::set<std::string>& PrefixingMacros,
-                            std::string& Out, std::string& Error) {
+bool ConvertLiteralsToCp932(const std::string& Source, const std::set<std::string>& PrefixingMacros, std::string& Out,
+                            std::string& Error) {
     Error.clear();
     return Converter(Source, PrefixingMacros).Run(Out, Error);
 }
@@ -260,7 +260,8 @@ void FindPrefixingMacros(const std::string& Source, std::set<std::string>& Names
         const size_t LineEnd = Source.find('\n', i);
         if (Close == std::string::npos || Close > LineEnd) continue;
         const std::string Parameter = Source.substr(i + 1, Close - i - 1);
-        const std::string Body = Source.substr(Close + 1, LineEnd == std::string::npos ? std::string::npos : LineEnd - Close - 1);
+        const std::string Body =
+            Source.substr(Close + 1, LineEnd == std::string::npos ? std::string::npos : LineEnd - Close - 1);
         for (const char* Prefix : {"u8##", "u##", "U##", "L##"})
             if (Body.find(Prefix + Parameter) != std::string::npos) Names.insert(Name);
     }

@@ -11,8 +11,8 @@
 // character literal, text outside code page 932, a raw literal cut short).
 // A literal that is the whole argument of one of PrefixingMacros (macros
 // that paste a prefix onto their argument) is left as it is.
-bool ConvertLiteralsToCp932(const std::string& Source, const std::set<std::string>& PrefixingMacros,
-                            std::string& Out, std::string& Error);
+bool ConvertLiteralsToCp932(const std::string& Source, const std::set<std::string>& PrefixingMacros, std::string& Out,
+                            std::string& Error);
 
 // Adds to Names the function-like macros of Source whose body pastes u8, u,
 // U or L onto their one parameter.

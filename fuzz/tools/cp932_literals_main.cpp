@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     if (fs::exists(Mirror)) {
         std::vector<fs::path> Gone;
         for (const auto& Entry : fs::recursive_directory_iterator(Mirror))
-            if (Entry.is_regular_file() && !Kept.count(fs::relative(Entry.path(), Mirror))) Gone.push_back(Entry.path());
+            if (Entry.is_regular_file() && !Kept.count(fs::relative(Entry.path(), Mirror)))
+                Gone.push_back(Entry.path());
         for (const fs::path& Path : Gone) fs::remove(Path);
     }
     return Failures == 0 ? 0 : 1;

@@ -10,23 +10,23 @@
 #include "d3d9/Direct3D9.h"
 
 struct D3D9TestHooks {
-    bool FailCreate = false;                   // Direct3DCreate9 answers null
-    std::set<D3DDEVTYPE> FailCaps;             // GetDeviceCaps refuses these types
-    bool FailDisplayMode = false;              // GetAdapterDisplayMode
-    std::set<D3DFORMAT> RefuseWindowed;        // CheckDeviceType with Windowed TRUE
-    std::set<D3DFORMAT> RefuseFullScreen;      // CheckDeviceType with Windowed FALSE
-    std::set<D3DFORMAT> RefuseFormat;          // CheckDeviceFormat of the checked format
-    bool RefuseDepthMatch = false;             // CheckDepthStencilMatch
-    std::set<D3DMULTISAMPLE_TYPE> MultiSample; // accepted multisample types (none by default)
-    bool UseModes = false;                     // list Modes instead of the display's own
+    bool FailCreate = false;                    // Direct3DCreate9 answers null
+    std::set<D3DDEVTYPE> FailCaps;              // GetDeviceCaps refuses these types
+    bool FailDisplayMode = false;               // GetAdapterDisplayMode
+    std::set<D3DFORMAT> RefuseWindowed;         // CheckDeviceType with Windowed TRUE
+    std::set<D3DFORMAT> RefuseFullScreen;       // CheckDeviceType with Windowed FALSE
+    std::set<D3DFORMAT> RefuseFormat;           // CheckDeviceFormat of the checked format
+    bool RefuseDepthMatch = false;              // CheckDepthStencilMatch
+    std::set<D3DMULTISAMPLE_TYPE> MultiSample;  // accepted multisample types (none by default)
+    bool UseModes = false;                      // list Modes instead of the display's own
     std::vector<D3DDISPLAYMODE> Modes;
-    DWORD RefuseBehavior = 0;                  // CreateDevice refuses these vertex-processing flags
+    DWORD RefuseBehavior = 0;  // CreateDevice refuses these vertex-processing flags
     bool FailViewport = false;
-    int FailTextureCreates = 0;                // the next n texture creations fail
-    int FailTextureLocks = 0;                  // the next n texture locks fail
+    int FailTextureCreates = 0;  // the next n texture creations fail
+    int FailTextureLocks = 0;    // the next n texture locks fail
     bool FailSpriteCreate = false;
-    std::deque<HRESULT> CooperativeScript;     // answers of TestCooperativeLevel, then the real state
-    std::deque<HRESULT> ResetScript;           // answers of Reset, then the real one
+    std::deque<HRESULT> CooperativeScript;  // answers of TestCooperativeLevel, then the real state
+    std::deque<HRESULT> ResetScript;        // answers of Reset, then the real one
 
     // Counts.
     int CooperativeCalls = 0;
@@ -35,7 +35,7 @@ struct D3D9TestHooks {
     int SpriteResets = 0;
     int SpriteLosts = 0;
     int PictureDecodes = 0;                    // pictures D3DX decoded from files in memory
-    std::vector<DWORD> CreateDeviceBehaviors; // every behaviour CreateDevice was asked for
+    std::vector<DWORD> CreateDeviceBehaviors;  // every behaviour CreateDevice was asked for
 };
 
 // The hooks of this process; reset them with D3D9Hooks() = {}.

@@ -39,8 +39,8 @@ public:
     HRESULT Begin(DWORD Flags);
     HRESULT SetTransform(const D3DXMATRIX* Transform);
     HRESULT GetTransform(D3DXMATRIX* Transform);
-    HRESULT Draw(IDirect3DTexture9* Texture, const RECT* Src, const D3DXVECTOR3* Center,
-                 const D3DXVECTOR3* Position, D3DCOLOR Color);
+    HRESULT Draw(IDirect3DTexture9* Texture, const RECT* Src, const D3DXVECTOR3* Center, const D3DXVECTOR3* Position,
+                 D3DCOLOR Color);
     HRESULT Flush();
     HRESULT End();
     HRESULT OnLostDevice();
@@ -70,6 +70,6 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9* Device, UINT Width, UINT Height, UIN
 // black. With a colour key other than 0, a pixel whose whole ARGB value
 // equals the key becomes transparent black.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* Device, const void* Data, UINT DataSize, UINT Width,
-                                            UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
-                                            D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
-                                            void* SrcInfo, void* Palette, IDirect3DTexture9** Texture);
+                                            UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey, void* SrcInfo,
+                                            void* Palette, IDirect3DTexture9** Texture);

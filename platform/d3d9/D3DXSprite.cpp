@@ -44,8 +44,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* src, const D3D
     m_Device->GetRenderState(D3DRS_BLENDOP, &op);
     m_Device->GetRenderState(D3DRS_SRCBLEND, &srcBlend);
     m_Device->GetRenderState(D3DRS_DESTBLEND, &destBlend);
-    RasterQuad(target, source, transform, color,
-               RasterBlend{D3DBLENDOP(op), D3DBLEND(srcBlend), D3DBLEND(destBlend)});
+    RasterQuad(target, source, transform, color, RasterBlend{D3DBLENDOP(op), D3DBLEND(srcBlend), D3DBLEND(destBlend)});
     return D3D_OK;
 }
 

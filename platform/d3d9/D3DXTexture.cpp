@@ -47,15 +47,13 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UIN
     if (height == D3DX_DEFAULT || height == 0) height = 1;
     if (!SideFits(width) || !SideFits(height)) return D3DERR_INVALIDCALL;
     if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;
-    *texture = new IDirect3DTexture9(device, width, height, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format,
-                                     pool);
+    *texture = new IDirect3DTexture9(device, width, height, format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : format, pool);
     return D3D_OK;
 }
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
-                                            UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD,
-                                            DWORD, D3DCOLOR colorKey, void*, void*,
-                                            IDirect3DTexture9** texture) {
+                                            UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
+                                            D3DCOLOR colorKey, void*, void*, IDirect3DTexture9** texture) {
     if (!device || !texture || !data || size == 0) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (TakeInjectedFailure()) return D3DERR_OUTOFVIDEOMEMORY;

@@ -1,8 +1,8 @@
+#include "d3d9/Direct3D9.h"
 #include <SDL.h>
 #include <algorithm>
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3D9Window.h"
-#include "d3d9/Direct3D9.h"
 #include "win32/gui/SdlStartup.h"
 #include "win32/gui/WinSdlBridge.h"
 
@@ -73,8 +73,8 @@ HRESULT IDirect3D9::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE, D3DFORMAT, 
     return D3D_OK;
 }
 
-HRESULT IDirect3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFORMAT, BOOL,
-                                               D3DMULTISAMPLE_TYPE type, DWORD* qualityLevels) {
+HRESULT IDirect3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE type,
+                                               DWORD* qualityLevels) {
     if (adapter != 0) return D3DERR_INVALIDCALL;
     if (type != D3DMULTISAMPLE_NONE && !D3D9Hooks().MultiSample.count(type)) return D3DERR_NOTAVAILABLE;
     if (qualityLevels) *qualityLevels = 1;
@@ -94,9 +94,8 @@ std::vector<D3DDISPLAYMODE> IDirect3D9::Modes(D3DFORMAT format) {
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode m{};
         if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-        bool seen = std::any_of(modes.begin(), modes.end(), [&](const D3DDISPLAYMODE& d) {
-            return d.Width == UINT(m.w) && d.Height == UINT(m.h);
-        });
+        bool seen = std::any_of(modes.begin(), modes.end(),
+                                [&](const D3DDISPLAYMODE& d) { return d.Width == UINT(m.w) && d.Height == UINT(m.h); });
         if (!seen) modes.push_back(D3DDISPLAYMODE{UINT(m.w), UINT(m.h), UINT(m.refresh_rate), format});
     }
     return modes;

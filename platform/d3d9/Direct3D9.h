@@ -346,8 +346,8 @@ public:
                             BOOL Windowed);
     HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE Type, D3DFORMAT AdapterFormat, DWORD Usage,
                               D3DRESOURCETYPE ResourceType, D3DFORMAT CheckFormat);
-    HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE Type, D3DFORMAT AdapterFormat,
-                                   D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat);
+    HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE Type, D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
+                                   D3DFORMAT DepthStencilFormat);
     HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE Type, D3DFORMAT SurfaceFormat, BOOL Windowed,
                                        D3DMULTISAMPLE_TYPE MultiSampleType, DWORD* QualityLevels);
     UINT GetAdapterModeCount(UINT Adapter, D3DFORMAT Format);

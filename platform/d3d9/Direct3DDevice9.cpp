@@ -178,8 +178,7 @@ RECT IDirect3DDevice9::GetClipRect() const {
 
 HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
     if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
-    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_Params.EnableAutoDepthStencil)
-        return D3DERR_INVALIDCALL;
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_Params.EnableAutoDepthStencil) return D3DERR_INVALIDCALL;
     if (!CanDraw() || !(flags & D3DCLEAR_TARGET)) return D3D_OK;
     const RECT clip = GetClipRect();
     const uint32_t value = color | 0xFF000000u;
@@ -351,8 +350,11 @@ HRESULT IDirect3DSurface9::UnlockRect() { return D3D_OK; }
 
 HRESULT IDirect3DSurface9::GetDesc(D3DSURFACE_DESC* desc) {
     if (!desc) return D3DERR_INVALIDCALL;
-    *desc = D3DSURFACE_DESC{m_Device->GetPresentParameters().BackBufferFormat, D3DRTYPE_SURFACE, 0,
-                            D3DPOOL_DEFAULT, UINT(m_Device->GetBackBufferWidth()),
+    *desc = D3DSURFACE_DESC{m_Device->GetPresentParameters().BackBufferFormat,
+                            D3DRTYPE_SURFACE,
+                            0,
+                            D3DPOOL_DEFAULT,
+                            UINT(m_Device->GetBackBufferWidth()),
                             UINT(m_Device->GetBackBufferHeight())};
     return D3D_OK;
 }

@@ -67,8 +67,8 @@ pixman_image_t* PictureImage(const Drawing& d, Path path) {
     }
 }
 
-void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* texels, int pitch,
-               pixman_image_t* image, int x, int y) {
+void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* texels, int pitch, pixman_image_t* image,
+               int x, int y) {
     const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
     if (w <= 0 || h <= 0) return;
     pixman_image_t* target = ByRows(path) ? nullptr : TargetImage(d.target);
@@ -108,8 +108,9 @@ void Composite(const Drawing& d, Path path, const RECT& dest, const uint32_t* te
 void CompositeBlock(const Drawing& d, Path path, const RECT& dest, const uint32_t* block) {
     const int w = int(dest.right - dest.left), h = int(dest.bottom - dest.top);
     const PixmanImage image =
-        ByRows(path) ? PixmanImage()
-                     : PixmanImage::Wrap(block, w, h, w, path == Path::PixmanOpaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
+        ByRows(path)
+            ? PixmanImage()
+            : PixmanImage::Wrap(block, w, h, w, path == Path::PixmanOpaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
     Composite(d, path, dest, block, w, image.Get(), 0, 0);
 }
 
@@ -123,7 +124,8 @@ void FillRectangle(const Drawing& d, const RECT& r, uint32_t modulated) {
         pixman_image_composite32(PixmanOp(d.kind), colour.Get(), nullptr, TargetImage(d.target), 0, 0, 0, 0, r.left,
                                  r.top, w, h);
     } else {
-        for (LONG y = r.top; y < r.bottom; ++y) BlendFill(TargetRow(d.target, y, r.left), modulated, w, 0xFFFFFFFFu, d.blend);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            BlendFill(TargetRow(d.target, y, r.left), modulated, w, 0xFFFFFFFFu, d.blend);
     }
 }
 

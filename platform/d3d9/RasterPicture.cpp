@@ -144,8 +144,8 @@ pixman_image_t* RasterPicture::AlphaImage() const {
                 CopyAlpha(reinterpret_cast<uint8_t*>(m_Alpha.data() + size_t(y) * size_t(words)),
                           m_Straight + size_t(y) * size_t(m_Pitch), m_Width);
         }
-        m_AlphaImage = PixmanImage(pixman_image_create_bits_no_clear(PIXMAN_a8, m_Width, m_Height, m_Alpha.data(),
-                                                                     words * 4));
+        m_AlphaImage =
+            PixmanImage(pixman_image_create_bits_no_clear(PIXMAN_a8, m_Width, m_Height, m_Alpha.data(), words * 4));
     }
     return m_AlphaImage.Get();
 }

@@ -50,7 +50,7 @@ private:
     std::vector<int> m_OpaqueRun;  // per row, how many texels from the left are opaque
     mutable std::unique_ptr<uint32_t[]> m_Premultiplied;
     mutable std::vector<std::pair<int, int>> m_PremultipliedSpan;  // per row, the texels [first, last) made
-    mutable std::vector<uint32_t> m_Alpha;  // rows of bytes, padded to whole words
+    mutable std::vector<uint32_t> m_Alpha;                         // rows of bytes, padded to whole words
     mutable PixmanImage m_PremultipliedImage;
     mutable PixmanImage m_OpaqueImage;
     mutable PixmanImage m_AlphaImage;

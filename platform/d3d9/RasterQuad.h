@@ -38,5 +38,5 @@ struct RasterSource {
 // row-vector order. A transform that is not finite or flattens the
 // rectangle draws nothing. Answers the number of target pixels that the
 // texture's texels reach (transparent ones included).
-int64_t RasterQuad(const RasterTarget& Target, const RasterSource& Source, const D3DXMATRIX& Transform,
-                   D3DCOLOR Color, const RasterBlend& Blend);
+int64_t RasterQuad(const RasterTarget& Target, const RasterSource& Source, const D3DXMATRIX& Transform, D3DCOLOR Color,
+                   const RasterBlend& Blend);

@@ -48,14 +48,12 @@ inline unsigned Combine(D3DBLENDOP op, int s, int d) {
 }
 
 inline bool ByChannel(D3DBLEND f) {
-    return f == D3DBLEND_SRCCOLOR || f == D3DBLEND_INVSRCCOLOR || f == D3DBLEND_DESTCOLOR ||
-           f == D3DBLEND_INVDESTCOLOR;
+    return f == D3DBLEND_SRCCOLOR || f == D3DBLEND_INVSRCCOLOR || f == D3DBLEND_DESTCOLOR || f == D3DBLEND_INVDESTCOLOR;
 }
 
 inline uint32_t Modulate(uint32_t texel, D3DCOLOR color) {
     if (color == 0xFFFFFFFFu) return texel;
-    return (Mul8(Channel(texel, 24), Channel(color, 24)) << 24) |
-           (Mul8(Channel(texel, 16), Channel(color, 16)) << 16) |
+    return (Mul8(Channel(texel, 24), Channel(color, 24)) << 24) | (Mul8(Channel(texel, 16), Channel(color, 16)) << 16) |
            (Mul8(Channel(texel, 8), Channel(color, 8)) << 8) | Mul8(Channel(texel, 0), Channel(color, 0));
 }
 
@@ -220,5 +218,6 @@ void BlendFill(uint32_t* dest, uint32_t texel, int count, D3DCOLOR color, const 
     uint32_t m[kChunk], w[kChunk];
     std::fill_n(m, kChunk, modulated);
     std::fill_n(w, kChunk, (modulated >> 24) * 0x01010101u);
-    for (int done = 0; done < count; done += kChunk) CombinePixels(kind, dest + done, m, w, std::min(kChunk, count - done));
+    for (int done = 0; done < count; done += kChunk)
+        CombinePixels(kind, dest + done, m, w, std::min(kChunk, count - done));
 }

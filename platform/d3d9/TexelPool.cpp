@@ -65,10 +65,8 @@ void* AllocateZeroed(size_t Bytes) {
 }
 
 void FreeZeroed(void* Block, size_t Bytes) noexcept {
-    if (Bytes < kMappedFrom)
-        std::free(Block);
-    else if (Block)
-        munmap(Block, Bytes);
+    if (Bytes < kMappedFrom) std::free(Block);
+    else if (Block) munmap(Block, Bytes);
 }
 
 Texels Take(size_t Count) {

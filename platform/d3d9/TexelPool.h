@@ -40,7 +40,9 @@ struct ZeroedAllocator {
         ::new (static_cast<void*>(Where)) U(std::forward<Args>(With)...);
     }
     template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 using Texels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;

@@ -80,10 +80,10 @@ HRESULT DirectInput8::CreateDevice(REFGUID Instance, IDirectInputDevice8A** Devi
     InputEventState& state = InputEventState::Instance();
     if (Instance == GUID_SysKeyboard || Instance == GUID_SysMouse) {
         bool keyboard = Instance == GUID_SysKeyboard;
-        if (HRESULT hr = state.Fault(keyboard ? "Keyboard.CreateDevice" : "Mouse.CreateDevice"); FAILED(hr))
-            return hr;
-        *Device = new DirectInputDevice(this, keyboard ? DirectInputDevice::Kind::Keyboard
-                                                       : DirectInputDevice::Kind::Mouse, nullptr);
+        if (HRESULT hr = state.Fault(keyboard ? "Keyboard.CreateDevice" : "Mouse.CreateDevice"); FAILED(hr)) return hr;
+        *Device = new DirectInputDevice(this,
+                                        keyboard ? DirectInputDevice::Kind::Keyboard : DirectInputDevice::Kind::Mouse,
+                                        nullptr);
         return DI_OK;
     }
     int32_t id = JoystickInstanceId(Instance);

@@ -170,8 +170,7 @@ void DirectInputDevice::ReadJoystick(DIJOYSTATE* State) {
     State->rglSlider[1] = axes[7];
     for (int i = 0; i < 4; ++i)
         State->rgdwPOV[i] = i < PovCount() ? PovOf(SDL_JoystickGetHat(m_Joystick, i)) : 0xFFFFFFFFu;
-    for (int i = 0; i < ButtonCount(); ++i)
-        State->rgbButtons[i] = SDL_JoystickGetButton(m_Joystick, i) ? 0x80 : 0;
+    for (int i = 0; i < ButtonCount(); ++i) State->rgbButtons[i] = SDL_JoystickGetButton(m_Joystick, i) ? 0x80 : 0;
 }
 
 HRESULT DirectInputDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA Callback, void* Context, DWORD Flags) {

@@ -173,8 +173,7 @@ struct IDirectInput8A {
     virtual DWORD AddRef() = 0;
     virtual DWORD Release() = 0;
     virtual HRESULT CreateDevice(REFGUID Instance, IDirectInputDevice8A** Device, void* Outer) = 0;
-    virtual HRESULT EnumDevices(DWORD DevType, LPDIENUMDEVICESCALLBACKA Callback, void* Context,
-                                DWORD Flags) = 0;
+    virtual HRESULT EnumDevices(DWORD DevType, LPDIENUMDEVICESCALLBACKA Callback, void* Context, DWORD Flags) = 0;
 
 protected:
     ~IDirectInput8A() = default;

@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "dsound/DirectSoundSignal.h"
 #include "dsound/DSoundTestHooks.h"
+#include "dsound/DirectSoundSignal.h"
 #include "dsound/dsound.h"
 #include "win32/gui/SdlStartup.h"
 
@@ -370,8 +370,8 @@ HRESULT IDirectSoundBuffer::GetFormat(WAVEFORMATEX* Format, DWORD Size, DWORD* W
 
 // Hands out a staging copy of the region, split at the buffer's end; the
 // mixer never reads memory that a caller is writing.
-HRESULT IDirectSoundBuffer::Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD* Bytes1, void** Part2,
-                                 DWORD* Bytes2, DWORD /*Flags*/) {
+HRESULT IDirectSoundBuffer::Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD* Bytes1, void** Part2, DWORD* Bytes2,
+                                 DWORD /*Flags*/) {
     Buffer* b = m_State;
     if (!Part1 || !Bytes1) return DSERR_INVALIDPARAM;
     *Part1 = nullptr;

@@ -87,8 +87,7 @@ public:
 
     HRESULT SetFormat(const WAVEFORMATEX* Format);
     HRESULT GetFormat(WAVEFORMATEX* Format, DWORD Size, DWORD* Written);
-    HRESULT Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD* Bytes1, void** Part2, DWORD* Bytes2,
-                 DWORD Flags);
+    HRESULT Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD* Bytes1, void** Part2, DWORD* Bytes2, DWORD Flags);
     HRESULT Unlock(void* Part1, DWORD Bytes1, void* Part2, DWORD Bytes2);
     HRESULT Play(DWORD Reserved, DWORD Priority, DWORD Flags);
     HRESULT Stop();

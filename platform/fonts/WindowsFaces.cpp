@@ -9,10 +9,10 @@ struct FaceAlias {
 
 // With and without the space that Windows writes inside the names.
 const FaceAlias kAliases[] = {
-    {u8"ＭＳ ゴシック", "IPAGothic"},   {u8"ＭＳゴシック", "IPAGothic"},   {u8"MS Gothic", "IPAGothic"},
+    {u8"ＭＳ ゴシック", "IPAGothic"},    {u8"ＭＳゴシック", "IPAGothic"},    {u8"MS Gothic", "IPAGothic"},
     {u8"ＭＳ Ｐゴシック", "IPAPGothic"}, {u8"ＭＳＰゴシック", "IPAPGothic"}, {u8"MS PGothic", "IPAPGothic"},
-    {u8"MS UI Gothic", "IPAPGothic"},   {u8"メイリオ", "IPAPGothic"},      {u8"Meiryo", "IPAPGothic"},
-    {u8"ＭＳ 明朝", "IPAMincho"},       {u8"ＭＳ明朝", "IPAMincho"},       {u8"MS Mincho", "IPAMincho"},
+    {u8"MS UI Gothic", "IPAPGothic"},    {u8"メイリオ", "IPAPGothic"},       {u8"Meiryo", "IPAPGothic"},
+    {u8"ＭＳ 明朝", "IPAMincho"},        {u8"ＭＳ明朝", "IPAMincho"},        {u8"MS Mincho", "IPAMincho"},
     {u8"ＭＳ Ｐ明朝", "IPAPMincho"},     {u8"ＭＳＰ明朝", "IPAPMincho"},     {u8"MS PMincho", "IPAPMincho"},
 };
 

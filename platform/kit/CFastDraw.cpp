@@ -8,8 +8,7 @@
 #include "CAppBase.h"
 #include "sdl/WindowLoss.h"
 
-CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window)
-    : m_Width(Width), m_Height(Height), m_Window(Window) {
+CFastDraw::CFastDraw(int Width, int Height, CAppBase* Window) : m_Width(Width), m_Height(Height), m_Window(Window) {
     m_Secondary.Create(Width, Height);
     m_Frame.Create(Width, Height);
     SDL_Window* Sdl = Window ? Window->GetSDLWindow() : nullptr;
@@ -86,7 +85,8 @@ int CFastDraw::Present(const RECT* Clip) {
     if (m_Renderer && !IsDisplayLost()) {
         if (m_Window && m_Window->GetSDLWindow()) m_Placement.Settle(m_Window->GetSDLWindow());
         SDL_Rect Part{Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top};
-        const BYTE* Pixels = m_Frame.GetPixels() + size_t(Area.top) * size_t(m_Frame.GetPitch()) + size_t(Area.left) * 4;
+        const BYTE* Pixels =
+            m_Frame.GetPixels() + size_t(Area.top) * size_t(m_Frame.GetPitch()) + size_t(Area.left) * 4;
         SDL_UpdateTexture(m_Texture, &Part, Pixels, m_Frame.GetPitch());
         SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_Renderer);

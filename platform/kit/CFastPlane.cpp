@@ -45,8 +45,7 @@ bool ClipBlit(int SrcW, int SrcH, int DstW, int DstH, int X, int Y, const RECT* 
 
 int CFastPlane::Create(int Width, int Height, bool HasAlpha) {
     Release();
-    if (Width <= 0 || Height <= 0 || Width > kMaxSide || Height > kMaxSide ||
-        int64_t(Width) * Height > kMaxPixels)
+    if (Width <= 0 || Height <= 0 || Width > kMaxSide || Height > kMaxSide || int64_t(Width) * Height > kMaxPixels)
         return 1;
     m_Width = Width;
     m_Height = Height;
@@ -154,10 +153,8 @@ void CFastPlane::Blit(CFastPlane& Dst, int X, int Y, const RECT* SrcRect, Mix Ho
             case Mix::Blend: KitPixelRows::Blend(S, D, C.Width, A, Key); break;
             case Mix::Alpha:
                 // A plain source counts as opaque: weighted by A alone.
-                if (m_HasAlpha)
-                    KitPixelRows::Alpha(S, D, C.Width, A);
-                else
-                    KitPixelRows::Blend(S, D, C.Width, A, KitPixelRows::kNoKey);
+                if (m_HasAlpha) KitPixelRows::Alpha(S, D, C.Width, A);
+                else KitPixelRows::Blend(S, D, C.Width, A, KitPixelRows::kNoKey);
                 break;
             case Mix::Add: KitPixelRows::Add(S, D, C.Width, A, m_HasAlpha, Key); break;
             case Mix::Sub: KitPixelRows::Sub(S, D, C.Width, A, m_HasAlpha, Key); break;

@@ -14,7 +14,9 @@
 
 // The kit's packed colour: red, green and blue in the low 24 bits, alpha 0.
 inline constexpr DWORD KitRGB(BYTE R, BYTE G, BYTE B) { return (DWORD(R) << 16) | (DWORD(G) << 8) | DWORD(B); }
-inline constexpr DWORD KitColorOf(COLORREF Color) { return KitRGB(GetRValue(Color), GetGValue(Color), GetBValue(Color)); }
+inline constexpr DWORD KitColorOf(COLORREF Color) {
+    return KitRGB(GetRValue(Color), GetGValue(Color), GetBValue(Color));
+}
 
 class CFastPlane {
 public:
@@ -49,7 +51,7 @@ public:
     BYTE* GetPixels() { return reinterpret_cast<BYTE*>(m_Pixels.data()); }
     const BYTE* GetPixels() const { return reinterpret_cast<const BYTE*>(m_Pixels.data()); }
     int GetPitch() const { return m_Width * 4; }
-    DWORD GetPixel(int X, int Y) const;  // 0 outside the plane
+    DWORD GetPixel(int X, int Y) const;        // 0 outside the plane
     void SetPixel(int X, int Y, DWORD Color);  // nothing outside the plane
 
     // The colour key: source pixels of exactly this RGB are not drawn by the

@@ -62,21 +62,21 @@ private:
     static constexpr size_t kMaxPending = 8;
 
     struct ButtonState {
-        bool Shown = false;          // the state the snapshots have reached
-        std::deque<bool> Pending;    // later states, oldest first
-        bool Now = false;            // in the latest snapshot
-        bool Before = false;         // in the one before
+        bool Shown = false;        // the state the snapshots have reached
+        std::deque<bool> Pending;  // later states, oldest first
+        bool Now = false;          // in the latest snapshot
+        bool Before = false;       // in the one before
     };
 
     bool IsOutside() const;
 
     IKitMouseEvents* m_PreviousSink;
     ButtonState m_Buttons[kButtons];
-    int m_X = 0, m_Y = 0;                 // as the events have it
-    int m_SnapX = 0, m_SnapY = 0;         // in the latest snapshot
-    int64_t m_WheelSum = 0;               // since the latest snapshot
-    int m_Wheel = 0;                      // in the latest snapshot
-    bool m_Left = false;                  // the pointer left the window
+    int m_X = 0, m_Y = 0;          // as the events have it
+    int m_SnapX = 0, m_SnapY = 0;  // in the latest snapshot
+    int64_t m_WheelSum = 0;        // since the latest snapshot
+    int m_Wheel = 0;               // in the latest snapshot
+    bool m_Left = false;           // the pointer left the window
     int m_Width = 800, m_Height = 600;
-    unsigned m_Snapshots = 0;             // counted up to 2
+    unsigned m_Snapshots = 0;  // counted up to 2
 };

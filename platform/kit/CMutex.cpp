@@ -56,8 +56,8 @@ sockaddr_un ChannelAddress(const std::string& LockPath, socklen_t& Length) {
     sockaddr_un Address{};
     Address.sun_family = AF_UNIX;
     char Name[64];
-    int Size = std::snprintf(Name, sizeof Name, "kit-mutex-%016llx",
-                             static_cast<unsigned long long>(Fnv1a64(LockPath)));
+    int Size =
+        std::snprintf(Name, sizeof Name, "kit-mutex-%016llx", static_cast<unsigned long long>(Fnv1a64(LockPath)));
     std::memcpy(Address.sun_path + 1, Name, size_t(Size));
     Length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(Size));
     return Address;

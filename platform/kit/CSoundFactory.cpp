@@ -21,8 +21,7 @@ uint32_t Le32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (ui
 // which the system codecs decode on Windows; the MP3 decoder takes the
 // frames alone. Answers the offset and size of the frames of such a file.
 bool FindWaveMp3(const std::vector<uint8_t>& Bytes, size_t& Offset, size_t& Size) {
-    if (Bytes.size() < 12 || std::memcmp(Bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(Bytes.data() + 8, "WAVE", 4) != 0)
+    if (Bytes.size() < 12 || std::memcmp(Bytes.data(), "RIFF", 4) != 0 || std::memcmp(Bytes.data() + 8, "WAVE", 4) != 0)
         return false;
     bool Mp3 = false;
     size_t Pos = 12;

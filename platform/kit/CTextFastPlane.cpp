@@ -71,10 +71,8 @@ void CTextFastPlane::TradePixels(CFastPlane& Other) {
     const DWORD Key = GetColorKey();
     std::swap(static_cast<CFastPlane&>(*this), Other);
     SetFillColor(Fill);
-    if (Keyed)
-        SetColorKey(BYTE(Key >> 16), BYTE(Key >> 8), BYTE(Key));
-    else
-        ClearColorKey();
+    if (Keyed) SetColorKey(BYTE(Key >> 16), BYTE(Key >> 8), BYTE(Key));
+    else ClearColorKey();
 }
 
 // The shown rendering goes back to the cache, unless the plane was made
@@ -82,10 +80,8 @@ void CTextFastPlane::TradePixels(CFastPlane& Other) {
 void CTextFastPlane::PutBackShown() {
     if (m_ShownKey.empty()) return;
     CFastPlane* Slot = m_Kept.Find(m_ShownKey);
-    if (Slot && GetPixels() == m_ShownPixels)
-        TradePixels(*Slot);
-    else
-        m_Kept.Erase(m_ShownKey);
+    if (Slot && GetPixels() == m_ShownPixels) TradePixels(*Slot);
+    else m_Kept.Erase(m_ShownKey);
     m_ShownKey.clear();
     m_ShownPixels = nullptr;
 }

@@ -1,9 +1,9 @@
 #include "KitFileReader.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "win32/NativeFileName.h"
 

@@ -53,8 +53,8 @@ struct GlyphKeyHash {
 };
 
 struct Glyph {
-    int Left = 0;     // from the pen to the bitmap's left edge
-    int Top = 0;      // from the baseline up to the bitmap's top row
+    int Left = 0;  // from the pen to the bitmap's left edge
+    int Top = 0;   // from the baseline up to the bitmap's top row
     int Width = 0;
     int Height = 0;
     int Advance = 0;  // pixels
@@ -101,7 +101,7 @@ struct KitFontCache::Impl {
     FT_Library Library = nullptr;
     bool FontconfigReady = false;
     std::map<std::tuple<std::string, bool, bool>, FaceFile> Resolved;  // CP932 face, bold, italic
-    std::map<std::pair<std::string, int>, FT_Face> Faces;     // font file -> open face
+    std::map<std::pair<std::string, int>, FT_Face> Faces;              // font file -> open face
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> Glyphs;
 
     // The kit's fonts are made with the Shift_JIS character set.
@@ -179,8 +179,12 @@ struct KitFontCache::Impl {
 
         const int Size = std::min(std::abs(Request.Height), KitFontCache::kMaxHeight);
         // What the face found does not have of the style is drawn.
-        Out.Style = GlyphStyle{Face, 0, Bold && !(Face->style_flags & FT_STYLE_FLAG_BOLD),
-                               Request.Italic && !(Face->style_flags & FT_STYLE_FLAG_ITALIC), File->StandIn, 0};
+        Out.Style = GlyphStyle{Face,
+                               0,
+                               Bold && !(Face->style_flags & FT_STYLE_FLAG_BOLD),
+                               Request.Italic && !(Face->style_flags & FT_STYLE_FLAG_ITALIC),
+                               File->StandIn,
+                               0};
         if (File->StandIn) {
             // Cell and em are one, whichever of the two the height gives.
             const EmCell Cell = FitEmToCell(Face, Size);

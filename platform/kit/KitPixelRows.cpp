@@ -52,7 +52,9 @@ inline uint32_t PlainShare(uint32_t S, uint32_t A, uint32_t& Green) {
     return Div255Lanes((S & kRedBlue) * A);
 }
 
-inline uint32_t WeightedChannel(uint32_t S, int Shift, uint32_t W) { return (((S >> Shift) & 0xFFu) * W + 32512) / 65025; }
+inline uint32_t WeightedChannel(uint32_t S, int Shift, uint32_t W) {
+    return (((S >> Shift) & 0xFFu) * W + 32512) / 65025;
+}
 
 template <bool Add>
 inline uint32_t Sum(uint32_t D, uint32_t RB, uint32_t G) {

@@ -15,9 +15,9 @@ struct KitWindowOptions {
         StyleSizingBorder = 0x20,
     };
 
-    std::string Caption;                          // CP932; shown as UTF-8
+    std::string Caption;  // CP932; shown as UTF-8
     std::string ClassName = "KESSAPPLICATION";
-    int Width = 640;                              // the client area, whatever the decorations
+    int Width = 640;  // the client area, whatever the decorations
     int Height = 480;
     DWORD Style = StyleVisible | StyleCaption | StyleSystemMenu | StyleMinimizeBox;
 };

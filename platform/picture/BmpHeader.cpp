@@ -64,14 +64,25 @@ bool ReadBmpHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     const int64_t Rows = Height < 0 ? -Height : Height;
     if (Width <= 0 || Rows <= 0) return false;
     switch (Bits) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
         default: return false;
     }
     switch (Compression) {
         case 0: break;
-        case 1: if (Bits != 8 || Height < 0) return false; break;
-        case 2: if (Bits != 4 || Height < 0) return false; break;
-        case 3: if (Bits != 16 && Bits != 32) return false; break;
+        case 1:
+            if (Bits != 8 || Height < 0) return false;
+            break;
+        case 2:
+            if (Bits != 4 || Height < 0) return false;
+            break;
+        case 3:
+            if (Bits != 16 && Bits != 32) return false;
+            break;
         default: return false;
     }
     size_t HeaderEnd = kFileHeaderSize + InfoSize + (Compression == 3 && InfoSize == 40 ? 12 : 0);
@@ -116,7 +127,11 @@ bool ReadIcoHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
             const uint32_t ColorsUsed = LoadLE32(Image + 32);
             if (Width <= 0 || Height <= 0 || Compression != 0) return false;
             switch (Bits) {
-                case 1: case 4: case 8: case 24: case 32: break;
+                case 1:
+                case 4:
+                case 8:
+                case 24:
+                case 32: break;
                 default: return false;
             }
             uint64_t Needed = kInfoSize;

@@ -16,9 +16,7 @@ constexpr uint8_t kMaxFirstCodeBits = 11;
 // A code stands for at most as many pixels as its table has codes.
 constexpr uint64_t kMaxPixelsPerCode = 4096;
 
-size_t ColorTableBytes(uint8_t Flags) {
-    return (Flags & kColorTableFlag) ? size_t(3) << ((Flags & 7) + 1) : 0;
-}
+size_t ColorTableBytes(uint8_t Flags) { return (Flags & kColorTableFlag) ? size_t(3) << ((Flags & 7) + 1) : 0; }
 
 // The bytes of the chain of data blocks from Data[Pos], to its terminator,
 // the end of the data, or a block that runs past it.

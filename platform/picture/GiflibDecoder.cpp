@@ -49,8 +49,8 @@ SDL_Surface* DecodeImage(GifFileType* Gif, int Transparent) {
     const GifImageDesc& Image = Gif->Image;
     const ColorMapObject* Colors = Image.ColorMap ? Image.ColorMap : Gif->SColorMap;
     if (Image.Width <= 0 || Image.Height <= 0 || !Colors || Colors->ColorCount <= 0) return nullptr;
-    std::unique_ptr<SDL_Surface, SurfaceFree> Surface(
-        SDL_CreateRGBSurfaceWithFormat(0, Image.Width, Image.Height, 32, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Surface, SurfaceFree> Surface(SDL_CreateRGBSurfaceWithFormat(0, Image.Width, Image.Height, 32,
+                                                                                     SDL_PIXELFORMAT_ARGB8888));
     if (!Surface) return nullptr;
     uint32_t Palette[256];
     for (int i = 0; i < 256; ++i) {

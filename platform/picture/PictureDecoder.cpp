@@ -16,8 +16,7 @@ namespace {
 // four bytes a pixel, which is then converted; the others decode straight
 // into ARGB.
 bool DecodesThroughSdl(PictureType Type) {
-    return Type == PictureType::BMP || Type == PictureType::ICO || Type == PictureType::TGA ||
-           Type == PictureType::PNM;
+    return Type == PictureType::BMP || Type == PictureType::ICO || Type == PictureType::TGA || Type == PictureType::PNM;
 }
 
 // SDL's readers take the data through a memory stream, whose reads stop at

@@ -30,5 +30,4 @@ struct DecodedPicture {
     SurfacePtr Surface;  // ARGB8888; set only when Decoded
 };
 
-DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allowed,
-                             const PictureTarget& Target = {});
+DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allowed, const PictureTarget& Target = {});

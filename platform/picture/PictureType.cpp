@@ -17,8 +17,7 @@ PictureType SignatureType(const uint8_t* Data, size_t Size) {
     if (StartsWith(Data, Size, "\x89PNG\r\n\x1A\n", 8)) return PictureType::PNG;
     // An icon directory (type 1) with at least one entry; cursors are not pictures here.
     if (StartsWith(Data, Size, "\0\0\1\0", 4) && Size >= 6 && (Data[4] | Data[5]) != 0) return PictureType::ICO;
-    if (Size >= 3 && Data[0] == 'P' && Data[1] >= '1' && Data[1] <= '6' && IsPnmSpace(Data[2]))
-        return PictureType::PNM;
+    if (Size >= 3 && Data[0] == 'P' && Data[1] >= '1' && Data[1] <= '6' && IsPnmSpace(Data[2])) return PictureType::PNM;
     return PictureType::Unknown;
 }
 

@@ -42,7 +42,9 @@ bool ReadPngHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     switch (ColorType) {
         case 0: DepthFits = Depth == 1 || Depth == 2 || Depth == 4 || Depth == 8 || Depth == 16; break;
         case 3: DepthFits = Depth == 1 || Depth == 2 || Depth == 4 || Depth == 8; break;
-        case 2: case 4: case 6:
+        case 2:
+        case 4:
+        case 6:
             DepthFits = Depth == 8 || Depth == 16;
             Channels = ColorType == 2 ? 3 : ColorType == 4 ? 2 : 4;
             break;

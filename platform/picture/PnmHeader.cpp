@@ -45,11 +45,8 @@ bool ReadPnmHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     // and (but for bits) a separator; in the binary forms one or two bytes.
     const int64_t Samples = Width * Height * (Kind == 3 || Kind == 6 ? 3 : 1);
     int64_t Needed;
-    if (Kind == 4)
-        Needed = (Width + 7) / 8 * Height;
-    else if (Ascii)
-        Needed = Bitmap ? Samples : Samples * 2 - 1;
-    else
-        Needed = Samples * (MaxValue > 255 ? 2 : 1);
+    if (Kind == 4) Needed = (Width + 7) / 8 * Height;
+    else if (Ascii) Needed = Bitmap ? Samples : Samples * 2 - 1;
+    else Needed = Samples * (MaxValue > 255 ? 2 : 1);
     return Needed <= int64_t(Size - Pos);
 }

@@ -19,12 +19,16 @@ bool ValidFields(const TgaFields& F) {
     if (F.ColorMapType == 1) {
         if (F.ColorMapLength == 0) return false;
         switch (F.ColorMapEntryBits) {
-            case 15: case 16: case 24: case 32: break;
+            case 15:
+            case 16:
+            case 24:
+            case 32: break;
             default: return false;
         }
     }
     switch (Kind) {
-        case 1: case 3:
+        case 1:
+        case 3:
             if (F.PixelBits != 8 && F.PixelBits != 16) return false;
             break;
         default:

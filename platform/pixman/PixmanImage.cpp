@@ -44,11 +44,10 @@ void PixmanImage::Reset() {
     m_Image = nullptr;
 }
 
-PixmanImage PixmanImage::Wrap(const uint32_t* Pixels, int Width, int Height, int Pitch,
-                              pixman_format_code_t Format) {
+PixmanImage PixmanImage::Wrap(const uint32_t* Pixels, int Width, int Height, int Pitch, pixman_format_code_t Format) {
     // pixman writes only to images that are composited into.
-    return PixmanImage(
-        pixman_image_create_bits_no_clear(Format, Width, Height, const_cast<uint32_t*>(Pixels), Pitch * 4));
+    return PixmanImage(pixman_image_create_bits_no_clear(Format, Width, Height, const_cast<uint32_t*>(Pixels),
+                                                         Pitch * 4));
 }
 
 PixmanImage PixmanImage::Solid(uint32_t Straight) {

@@ -1,7 +1,7 @@
 #include "CodePage.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace {
 
@@ -26,7 +26,9 @@ struct ConverterCloser {
 };
 thread_local ConverterCloser t_ConverterCloser;
 
-iconv_t OpenConverter(Direction D) { return D == kToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8"); }
+iconv_t OpenConverter(Direction D) {
+    return D == kToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+}
 
 // The converter for one conversion: the thread's own, or a new one once
 // the thread's have been closed.
@@ -107,10 +109,6 @@ std::string Utf8ToCp932(std::string_view Utf8) {
     return Out;
 }
 
-bool Cp932ToUtf8Exactly(std::string_view Cp932, std::string& Out) {
-    return Convert(kToUtf8, Cp932, {}, false, Out);
-}
+bool Cp932ToUtf8Exactly(std::string_view Cp932, std::string& Out) { return Convert(kToUtf8, Cp932, {}, false, Out); }
 
-bool Utf8ToCp932Exactly(std::string_view Utf8, std::string& Out) {
-    return Convert(kToCp932, Utf8, {}, false, Out);
-}
+bool Utf8ToCp932Exactly(std::string_view Utf8, std::string& Out) { return Convert(kToCp932, Utf8, {}, false, Out); }

@@ -14,4 +14,6 @@ bool Utf8ToCp932Exactly(std::string_view Utf8, std::string& Out);
 
 // True for the first byte of a double-byte character; a plain char passes
 // as its byte.
-inline bool IsCp932LeadByte(unsigned char Byte) { return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC); }
+inline bool IsCp932LeadByte(unsigned char Byte) {
+    return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC);
+}

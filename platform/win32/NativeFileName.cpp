@@ -138,10 +138,8 @@ Resolution Resolve(const std::string& Start, const std::vector<std::string>& Lev
     for (size_t I = 0; I < Names.size(); ++I) {
         const std::string& Level = Levels[I];
         std::optional<std::string> Entry;
-        if (Level == "." || Level == "..")
-            Entry = Level;
-        else if (!Missing)
-            Entry = FindFolderEntry(Out.Path, Names[I]);
+        if (Level == "." || Level == "..") Entry = Level;
+        else if (!Missing) Entry = FindFolderEntry(Out.Path, Names[I]);
         if (!Entry) {
             Missing = true;
             Entry = Names[I].front();

@@ -1,14 +1,14 @@
 #include "SafeFileWrite.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "NativeFileName.h"
 
@@ -265,7 +265,8 @@ bool RollBackInterruptedWrite(const char* FileName) {
     return !Target || PutRollbackBack(*Target);
 }
 
-bool WriteFileSafely(const char* FileName, const std::function<bool(const std::string& TemporaryPath)>& WriteTemporary) {
+bool WriteFileSafely(const char* FileName,
+                     const std::function<bool(const std::string& TemporaryPath)>& WriteTemporary) {
     const std::optional<std::string> Target = TargetOf(FileName);
     if (!Target || !PutRollbackBack(*Target)) return false;
     RemoveLeftTemporaries(*Target);

@@ -7,7 +7,7 @@
 
 int ShowSdlMessageBox(SDL_Window* Owner, const std::string& Utf8Text, const std::string& Utf8Caption, UINT Type) {
     Uint32 Flags = (Type & MB_ICONEXCLAMATION) == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
-                                                                      : SDL_MESSAGEBOX_INFORMATION;
+                                                                     : SDL_MESSAGEBOX_INFORMATION;
     SDL_MessageBoxButtonData Buttons[2];
     int Count = 0;
     if ((Type & 0xF) == MB_YESNO) {

@@ -7,8 +7,8 @@
 #include "ReturnCommand.h"
 #include "SetCommand.h"
 #include "TextCommand.h"
-#include "WaitCommand.h"
 #include "TovrelPlugin.h"
+#include "WaitCommand.h"
 
 namespace nsBasicPlugin {
 namespace {

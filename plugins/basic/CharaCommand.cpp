@@ -26,12 +26,9 @@ int CharaCommand::Execute() {
         Task.SrcRect = m_Src;
         Task.IsShow = true;
     }
-    if (m_Position == kLeft)
-        Tasks()->SetLCh(Task);
-    else if (m_Position == kRight)
-        Tasks()->SetRCh(Task);
-    else
-        Tasks()->SetCCh(Task);
+    if (m_Position == kLeft) Tasks()->SetLCh(Task);
+    else if (m_Position == kRight) Tasks()->SetRCh(Task);
+    else Tasks()->SetCCh(Task);
     Next();
     return 0;
 }

@@ -10,8 +10,7 @@ namespace nsBasicPlugin {
 int IfCommand::Execute() {
     if (CalcExpression(&m_Condition, m_Engine) != 0)
         Commands()->SetIterator(m_Engine->GetLabelHeap()->Get(m_Label.c_str()));
-    else
-        Commands()->AddIterator(1);
+    else Commands()->AddIterator(1);
     return 0;
 }
 

@@ -62,12 +62,14 @@ void MessageCommand::Show(uint32_t Now) {
     Style.Size = D->GetNameFontSize();
     Style.Color = D->GetNameColor();
     nsTovrelLib::nsTextManager::Record Page;
-    Page.Name = TextLayout::Layout(m_Name.c_str(), Style, NonNegative(D->GetNameWidth()), NonNegative(D->GetNameHeight()));
+    Page.Name =
+        TextLayout::Layout(m_Name.c_str(), Style, NonNegative(D->GetNameWidth()), NonNegative(D->GetNameHeight()));
 
     Style.FontName = D->GetTextFont();
     Style.Size = D->GetTextFontSize();
     Style.Color = D->GetTextColor();
-    Page.Text = TextLayout::Layout(m_Text.c_str(), Style, NonNegative(D->GetTextWidth()), NonNegative(D->GetTextHeight()));
+    Page.Text =
+        TextLayout::Layout(m_Text.c_str(), Style, NonNegative(D->GetTextWidth()), NonNegative(D->GetTextHeight()));
 
     D->SetName(Page.Name);
     // A slot saved on this page holds the page's record already, and a load

@@ -42,10 +42,8 @@ public:
     static std::string Quoted(const char* Text) {
         std::string Out = "\"";
         for (const char* p = Text; *p; ++p) {
-            if (*p == '\n')
-                Out += "\\n";
-            else
-                Out += *p;
+            if (*p == '\n') Out += "\\n";
+            else Out += *p;
         }
         return Out + "\"";
     }

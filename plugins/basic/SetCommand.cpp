@@ -9,8 +9,8 @@ namespace nsBasicPlugin {
 
 int SetCommand::Execute() {
     const int Value = CalcExpression(&m_Value, m_Engine);
-    nsTovrelLib::ISingleHeap* Variables =
-        m_Scope == kGlobalScope ? m_Engine->GetGlobalVariableHeap() : m_Engine->GetLocalVariableHeap();
+    nsTovrelLib::ISingleHeap* Variables = m_Scope == kGlobalScope ? m_Engine->GetGlobalVariableHeap()
+                                                                  : m_Engine->GetLocalVariableHeap();
     Variables->Set(m_Name.c_str(), Value);
     Commands()->AddIterator(1);
     return 0;

@@ -10,24 +10,17 @@ int SoundCommand::Execute() {
     const char* Name = m_Name.c_str();
     switch (m_Channel) {
         case kBGMChannel:
-            if (m_Action == kStop)
-                S->StopBGM();
-            else if (m_Action == kPlayOnce)
-                S->PlayBGMOnce(Name);
-            else
-                S->PlayBGM(Name);
+            if (m_Action == kStop) S->StopBGM();
+            else if (m_Action == kPlayOnce) S->PlayBGMOnce(Name);
+            else S->PlayBGM(Name);
             break;
         case kVoiceChannel:
-            if (m_Action == kStop)
-                S->StopVoice(Name);
-            else
-                S->PlayVoice(Name);
+            if (m_Action == kStop) S->StopVoice(Name);
+            else S->PlayVoice(Name);
             break;
         default:
-            if (m_Action == kStop)
-                S->StopSE(Name);
-            else
-                S->PlaySE(Name);
+            if (m_Action == kStop) S->StopSE(Name);
+            else S->PlaySE(Name);
             break;
     }
     Next();

@@ -17,8 +17,8 @@ int SpriteCommand::Execute() {
         T->AddSprite(Name);
         m_Engine->GetSymbolHeap()->Set(Name, nsTovrelLib::SYMBOL_SPRITE);
     }
-    T->SetSpriteGraphic(Name, m_File.c_str(), m_BltType, m_Src.left, m_Src.top, m_Src.right, m_Src.bottom, 1.0f,
-                        1.0f, 0.0f);
+    T->SetSpriteGraphic(Name, m_File.c_str(), m_BltType, m_Src.left, m_Src.top, m_Src.right, m_Src.bottom, 1.0f, 1.0f,
+                        0.0f);
     T->SetSpritePosition(Name, m_X, m_Y, m_Z, Alpha(m_A));
     T->SetSpriteShow(Name, true);
     Next();

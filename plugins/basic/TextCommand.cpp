@@ -1,6 +1,5 @@
 #include "TextCommand.h"
 
-
 #include "foundation/IIOStream.h"
 #include "foundation/ITextStream.h"
 #include "foundation/TextTokenSection.h"

@@ -136,8 +136,7 @@ unsigned TextLayout::TextWidth(const std::string& Text, int Size) {
     return Width;
 }
 
-TextTokenSection TextLayout::Layout(const char* Markup, const TextStyle& Style, unsigned MaxWidth,
-                                    unsigned MaxHeight) {
+TextTokenSection TextLayout::Layout(const char* Markup, const TextStyle& Style, unsigned MaxWidth, unsigned MaxHeight) {
     const std::string Text = Markup ? Markup : "";
     Builder Out(Style, MaxWidth, MaxHeight);
     for (size_t i = 0; i < Text.size();) {

@@ -12,8 +12,8 @@ int WindowCommand::Execute() {
 }
 
 int WindowCommand::Print(nsTovrelLib::ITextStream* Stream) {
-    Stream->Print("window %s 0x%06X %d %d 0x%06X\n", Payload::RectText(m_Position).c_str(), m_Color, m_A,
-                  m_FrameWidth, m_FrameColor);
+    Stream->Print("window %s 0x%06X %d %d 0x%06X\n", Payload::RectText(m_Position).c_str(), m_Color, m_A, m_FrameWidth,
+                  m_FrameColor);
     return 0;
 }
 

@@ -132,8 +132,9 @@ void Cloud(Canvas& c, double x, double y, double s) {
 
 void CherryTree(Canvas& c, double x, double ground, double s) {
     const Colour bark = Rgb(96, 68, 52);
-    c.Span(ground - 150 * s, ground + 4, bark, 1, [&](double y) { return x - 9 * s - (y - ground + 150 * s) * 0.03; },
-           [&](double y) { return x + 9 * s + (y - ground + 150 * s) * 0.03; });
+    c.Span(
+        ground - 150 * s, ground + 4, bark, 1, [&](double y) { return x - 9 * s - (y - ground + 150 * s) * 0.03; },
+        [&](double y) { return x + 9 * s + (y - ground + 150 * s) * 0.03; });
     const Colour pinks[3] = {Rgb(246, 190, 205), Rgb(252, 214, 224), Rgb(236, 168, 188)};
     for (int i = 0; i < 14; ++i) {
         const double a = i * 2.39996, d = 18 + (i % 5) * 14;
@@ -159,7 +160,8 @@ void Park(Canvas& c) {
     // Far hills, then near ones.
     auto hills = [&](double base, double amp, double f, double ph, Colour col) {
         c.Fill(0, int(base - amp - 2), W, H, col, 1, [&](double x, double y) {
-            const double top = base - amp * (0.6 + 0.4 * std::sin(x * f + ph)) - amp * 0.25 * std::sin(x * f * 2.7 + ph);
+            const double top =
+                base - amp * (0.6 + 0.4 * std::sin(x * f + ph)) - amp * 0.25 * std::sin(x * f * 2.7 + ph);
             return Clamp01(y - top + 0.5);
         });
     };
@@ -179,15 +181,16 @@ void Park(Canvas& c) {
     });
     // A path that winds to the hills.
     const double pathTop = horizon + 32;
-    c.Span(pathTop, H, Rgb(226, 206, 168), 1,
-           [&](double y) {
-               const double t = (y - pathTop) / (H - pathTop);
-               return 430 - 10 - t * 230 + 40 * std::sin(t * 3.0);
-           },
-           [&](double y) {
-               const double t = (y - pathTop) / (H - pathTop);
-               return 430 + 10 + t * 150 + 40 * std::sin(t * 3.0);
-           });
+    c.Span(
+        pathTop, H, Rgb(226, 206, 168), 1,
+        [&](double y) {
+            const double t = (y - pathTop) / (H - pathTop);
+            return 430 - 10 - t * 230 + 40 * std::sin(t * 3.0);
+        },
+        [&](double y) {
+            const double t = (y - pathTop) / (H - pathTop);
+            return 430 + 10 + t * 150 + 40 * std::sin(t * 3.0);
+        });
     // Cherry trees, far to near, and fallen petals.
     CherryTree(c, 250, horizon + 40, 0.55);
     CherryTree(c, 610, horizon + 45, 0.6);
@@ -245,10 +248,12 @@ void Room(Canvas& c) {
     c.Rect(wl, (wt + wb) / 2 - 4, wr, (wt + wb) / 2 + 4, frame);
     // Curtains.
     const Colour curtain = Rgb(226, 150, 140);
-    c.Span(40, 370, curtain, 1, [](double) { return 120.0; },
-           [&](double y) { return 185 - 25 * std::sin((y - 40) / 330 * kPi); });
-    c.Span(40, 370, curtain, 1, [&](double y) { return 415 + 25 * std::sin((y - 40) / 330 * kPi); },
-           [](double) { return 480.0; });
+    c.Span(
+        40, 370, curtain, 1, [](double) { return 120.0; },
+        [&](double y) { return 185 - 25 * std::sin((y - 40) / 330 * kPi); });
+    c.Span(
+        40, 370, curtain, 1, [&](double y) { return 415 + 25 * std::sin((y - 40) / 330 * kPi); },
+        [](double) { return 480.0; });
     c.Rect(110, 32, 490, 42, Rgb(150, 110, 80));
     // A shelf with books, a plant, and a low table.
     c.Rect(560, 170, 760, 182, Rgb(150, 100, 64));
@@ -273,28 +278,35 @@ void Girl(Canvas& c) {
     const Colour skin = Rgb(252, 226, 206), dress = Rgb(150, 196, 232), dressDark = Rgb(118, 164, 210);
     const Colour white = Rgb(255, 255, 255);
     // Hair behind, long to the waist.
-    c.Span(70, 330, hair, 1, [&](double y) { return cx - 88 - (y - 70) * 0.08; },
-           [&](double y) { return cx + 88 + (y - 70) * 0.08; });
+    c.Span(
+        70, 330, hair, 1, [&](double y) { return cx - 88 - (y - 70) * 0.08; },
+        [&](double y) { return cx + 88 + (y - 70) * 0.08; });
     c.Ellipse(cx, 330, 108, 18, hair, 1, 1);
     // Dress: a skirt that widens, the bodice and the sleeves.
-    c.Span(250, 560, dress, 1, [&](double y) { return cx - 62 - (y - 250) * 0.28; },
-           [&](double y) { return cx + 62 + (y - 250) * 0.28; });
-    c.Span(420, 560, dressDark, 1, [&](double y) { return cx - 110 - (y - 420) * 0.2; },
-           [&](double y) { return cx + 110 + (y - 420) * 0.2; });
-    c.Span(428, 436, white, 0.9, [&](double y) { return cx - 110 - (y - 420) * 0.2; },
-           [&](double y) { return cx + 110 + (y - 420) * 0.2; });
-    c.Span(225, 330, dress, 1, [&](double y) { return cx - 92 - (y - 225) * 0.12; },
-           [&](double y) { return cx - 60 - (y - 225) * 0.02; });
-    c.Span(225, 330, dress, 1, [&](double y) { return cx + 60 + (y - 225) * 0.02; },
-           [&](double y) { return cx + 92 + (y - 225) * 0.12; });
+    c.Span(
+        250, 560, dress, 1, [&](double y) { return cx - 62 - (y - 250) * 0.28; },
+        [&](double y) { return cx + 62 + (y - 250) * 0.28; });
+    c.Span(
+        420, 560, dressDark, 1, [&](double y) { return cx - 110 - (y - 420) * 0.2; },
+        [&](double y) { return cx + 110 + (y - 420) * 0.2; });
+    c.Span(
+        428, 436, white, 0.9, [&](double y) { return cx - 110 - (y - 420) * 0.2; },
+        [&](double y) { return cx + 110 + (y - 420) * 0.2; });
+    c.Span(
+        225, 330, dress, 1, [&](double y) { return cx - 92 - (y - 225) * 0.12; },
+        [&](double y) { return cx - 60 - (y - 225) * 0.02; });
+    c.Span(
+        225, 330, dress, 1, [&](double y) { return cx + 60 + (y - 225) * 0.02; },
+        [&](double y) { return cx + 92 + (y - 225) * 0.12; });
     c.Ellipse(cx - 100, 340, 14, 16, skin, 1, 1);
     c.Ellipse(cx + 100, 340, 14, 16, skin, 1, 1);
     c.Ellipse(cx - 78, 232, 26, 22, dress, 1, 1);
     c.Ellipse(cx + 78, 232, 26, 22, dress, 1, 1);
     // Neck, collar and a ribbon.
     c.Rect(cx - 16, 180, cx + 16, 230, skin);
-    c.Span(215, 250, white, 1, [&](double y) { return cx - 44 + (y - 215) * 0.6; },
-           [&](double y) { return cx + 44 - (y - 215) * 0.6; });
+    c.Span(
+        215, 250, white, 1, [&](double y) { return cx - 44 + (y - 215) * 0.6; },
+        [&](double y) { return cx + 44 - (y - 215) * 0.6; });
     c.Ellipse(cx - 14, 250, 14, 9, Rgb(220, 90, 110), 1, 1);
     c.Ellipse(cx + 14, 250, 14, 9, Rgb(220, 90, 110), 1, 1);
     c.Ellipse(cx, 250, 6, 6, Rgb(200, 70, 92), 1, 1);
@@ -303,8 +315,10 @@ void Girl(Canvas& c) {
     // Fringe and side locks.
     c.Ellipse(cx, 84, 74, 46, hair, 1, 1);
     for (int i = -3; i <= 3; ++i) c.Ellipse(cx + i * 18, 104 + std::abs(i) * 2, 13, 22, hair, 1, 1);
-    c.Span(90, 230, hair, 1, [&](double) { return cx - 76; }, [&](double y) { return cx - 56 - (y - 90) * 0.04; });
-    c.Span(90, 230, hair, 1, [&](double y) { return cx + 56 + (y - 90) * 0.04; }, [&](double) { return cx + 76; });
+    c.Span(
+        90, 230, hair, 1, [&](double) { return cx - 76; }, [&](double y) { return cx - 56 - (y - 90) * 0.04; });
+    c.Span(
+        90, 230, hair, 1, [&](double y) { return cx + 56 + (y - 90) * 0.04; }, [&](double) { return cx + 76; });
     c.Ellipse(cx - 30, 70, 20, 6, hairLight, 0.8, 2);
     // A hair clip of cherry blossom.
     c.Ellipse(cx + 52, 82, 10, 10, Rgb(248, 180, 200), 1, 1);

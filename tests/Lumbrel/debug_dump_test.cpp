@@ -32,9 +32,7 @@ protected:
     void AddProbe(int Number) {
         Engine.CommandList().AddCommand(nsTovrelLib::CreateCommand(tovrel_test::ProbeCommand::kType), Number);
     }
-    nsTovrelLib::nsTaskManager::TaskManager& Tasks() {
-        return Engine.Tasks();
-    }
+    nsTovrelLib::nsTaskManager::TaskManager& Tasks() { return Engine.Tasks(); }
 
     tovrel_test::TestNovelPlayer Engine;
     RecordingTextStream Log;
@@ -80,7 +78,8 @@ TEST_F(DumpTest, CommandIndexIsLoggedOnceWhenItChangesAndOnlyWithinTheList) {
 
 TEST_F(DumpTest, PatternRecordIsWrittenWholeWithColourColumns) {
     auto Last = nsDebugDump::InitialEffectPattern();
-    EXPECT_FALSE(nsDebugDump::Pattern(nsDebugDump::CurrentEffectPattern(), "<画面効果パターンのパラメータ>\n", Log, Last));
+    EXPECT_FALSE(nsDebugDump::Pattern(nsDebugDump::CurrentEffectPattern(), "<画面効果パターンのパラメータ>\n", Log,
+                                      Last));
 
     auto* Effect = GetTMAccessor()->GetEffectData();
     Effect->Type = 3;
@@ -88,9 +87,9 @@ TEST_F(DumpTest, PatternRecordIsWrittenWholeWithColourColumns) {
     Effect->Color = RGB(255, 128, 0);
     Effect->nArg[9] = -5;
     Effect->strArg[0] = "布";
-    EXPECT_TRUE(nsDebugDump::Pattern(nsDebugDump::CurrentEffectPattern(), "<画面効果パターンのパラメータ>\n", Log, Last));
-    std::string Expected =
-        "<画面効果パターンのパラメータ>\n\tType = 3;\n\tTime = -1;\n\tColor = (255, 128,   0);\n";
+    EXPECT_TRUE(nsDebugDump::Pattern(nsDebugDump::CurrentEffectPattern(), "<画面効果パターンのパラメータ>\n", Log,
+                                     Last));
+    std::string Expected = "<画面効果パターンのパラメータ>\n\tType = 3;\n\tTime = -1;\n\tColor = (255, 128,   0);\n";
     for (int i = 0; i < 10; ++i) Expected += "\tnArg[" + std::to_string(i) + "] = " + (i == 9 ? "-5" : "0") + ";\n";
     for (int i = 0; i < 10; ++i) Expected += "\tstrArg[" + std::to_string(i) + "] = " + (i == 0 ? "布" : "") + ";\n";
     EXPECT_EQ(Log.Text(), Expected);
@@ -181,7 +180,10 @@ TEST_F(DumpTest, DrawTaskListIsLoggedWhenATaskOrTheLengthChanges) {
     Task.Type = DrawTask::TYPE_RECT;
     Tasks().GetTaskList().push_back(Task);
     EXPECT_TRUE(nsDebugDump::DrawTaskList(Engine, Log, Last));
-    EXPECT_EQ(Log.Text().rfind("<描画タスクリスト>\n\tEffectType = 0;\n\tUpdateType = 0;\n\t<描画タスク>\n\t\tType = TYPE_RECT;\n", 0), 0u);
+    EXPECT_EQ(Log.Text().rfind(
+                  "<描画タスクリスト>\n\tEffectType = 0;\n\tUpdateType = 0;\n\t<描画タスク>\n\t\tType = TYPE_RECT;\n",
+                  0),
+              0u);
     Log.Clear();
     EXPECT_FALSE(nsDebugDump::DrawTaskList(Engine, Log, Last));
     Tasks().GetTaskList()[0].nArg[0] = 1;  // plug-in arguments take no part in the comparison

@@ -194,8 +194,8 @@ TEST_F(DrawManagerfKTest, FreeTextLightsPixelsInsideItsBoxEvenInTheKeyColour) {
 TEST_F(DrawManagerfKTest, ALineOfFullWidthCharactersInksAsWideAsTheLayoutCountsIt) {
     // Twenty full-width characters at 25: 500 pixels, as the layout counts them.
     Draw.Clear();
-    Draw.DrawFreeText("吾輩は猫である。名前はまだ無い。どこで生", 100, 300, 255, "ＭＳ ゴシック", 25, RGB(255, 255, 255),
-                      false, false, 0.0f);
+    Draw.DrawFreeText("吾輩は猫である。名前はまだ無い。どこで生", 100, 300, 255, "ＭＳ ゴシック", 25,
+                      RGB(255, 255, 255), false, false, 0.0f);
     const CFastPlane& Back = *App.GetDraw().GetSecondary();
     int First = -1, Last = -1, Top = 600, Bottom = -1;
     for (int Y = 0; Y < Back.GetHeight(); ++Y)

@@ -72,8 +72,15 @@ TEST(KgaPicture, RawPixelsGoTopRowFirstIntoAnyPitch) {
     const std::string Raw = WriteKga(1, 2, kTwoPixels, false);
     // The layout by hand, so that the writer and the reader cannot share a mistake.
     const std::string ByHand(
-        "kga\0" "\x01\0\0\0" "\x02\0\0\0" "\0\0\0\0" "\x08\0\0\0" "\x08\0\0\0"
-        "\x00\x00\xFF\xFF" "\x00\xFF\x00\x00", 32);
+        "kga\0"
+        "\x01\0\0\0"
+        "\x02\0\0\0"
+        "\0\0\0\0"
+        "\x08\0\0\0"
+        "\x08\0\0\0"
+        "\x00\x00\xFF\xFF"
+        "\x00\xFF\x00\x00",
+        32);
     ASSERT_EQ(Raw, ByHand);
     KgaPicture Picture;
     ASSERT_EQ(Picture.Detect("a.kga", AsBytes(Raw), Raw.size()), 0);

@@ -150,8 +150,8 @@ TEST_F(PlayerTest, PlaysToTheEndOfTheScriptAndLeavesTheSystemFilesAndLogs) {
                                             "   0：message \"\" \"こんにちは\"\n   1：set local a (1)\n"
                                             "   2：set global g (7)\n   3：end\n");
     // Nothing of these changed: each log is its header line alone.
-    for (const char* Untouched : {"EffectPattern.log", "EffectTempVar.log", "UpdatePattern.log", "UpdateTempVar.log",
-                                  "DrawTaskList.log"})
+    for (const char* Untouched :
+         {"EffectPattern.log", "EffectTempVar.log", "UpdatePattern.log", "UpdateTempVar.log", "DrawTaskList.log"})
         EXPECT_EQ(Game.Read(Untouched), kLogHeader) << Untouched;
 
     // The shot is the frame with the text window: 800 x 600 and not one colour.
@@ -177,9 +177,10 @@ TEST_F(PlayerTest, ScenarioThatIsNoScenarioStopsBeforeAnythingStarts) {
         if (C.Bytes) Game.Write("scenario.dat", std::string(C.Bytes, C.Bytes == Cases[2].Bytes ? 8 : 3));
         ASSERT_EQ(Play("max-frames 5\n"), 0);
         const std::string Run = Transcript();
-        EXPECT_EQ(Run, U8("start\n"
-                          "box owner=none caption=エラー！ buttons=ok answer=ok text=scenario.datの読み込みに失敗しました！\n"
-                          "frames 0 presents 0\nexit 0\n"))
+        EXPECT_EQ(
+            Run, U8("start\n"
+                    "box owner=none caption=エラー！ buttons=ok answer=ok text=scenario.datの読み込みに失敗しました！\n"
+                    "frames 0 presents 0\nexit 0\n"))
             << "no window, no plug-in, no loop";
         EXPECT_FALSE(Game.Exists("global.dat"));
     }
@@ -200,9 +201,10 @@ TEST_F(PlayerTest, ScenarioThatFailsToLoadAfterTheProbeClosesAndStillSaves) {
 TEST_F(PlayerTest, NoWindowMeansNoGame) {
     WriteScenario(kGame);
     ASSERT_EQ(Play("video no-such-driver\nmax-frames 5\n"), 0);
-    EXPECT_EQ(Transcript(), U8("start\n"
-                               "box owner=none caption=エラー！ buttons=ok answer=ok text=ウィンドウを作成できませんでした！\n"
-                               "frames 0 presents 0\nexit 0\n"));
+    EXPECT_EQ(Transcript(),
+              U8("start\n"
+                 "box owner=none caption=エラー！ buttons=ok answer=ok text=ウィンドウを作成できませんでした！\n"
+                 "frames 0 presents 0\nexit 0\n"));
     EXPECT_FALSE(Game.Exists("global.dat"));
 }
 
@@ -254,7 +256,8 @@ TEST_F(PlayerTest, TerminationSignalClosesWithoutAQuestionAndSaves) {
 // game goes on, and a stop signal that comes while the pictures load closes
 // the player as soon as it comes.
 TEST_F(PlayerTest, HostileBackgroundsFailToLoadAndAStopSignalStillCloses) {
-    WriteScenario(("@start:\n" + tovrel_test::HostileBackgroundLines(Game) + "message \"待っています\"\nend\n").c_str());
+    WriteScenario(("@start:\n" + tovrel_test::HostileBackgroundLines(Game) + "message \"待っています\"\nend\n")
+                      .c_str());
     ASSERT_EQ(Play("max-frames 20\n"), 0);
     EXPECT_TRUE(Has(Transcript(), U8("\nexit 0\n"))) << Transcript();
 
@@ -290,10 +293,11 @@ TEST_F(PlayerTest, AStopSignalClosesThePlayerBusyInItsDecoder) {
 // (the second command); at 30 and at 300 frames a second it is half-way at
 // 500 ms, not quite there a frame before 1000 ms and over at 1000 ms.
 TEST_F(PlayerTest, CrossFadeTakesItsMillisecondsAtAnyFrameRate) {
-    WriteScenario("@start:\n"
-                  "bg white.bmp 0 0 255 0 0 8 8\n"
-                  "show 1000\n"
-                  "wait 100000\n");
+    WriteScenario(
+        "@start:\n"
+        "bg white.bmp 0 0 255 0 0 8 8\n"
+        "show 1000\n"
+        "wait 100000\n");
     Game.Write("white.bmp", tovrel_test::MakeBMP24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF)));
     const struct {
         int Rate;

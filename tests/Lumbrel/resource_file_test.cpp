@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <filesystem>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "CFile.h"
@@ -97,7 +97,9 @@ TEST_F(ResourceFile, ReadsAHandMadeArchive) {
 
 TEST_F(ResourceFile, EqualSizesMeanTheEntryIsStoredAsItIs) {
     // Unpacked, these bytes would read as eight literals "abcdefgh".
-    const std::string Stored = "\xFF" "abcdefgh";
+    const std::string Stored =
+        "\xFF"
+        "abcdefgh";
     Put("game/img.dat", WriteArchive(2, {{"a.bmp", Stored, false}}));
     CFile File;
     ASSERT_EQ(File.Read("img\\a.bmp"), 0);

@@ -52,16 +52,20 @@ TEST_F(ResourceHooks, TheKitReadsThroughTheResourceReader) {
 
 TEST_F(ResourceHooks, KgaPicturesLoadIntoPlanesWithAlpha) {
     // 2 x 2, B G R A: opaque red, half blue, clear pure green, white.
-    const std::string Pixels("\x00\x00\xFF\xFF" "\xFF\x00\x00\x80" "\x00\xFF\x00\x00" "\xFF\xFF\xFF\xFF", 16);
+    const std::string Pixels(
+        "\x00\x00\xFF\xFF"
+        "\xFF\x00\x00\x80"
+        "\x00\xFF\x00\x00"
+        "\xFF\xFF\xFF\xFF",
+        16);
     const std::string Packed = WriteKga(2, 2, Pixels, true);
     std::string Broken = Packed;
     SetU32(Broken, 16, 12);  // not 2 * 2 * 4
-    WriteFileBytes(m_Temp / "game/img.dat",
-                   WriteArchive(3, {{"chara\\A.KGA", Kpk1Scramble(Packed), true},
-                                    {"raw.kga", WriteKga(2, 2, Pixels, false)},
-                                    {"kga.bmp", Packed},
-                                    {"broken.kga", Broken},
-                                    {"cut.kga", Packed.substr(0, Packed.size() - 2)}}));
+    WriteFileBytes(m_Temp / "game/img.dat", WriteArchive(3, {{"chara\\A.KGA", Kpk1Scramble(Packed), true},
+                                                             {"raw.kga", WriteKga(2, 2, Pixels, false)},
+                                                             {"kga.bmp", Packed},
+                                                             {"broken.kga", Broken},
+                                                             {"cut.kga", Packed.substr(0, Packed.size() - 2)}}));
     for (const char* Name : {"img\\chara\\a.kga", "img/raw.kga"}) {
         CFastPlane Plane;
         ASSERT_EQ(Plane.Load(Name), 0) << Name;

@@ -32,11 +32,9 @@ private:
 
 TEST(PathHelpers, FoldCaseTouchesOnlySingleByteLetters) {
     const std::pair<std::string, std::string> Cases[] = {
-        {"ABC" + kHyo, "abc" + kHyo},
-        {kA + "A", kA + "a"},           // the "A" inside ア stays
-        {"IMG\\A.BMP", "img\\a.bmp"},
-        {"\xB1Z@[", "\xB1z@["},         // half-width kana and the bytes around A to Z
-        {"X\x83", "x\x83"},             // a lead byte at the very end
+        {"ABC" + kHyo, "abc" + kHyo}, {kA + "A", kA + "a"},    // the "A" inside ア stays
+        {"IMG\\A.BMP", "img\\a.bmp"}, {"\xB1Z@[", "\xB1z@["},  // half-width kana and the bytes around A to Z
+        {"X\x83", "x\x83"},                                    // a lead byte at the very end
     };
     for (auto [In, Expected] : Cases) {
         FoldCase(In);
@@ -181,14 +179,11 @@ TEST(ResourcePaths, PiecesAreFoundOnDiskByTheFileNameRule) {
 TEST(ResourcePaths, ANameThatReadsBothWaysFindsTheFileThatIsThere) {
     TempFolder Disk;
     for (const char* Folder : {U8("ﾃソ"), U8("Ã"), U8("あ")}) fs::create_directories(Disk / Folder);
-    for (const char* File : {U8("ﾃソ/x.bmp"), U8("Ã/x.bmp"), U8("Ã/y.bmp"), U8("あ/start.obj")})
-        Disk.Write(File, File);
+    for (const char* File : {U8("ﾃソ/x.bmp"), U8("Ã/x.bmp"), U8("Ã/y.bmp"), U8("あ/start.obj")}) Disk.Write(File, File);
 
     const std::pair<std::string, std::string> Cases[] = {
-        {kTeSo + "/x.bmp", U8("/ﾃソ/x.bmp")},
-        {kTeSo + "\\X.BMP", U8("/ﾃソ/x.bmp")},
-        {U8("Ã\\y.bmp"), U8("/Ã/y.bmp")},
-        {U8("あ/START.OBJ"), U8("/あ/start.obj")},
+        {kTeSo + "/x.bmp", U8("/ﾃソ/x.bmp")},       {kTeSo + "\\X.BMP", U8("/ﾃソ/x.bmp")},
+        {U8("Ã\\y.bmp"), U8("/Ã/y.bmp")},           {U8("あ/START.OBJ"), U8("/あ/start.obj")},
         {U8("あ\\start.obj"), U8("/あ/start.obj")},
     };
     ResourcePath Path;

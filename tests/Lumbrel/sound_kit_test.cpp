@@ -124,12 +124,21 @@ TEST_F(SoundKitTest, TheSuffixMidMakesMidiWhateverItsCase) {
         bool Midi;
     };
     const Case Cases[] = {
-        {"a.mid", true},          {"A.MID", true},          {"bgm\\b.Mid", true},
-        {"x.y.mid", true},        {"a.midi", false},        {"a.mi", false},
-        {"dir.mid\\x", false},    {"dir.mid/x", false},     {"mid", false},
-        {"a.wav", false},         {"", false},              {".mid", true},
+        {"a.mid", true},
+        {"A.MID", true},
+        {"bgm\\b.Mid", true},
+        {"x.y.mid", true},
+        {"a.midi", false},
+        {"a.mi", false},
+        {"dir.mid\\x", false},
+        {"dir.mid/x", false},
+        {"mid", false},
+        {"a.wav", false},
+        {"", false},
+        {".mid", true},
         // The second byte of a double-byte character is no separator.
-        {"\x95\x5C.mid", true},   {"a.mid\x95\x5C", false},
+        {"\x95\x5C.mid", true},
+        {"a.mid\x95\x5C", false},
     };
     for (const Case& C : Cases) EXPECT_EQ(CSoundFactory::IsMidiName(C.Name), C.Midi) << C.Name;
 }

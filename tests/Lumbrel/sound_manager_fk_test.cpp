@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SoundInputApp.h"
 #include "RecordingSoundFactory.h"
+#include "SoundInputApp.h"
 #include "SoundManagerfK.h"
 #include "kit/KitMixVolume.h"
 
@@ -63,8 +63,8 @@ TEST(KitMixVolume, AttenuationsBecomeMixerVolumes) {
         int Volume;
     };
     // The amplitude: -6.02 dB is half of full scale.
-    const Case Cases[] = {{0, 128}, {-602, 64}, {-2000, 13}, {-4000, 1}, {-10000, 0},
-                          {500, 128}, {-20000, 0}, {INT32_MIN, 0}};
+    const Case Cases[] = {{0, 128},    {-602, 64}, {-2000, 13}, {-4000, 1},
+                          {-10000, 0}, {500, 128}, {-20000, 0}, {INT32_MIN, 0}};
     for (const Case& C : Cases) EXPECT_EQ(KitMixVolume(C.Attenuation), C.Volume) << C.Attenuation;
 }
 
@@ -73,8 +73,8 @@ TEST_F(SoundManagerfKTest, MusicLoopsUnlessPlayedOnceAndTheOldMusicIsReleasedBef
     EXPECT_EQ(Factory.Log, (Lines{"Open(m1,Music)", "m1:SetVolume(0)", "m1:SetLoopMode(0)", "m1:Play"}));
     Factory.Log.clear();
     ASSERT_TRUE(Sound.PlayBGM("m2"));
-    EXPECT_EQ(Factory.Log, (Lines{"m1:Stop", "m1:Release", "Open(m2,Music)", "m2:SetVolume(0)",
-                                  "m2:SetLoopMode(1)", "m2:Play"}));
+    EXPECT_EQ(Factory.Log,
+              (Lines{"m1:Stop", "m1:Release", "Open(m2,Music)", "m2:SetVolume(0)", "m2:SetLoopMode(1)", "m2:Play"}));
     EXPECT_TRUE(Sound.IsPlayingBGM("m2"));
 }
 

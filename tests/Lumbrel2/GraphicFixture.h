@@ -45,8 +45,7 @@ inline nsDX9T::nsGraphics::DX9TGraphic& SharedGraphic() {
 inline std::vector<uint32_t> ReadBackBuffer(nsDX9T::nsGraphics::DX9TGraphic& Graphic) {
     std::vector<uint32_t> Out(800 * 600, 0);
     IDirect3DSurface9* Surface = nullptr;
-    if (!Graphic.GetDevice() ||
-        FAILED(Graphic.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &Surface)))
+    if (!Graphic.GetDevice() || FAILED(Graphic.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &Surface)))
         return Out;
     D3DLOCKED_RECT Locked{};
     if (SUCCEEDED(Surface->LockRect(&Locked, nullptr, D3DLOCK_READONLY))) {

@@ -18,9 +18,9 @@
 
 namespace {
 
+using d3d_test::MakeTGA32;
 using nsDX9T::nsFramework::nsTovrelLib::nsDrawManagerfD::DrawManagerfD;
 using nsTovrelLib::nsTaskManager::DrawTask;
-using d3d_test::MakeTGA32;
 
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
@@ -240,9 +240,9 @@ TEST_F(DrawManagerfDTest, ARevealedPageKeepsEveryPixelItShowedAndOnlyItsWholeTex
     tovrel_test::ReportRecorder Quiet;
     nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
     Graphic.GetTextCache().Clear();
-    const tovrel_test::RevealedPage Page = tovrel_test::RevealPage(
-        Draw, "カーテンの{隙間|すきま}から、やわらかな光が差しこんでいた。",
-        [&] { return d3d_test::ReadBackBuffer(Graphic); });
+    const tovrel_test::RevealedPage Page =
+        tovrel_test::RevealPage(Draw, "カーテンの{隙間|すきま}から、やわらかな光が差しこんでいた。",
+                                [&] { return d3d_test::ReadBackBuffer(Graphic); });
     nsTovrelLib::UnloadPlugins();
     EXPECT_EQ(Page.Partial.size(), 24u) << "25 characters, one a frame";
     tovrel_test::ExpectRevealKeepsEveryShownPixel(Page, 800, 460, 6);

@@ -68,8 +68,7 @@ protected:
         D3DLOCKED_RECT Locked{};
         Tex->LockRect(0, &Locked, nullptr, 0);
         for (UINT y = 0; y < H; ++y)
-            for (UINT x = 0; x < W; ++x)
-                static_cast<uint32_t*>(Locked.pBits)[y * (Locked.Pitch / 4) + x] = Argb;
+            for (UINT x = 0; x < W; ++x) static_cast<uint32_t*>(Locked.pBits)[y * (Locked.Pitch / 4) + x] = Argb;
         Tex->UnlockRect(0);
         return Tex;
     }
@@ -107,11 +106,11 @@ TEST_F(GraphicTest, InitOnAWindowDrawsBlendsTurnsAndReadsBack) {
     IDirect3DTexture9* Red = Picture(4, 4, 0xFFFF0000u);
     const RECT Whole{0, 0, 4, 4};
     // Normal, additive and subtractive blits of a half-transparent picture.
-    graphic->DrawSprite(Red, 10, 10, 0x80FFFFFFu, &Whole, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
-                        1, 1, 0);
+    graphic->DrawSprite(Red, 10, 10, 0x80FFFFFFu, &Whole, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, 1,
+                        0);
     graphic->DrawSprite(Red, 20, 10, 0x80FFFFFFu, &Whole, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1, 1, 0);
-    graphic->DrawSprite(Red, 30, 10, 0x80FFFFFFu, &Whole, D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1,
-                        1, 0);
+    graphic->DrawSprite(Red, 30, 10, 0x80FFFFFFu, &Whole, D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1, 1,
+                        0);
     // 0xFF × 128/255 + 0x40 × 127/255 in red, 0x40 × 127/255 elsewhere.
     EXPECT_EQ(Pixel(10, 10), 0xA02020u);
     EXPECT_EQ(Pixel(13, 13), 0xA02020u);
@@ -128,8 +127,8 @@ TEST_F(GraphicTest, InitOnAWindowDrawsBlendsTurnsAndReadsBack) {
     EXPECT_EQ(CountColour(0x0000FFu, RECT{90, 90, 120, 120}), 32);
     EXPECT_EQ(CountColour(0x0000FFu, RECT{102, 98, 106, 106}), 32);
     // Without a source rectangle it turns about its top-left corner.
-    graphic->DrawSprite(Blue, 200, 100, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
-                        D3DBLEND_INVSRCALPHA, 1, 1, 90);
+    graphic->DrawSprite(Blue, 200, 100, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
+                        1, 1, 90);
     EXPECT_EQ(CountColour(0x0000FFu, RECT{198, 100, 200, 104}), 8);
 
     // A rectangle at 90° turns about its own centre; one partly off the screen clips.
@@ -177,8 +176,8 @@ TEST_F(GraphicTest, ALostDeviceIsResetOnceWhenItCanBeAndFramesRunMeanwhile) {
     for (int Pass = 0; Pass < 4; ++Pass) {
         EXPECT_TRUE(graphic->AppIdle()) << Pass;
         graphic->Clear(0);
-        graphic->DrawSprite(Red, 0, 0, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
-                            1, 1, 0);
+        graphic->DrawSprite(Red, 0, 0, 0xFFFFFFFFu, nullptr, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1,
+                            1, 0);
         graphic->Present();
         EXPECT_EQ(graphic->IsDeviceLost(), Pass < 2) << Pass;
     }
@@ -228,57 +227,106 @@ TEST_F(GraphicTest, EachRefusedStepTracesItsWayOut) {
         Texts want;
     };
     const Case cases[] = {
-        {"no Direct3D", [](D3D9TestHooks& H) { H.FailCreate = true; }, false, false,
+        {"no Direct3D",
+         [](D3D9TestHooks& H) { H.FailCreate = true; },
+         false,
+         false,
          {"Failed : DX9TGraphic::InitD3D() Direct3DCreate9\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no HAL", [](D3D9TestHooks& H) { H.FailCaps = {D3DDEVTYPE_HAL}; }, false, true,
+        {"no HAL",
+         [](D3D9TestHooks& H) { H.FailCaps = {D3DDEVTYPE_HAL}; },
+         false,
+         true,
          {"Failed : DX9TGraphic::SelectD3DDevice() GetDeviceCaps HAL\n"}},
-        {"no device type", [](D3D9TestHooks& H) { H.FailCaps = {D3DDEVTYPE_HAL, D3DDEVTYPE_REF}; }, false, false,
+        {"no device type",
+         [](D3D9TestHooks& H) {
+             H.FailCaps = {D3DDEVTYPE_HAL, D3DDEVTYPE_REF};
+         },
+         false,
+         false,
          {"Failed : DX9TGraphic::SelectD3DDevice() GetDeviceCaps HAL\n",
           "Failed : DX9TGraphic::SelectD3DDevice() GetDeviceCaps REF\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no desktop mode", [](D3D9TestHooks& H) { H.FailDisplayMode = true; }, false, false,
+        {"no desktop mode",
+         [](D3D9TestHooks& H) { H.FailDisplayMode = true; },
+         false,
+         false,
          {"Failed : DX9TGraphic::SelectD3DDevice() GetAdapterDisplayMode\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
         {"no windowed format",
-         [](D3D9TestHooks& H) { H.RefuseWindowed = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5}; }, false, false,
+         [](D3D9TestHooks& H) {
+             H.RefuseWindowed = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
+         },
+         false,
+         false,
          {"Failed : DX9TGraphic::SelectAdapterFormat() CheckDeviceType Window\n",
           "Failed : DX9TGraphic::SelectD3DDevice() SelectAdapterFormat\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
         {"no full-screen format",
-         [](D3D9TestHooks& H) { H.RefuseFullScreen = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5}; }, false,
+         [](D3D9TestHooks& H) {
+             H.RefuseFullScreen = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
+         },
+         false,
          false,
          {"Failed : DX9TGraphic::SelectAdapterFormat() CheckDeviceType FullScreen\n",
           "Failed : DX9TGraphic::SelectD3DDevice() SelectAdapterFormat\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no depth match", [](D3D9TestHooks& H) { H.RefuseDepthMatch = true; }, true, false,
+        {"no depth match",
+         [](D3D9TestHooks& H) { H.RefuseDepthMatch = true; },
+         true,
+         false,
          {"Failed : DX9TGraphic::SelectDepthStencilFormat() Window\n",
           "Failed : DX9TGraphic::SelectD3DDevice() SelectDepthStencilFormat\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
         {"no render-target texture",
-         [](D3D9TestHooks& H) { H.RefuseFormat = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5}; }, false, false,
+         [](D3D9TestHooks& H) {
+             H.RefuseFormat = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
+         },
+         false,
+         false,
          {"Failed : DX9TGraphic::SelectRenderTextureFormat() Window\n",
           "Failed : DX9TGraphic::SelectD3DDevice() SelectRenderTextureFormat\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no display mode", [](D3D9TestHooks& H) { H.UseModes = true; }, false, false,
+        {"no display mode",
+         [](D3D9TestHooks& H) { H.UseModes = true; },
+         false,
+         false,
          {"Failed : DX9TGraphic::SelectDisplayMode()\n", "Failed : DX9TGraphic::SelectD3DDevice() SelectDisplayMode\n",
           "Failed : DX9TGraphic::InitD3D() SelectD3DDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
         {"software vertex processing only",
-         [](D3D9TestHooks& H) { H.RefuseBehavior = D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING; },
-         false, true, {}},
+         [](D3D9TestHooks& H) {
+             H.RefuseBehavior = D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING;
+         },
+         false,
+         true,
+         {}},
         {"no device",
          [](D3D9TestHooks& H) {
              H.RefuseBehavior = D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
                                 D3DCREATE_SOFTWARE_VERTEXPROCESSING;
          },
-         false, false, {"Failed : DX9TGraphic::InitD3D() CreateDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no viewport", [](D3D9TestHooks& H) { H.FailViewport = true; }, false, false,
+         false,
+         false,
+         {"Failed : DX9TGraphic::InitD3D() CreateDevice\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
+        {"no viewport",
+         [](D3D9TestHooks& H) { H.FailViewport = true; },
+         false,
+         false,
          {"Failed : DX9TGraphic::InitD3D() SetViewport\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no white texture", [](D3D9TestHooks& H) { H.FailTextureCreates = 1; }, false, false,
+        {"no white texture",
+         [](D3D9TestHooks& H) { H.FailTextureCreates = 1; },
+         false,
+         false,
          {"Failed : DX9TGraphic::InitD3D() D3DXCreateTexture\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
         {"discarding lock refused once", [](D3D9TestHooks& H) { H.FailTextureLocks = 1; }, false, true, {}},
-        {"no lock", [](D3D9TestHooks& H) { H.FailTextureLocks = 2; }, false, false,
+        {"no lock",
+         [](D3D9TestHooks& H) { H.FailTextureLocks = 2; },
+         false,
+         false,
          {"Failed : DX9TGraphic::InitD3D() LockRect\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
-        {"no sprite", [](D3D9TestHooks& H) { H.FailSpriteCreate = true; }, false, false,
+        {"no sprite",
+         [](D3D9TestHooks& H) { H.FailSpriteCreate = true; },
+         false,
+         false,
          {"Failed : DX9TGraphic::InitD3D() D3DXCreateSprite\n", "Failed : DX9TGraphic::Init InitD3D\n"}},
     };
     for (const auto& k : cases) {

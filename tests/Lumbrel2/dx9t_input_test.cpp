@@ -39,8 +39,8 @@ protected:
         Class.lpfnWndProc = PlainProc;
         Class.lpszClassName = "InputTest";
         ASSERT_NE(RegisterClassExA(&Class), 0);
-        m_Window = CreateWindowExA(0, "InputTest", "InputTest", WS_CAPTION, kLeft, kTop, 800, 600, nullptr,
-                                   nullptr, nullptr, nullptr);
+        m_Window = CreateWindowExA(0, "InputTest", "InputTest", WS_CAPTION, kLeft, kTop, 800, 600, nullptr, nullptr,
+                                   nullptr, nullptr);
         ASSERT_NE(m_Window, nullptr);
         ShowWindow(m_Window, SW_SHOW);
         Drain();
@@ -80,7 +80,10 @@ TEST_F(DX9TInputTest, StartsWithoutControllersAndOnlyOnce) {
 }
 
 TEST_F(DX9TInputTest, EachFailingStepTracesItsTextAndFailsTheStart) {
-    const struct { const char* call; const char* trace; } steps[] = {
+    const struct {
+        const char* call;
+        const char* trace;
+    } steps[] = {
         {"DirectInput8Create", "Failed : DX9TInput::Init DirectInput8Create\n"},
         {"Keyboard.CreateDevice", "Failed : DX9TInput::Init CreateDevice Keyboard\n"},
         {"Keyboard.SetDataFormat", "Failed : DX9TInput::Init SetDataFormat Keyboard\n"},

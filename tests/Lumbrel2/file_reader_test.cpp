@@ -1,6 +1,6 @@
 #include "TraceLog.h"
-#include "files/CFileReader.h"
 #include "files/CFilePackReader.h"
+#include "files/CFileReader.h"
 #include "support/ReportRecorder.h"
 #include "support/TempFolder.h"
 
@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <memory>
 
+using d3d_test::TraceLog;
 using nsDX9T::nsFile::nsFileReader::CFileReader;
 using nsDX9T::nsFile::nsFileReader::IFileReader;
 using nsDX9T::nsFramework::nsFilePack::CFilePackReader;
 using nsDX9T::nsFramework::nsFilePack::FilePackDirectory;
-using d3d_test::TraceLog;
 using tovrel_test::TempFolder;
 using Traces = std::vector<std::string>;
 
@@ -184,10 +184,9 @@ TEST(FilePackReader, AnEntryReadsAsAFileOfItsOwn) {
         bool Ok;
         long Tell;  // afterwards
     } Seeks[] = {
-        {0, SEEK_END, true, 23},  {-4, SEEK_END, true, 19}, {1, SEEK_END, false, 19},
-        {-24, SEEK_END, false, 19}, {-1, SEEK_SET, false, 19}, {24, SEEK_SET, false, 19},
-        {23, SEEK_SET, true, 23}, {-23, SEEK_CUR, true, 0},  {-1, SEEK_CUR, false, 0},
-        {24, SEEK_CUR, false, 0}, {10, SEEK_CUR, true, 10}, {0, 7, false, 10},
+        {0, SEEK_END, true, 23},   {-4, SEEK_END, true, 19},  {1, SEEK_END, false, 19}, {-24, SEEK_END, false, 19},
+        {-1, SEEK_SET, false, 19}, {24, SEEK_SET, false, 19}, {23, SEEK_SET, true, 23}, {-23, SEEK_CUR, true, 0},
+        {-1, SEEK_CUR, false, 0},  {24, SEEK_CUR, false, 0},  {10, SEEK_CUR, true, 10}, {0, 7, false, 10},
     };
     for (const Seek& s : Seeks) {
         EXPECT_EQ(Reader->fseek(s.Offset, s.Origin), s.Ok) << s.Offset << " from " << s.Origin;

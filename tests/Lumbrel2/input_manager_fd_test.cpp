@@ -33,8 +33,8 @@ public:
         Class.lpfnWndProc = PlainProc;
         Class.lpszClassName = "InputManagerTest";
         ASSERT_NE(RegisterClassExA(&Class), 0);
-        m_Window = CreateWindowExA(0, "InputManagerTest", "InputManagerTest", WS_CAPTION, 40, 30, 800, 600,
-                                   nullptr, nullptr, nullptr, nullptr);
+        m_Window = CreateWindowExA(0, "InputManagerTest", "InputManagerTest", WS_CAPTION, 40, 30, 800, 600, nullptr,
+                                   nullptr, nullptr, nullptr);
         ASSERT_NE(m_Window, nullptr);
         ShowWindow(m_Window, SW_SHOW);
         ASSERT_TRUE(m_Input.Init(nullptr, m_Window));
@@ -69,7 +69,9 @@ TEST_F(InputManagerfDTest, BeforeTheFirstUpdateNothingIsHeld) {
 }
 
 TEST_F(InputManagerfDTest, PushHoldAndReleaseAreEachSeenInTheirFrame) {
-    struct Edge { bool hold, push, release; };
+    struct Edge {
+        bool hold, push, release;
+    };
     struct Step {
         const char* what;
         std::function<void(InputManagerfDTest&)> events;

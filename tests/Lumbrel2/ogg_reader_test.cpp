@@ -1,6 +1,6 @@
 #include "TraceLog.h"
-#include "files/CFileReader.h"
 #include "files/CFilePackReader.h"
+#include "files/CFileReader.h"
 #include "sound/COggReader.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
+using d3d_test::TraceLog;
 using nsDX9T::nsFile::nsFileReader::CFileReader;
 using nsDX9T::nsFramework::nsFilePack::CFilePackReader;
 using nsDX9T::nsFramework::nsFilePack::FilePackDirectory;
 using nsDX9T::nsSound::nsISoundReader::COggReader;
-using d3d_test::TraceLog;
 using tovrel_test::EncodeOgg;
 using tovrel_test::TempFolder;
 using Traces = std::vector<std::string>;

@@ -17,12 +17,12 @@
 
 namespace {
 
+using d3d_test::MakeTGA32;
+using d3d_test::ReadTexture;
 using nsDX9T::nsFile::nsFileReader::CFileReader;
 using nsDX9T::nsGraphics::CDraw2DCache;
 using nsDX9T::nsGraphics::nsIDraw2D::CDraw2D;
 using nsDX9T::nsGraphics::nsIDraw2DReader::CDraw2DReader;
-using d3d_test::MakeTGA32;
-using d3d_test::ReadTexture;
 
 constexpr uint32_t kKeyGreen = 0x0000FF00u;     // the player's key: alpha 0
 constexpr uint32_t kOpaqueGreen = 0xFF00FF00u;  // what an opaque picture holds
@@ -205,9 +205,9 @@ TEST_F(PictureCacheTest, ReaderTakesItsSixFormatsAndNoOther) {
     const std::vector<uint32_t> Colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030};
     const std::vector<uint8_t> Indices = {0, 1, 2, 3, 0, 1};
     const std::pair<std::string, std::string> Read[] = {
-        {"a.png", MakePng(3, 2, Pixels)},           {"a.bmp", MakeBmpRle8(3, 2, Colors, Indices)},
-        {"a.jpg", MakeJpeg(3, 2, Pixels)},          {"a.tga", MakeTga24(3, 2, Pixels, true)},
-        {"a.gif", MakeGif(3, 2, Colors, Indices)},  {"a.pnm", MakePnm(3, 2, Pixels)},
+        {"a.png", MakePng(3, 2, Pixels)},          {"a.bmp", MakeBmpRle8(3, 2, Colors, Indices)},
+        {"a.jpg", MakeJpeg(3, 2, Pixels)},         {"a.tga", MakeTga24(3, 2, Pixels, true)},
+        {"a.gif", MakeGif(3, 2, Colors, Indices)}, {"a.pnm", MakePnm(3, 2, Pixels)},
     };
     for (const auto& [Name, Bytes] : Read) {
         Folder.Write(Name, Bytes);

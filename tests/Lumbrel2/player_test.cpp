@@ -1,8 +1,8 @@
 // Lumbrel2 as a whole: the shipped program, copied with the plug-ins into a
 // fresh game folder and run there on SDL's dummy drivers, read back through
 // its exit code, its standard error and the files it leaves.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -13,9 +13,9 @@
 
 namespace {
 
+using d3d_test::PatternBytes;
 using d3d_test::PcmFormat;
 using d3d_test::PcmReader;
-using d3d_test::PatternBytes;
 using nsDX9T::nsSound::nsISound::CSoundBGM;
 
 class MusicTest : public d3d_test::ManualSoundTest {};

@@ -75,9 +75,9 @@ TEST_F(EffectTest, ALoadTakesTheWholeSoundAndASoundOfLengthZeroGetsNoBuffer) {
     empty.SetVolume(-100);
     EXPECT_FALSE(empty.Play(false));
     EXPECT_FALSE(empty.IsPlaying());
-    EXPECT_EQ(traces.Take(), (Traces{"Failed : CSoundSE::Load CreateSoundBuffer\n",
-                                     "Failed : CSoundSE::SetVolume Buffer Not Found\n",
-                                     "Failed : CSoundSE::Play Buffer Not Found\n"}));
+    EXPECT_EQ(traces.Take(),
+              (Traces{"Failed : CSoundSE::Load CreateSoundBuffer\n", "Failed : CSoundSE::SetVolume Buffer Not Found\n",
+                      "Failed : CSoundSE::Play Buffer Not Found\n"}));
 
     // A reader that is not open stays the caller's; the old sound stays.
     auto* first = effect.GetReader();

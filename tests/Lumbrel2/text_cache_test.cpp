@@ -23,7 +23,10 @@ TEST(SplitSJISTest, DoubleByteCharactersAreOneCodeAndTheTextEndsWithZero) {
         {"upper lead range", "\xE0\x40\xFC\xFC", {0xE040, 0xFCFC, 0}},
         {"half-width kana and 0x80 stand alone", "\xA0\xDF\x80", {0xA0, 0xDF, 0x80, 0}},
         {"a lead byte at the end takes 0", "a\x82", {u'a', 0x8200, 0}},
-        {"the trail of a pair may be any byte", "\x82\x0A" "b", {0x820A, u'b', 0}},
+        {"the trail of a pair may be any byte",
+         "\x82\x0A"
+         "b",
+         {0x820A, u'b', 0}},
         {"empty", "", {0}},
     };
     for (const Case& C : Cases) {

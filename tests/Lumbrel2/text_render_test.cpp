@@ -263,8 +263,8 @@ TEST(FreeTextOnTheDeviceTest, ColoursShareOneTextureAndTheIdlePassEvictsTheOldes
     Graphic.DrawFreeText("色", 50, 10, 0xFF00FF00u, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
                          D3DBLEND_INVSRCALPHA);
     w32gui_test::SetFakeTime(0x10u);
-    Graphic.DrawFreeText("後", 100, 10, 0xFFFFFFFFu, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD,
-                         D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    Graphic.DrawFreeText("後", 100, 10, 0xFFFFFFFFu, kFont, 20, false, false, 0.0f, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA,
+                         D3DBLEND_INVSRCALPHA);
     Graphic.Present();
     ASSERT_EQ(Cache.GetEntries().size(), 2u);
     ASSERT_LT(DX9TTextCache::MakeKey("後", kFont, 20, false, false),

@@ -1,6 +1,6 @@
 #include "TraceLog.h"
-#include "files/CFileReader.h"
 #include "files/CFilePackReader.h"
+#include "files/CFileReader.h"
 #include "sound/CWavReader.h"
 #include "sound/MakeSoundReader.h"
 #include "support/TempFolder.h"
@@ -10,21 +10,19 @@
 #include <cstring>
 #include <memory>
 
+using d3d_test::TraceLog;
 using nsDX9T::nsFile::nsFileReader::CFileReader;
 using nsDX9T::nsFramework::nsFilePack::CFilePackReader;
 using nsDX9T::nsFramework::nsFilePack::FilePackDirectory;
 using nsDX9T::nsSound::nsISoundReader::CWavReader;
 using nsDX9T::nsSound::nsISoundReader::ISoundReader;
 using nsDX9T::nsSound::nsISoundReader::MakeSoundReader;
-using d3d_test::TraceLog;
 using tovrel_test::TempFolder;
 using Traces = std::vector<std::string>;
 
 namespace {
 
-std::string Le32(uint32_t v) {
-    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
+std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 std::string Le16(uint16_t v) { return {char(v), char(v >> 8)}; }
 std::string Chunk(const std::string& Id, const std::string& Body) { return Id + Le32(Body.size()) + Body; }
 

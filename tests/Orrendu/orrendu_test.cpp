@@ -6,14 +6,14 @@ namespace {
 
 // The printer's own star lines (they differ from the linker's).
 const std::string kLabelHeader = U8("\n/***********ラベル名***********/\n※負数の場合は未定義\n");
-const std::string kSymbolHeader =
-    U8("\n/**********シンボル名**********/\n1：内部変数\n2：外部変数\n3：ボタン名\n4：スプライト名\n※負数の場合は未定義\n");
+const std::string kSymbolHeader = U8(
+    "\n/**********シンボル名**********/\n1：内部変数\n2：外部変数\n3：ボタン名\n4：スプライト名\n※負数の場合は未定義\n");
 const std::string kCommandHeader = U8("\n/*************命令*************/\n");
 const std::string kSectionEnd = "/******************************/\n";
 const std::string kDone = U8("\n正常終了\n");
 const std::string kReadFailed = U8("\nファイルの読み込みに失敗しました！\n");
-const std::string kUsage =
-    U8("オブジェクトファイルひとつかスクリプトファイルひとつを、実行ファイルのアイコンにドラッグ＆ドロップしてください！\n");
+const std::string kUsage = U8(
+    "オブジェクトファイルひとつかスクリプトファイルひとつを、実行ファイルのアイコンにドラッグ＆ドロップしてください！\n");
 
 using OrrenduTest = ToolTest;
 

@@ -74,16 +74,15 @@ TEST_F(TansketTest, CleanLinkPrintsEveryDumpAndWritesAScenarioThatLoadsBack) {
         U8("   0：set global v (1)\n   1：return\n") + kSectionEnd + kObjectEnd + kDumpEnd +
         // The labels after their check: a's reference is settled.
         U8("\nラベルをチェック中...\n") + kDebugHeader + kObjectRule + "a.obj\n" + kLabelHeader + U8("@start：0\n") +
-        kSectionEnd + kObjectEnd + kObjectRule + "b.obj\n" + kLabelHeader + U8("@sub：0\n") + kSectionEnd +
-        kObjectEnd + kDumpEnd +
+        kSectionEnd + kObjectEnd + kObjectRule + "b.obj\n" + kLabelHeader + U8("@sub：0\n") + kSectionEnd + kObjectEnd +
+        kDumpEnd +
         // The symbols after theirs: a global referred to as a global.
         U8("\nシンボルをチェック中...\n") + kDebugHeader + kObjectRule + "a.obj\n" + kSymbolHeader + kSectionEnd +
         kObjectEnd + kObjectRule + "b.obj\n" + BSymbols + kObjectEnd + kDumpEnd +
         // The merged script, b's label moved behind a's two commands.
         kDebugHeader + kObjectRule + "scenario.dat\n" + kLabelHeader + U8("@start：0\n@sub：2\n") + kSectionEnd +
-        BSymbols + kMergedCommandHeader +
-        U8("   0：call @sub\n   1：end\n   2：set global v (1)\n   3：return\n") + kSectionEnd + kObjectEnd +
-        kDumpEnd + U8("\nscenario.datの出力に成功しました！\n") + kDone;
+        BSymbols + kMergedCommandHeader + U8("   0：call @sub\n   1：end\n   2：set global v (1)\n   3：return\n") +
+        kSectionEnd + kObjectEnd + kDumpEnd + U8("\nscenario.datの出力に成功しました！\n") + kDone;
     EXPECT_EQ(R.Out, Expected);
     // The linker is a debug program: the plug-in loader reports.
     EXPECT_NE(R.Err.find(U8("basic.soは利用可能なプラグインです！")), std::string::npos);
@@ -117,8 +116,8 @@ TEST_F(TansketTest, OneObjectIsWrittenAsItIsUnderTheScenarioName) {
     const ToolResult R = Link("only.obj\r\n");
     const std::string Final = R.Out.substr(R.Out.rfind(kDebugHeader));
     EXPECT_EQ(Final, kDebugHeader + kObjectRule + "scenario.dat\n" + kLabelHeader + U8("@start：0\n") + kSectionEnd +
-                         kSymbolHeader + U8("s：4\n") + kSectionEnd + kCommandHeader + U8("   0：end\n") +
-                         kSectionEnd + kObjectEnd + kDumpEnd + U8("\nscenario.datの出力に成功しました！\n") + kDone);
+                         kSymbolHeader + U8("s：4\n") + kSectionEnd + kCommandHeader + U8("   0：end\n") + kSectionEnd +
+                         kObjectEnd + kDumpEnd + U8("\nscenario.datの出力に成功しました！\n") + kDone);
     Loaded S;
     ASSERT_TRUE(LoadScenario(S, Dir / "scenario.dat"));
     EXPECT_EQ(S.Types, (std::vector<unsigned>{8}));
@@ -133,22 +132,32 @@ struct Refused {
 
 TEST_F(TansketTest, FaultyObjectsAreRefusedWithTheirTextsAndLeaveScenarioAlone) {
     const std::vector<Refused> Cases = {
-        {"undefined label", {{"a.obj", "@start:\njump @nowhere\n"}}, "a.obj\r\n",
+        {"undefined label",
+         {{"a.obj", "@start:\njump @nowhere\n"}},
+         "a.obj\r\n",
          {U8("エラー：'@nowhere'は未定義のラベルです！（a.obj）\n")}},
-        {"any negative label value is undefined", {{"a.obj", "@start:\nend\nlabel @odd -2\n"}}, "a.obj\r\n",
+        {"any negative label value is undefined",
+         {{"a.obj", "@start:\nend\nlabel @odd -2\n"}},
+         "a.obj\r\n",
          {U8("エラー：'@odd'は未定義のラベルです！（a.obj）\n")}},
-        {"label defined twice", {{"a.obj", "@start:\nend\n"}, {"b.obj", "@start:\nend\n"}}, "a.obj\r\nb.obj\r\n",
-         {U8("エラー：'@start'は重複定義のラベルです！（b.obj）\n"), U8("エラー：'@start'は重複定義のラベルです！（a.obj）\n")}},
+        {"label defined twice",
+         {{"a.obj", "@start:\nend\n"}, {"b.obj", "@start:\nend\n"}},
+         "a.obj\r\nb.obj\r\n",
+         {U8("エラー：'@start'は重複定義のラベルです！（b.obj）\n"),
+          U8("エラー：'@start'は重複定義のラベルです！（a.obj）\n")}},
         {"sprite referred to as a button",
          {{"a.obj", "@start:\nend\nsymbol s 4\n"}, {"b.obj", "end\nsymbol s -3\n"}},
          "a.obj\r\nb.obj\r\n",
          {U8("エラー：'s'の定義が異なります！（a.obj）\n")}},
-        {"undefined symbol", {{"a.obj", "@start:\nend\nsymbol g -2\n"}}, "a.obj\r\n",
+        {"undefined symbol",
+         {{"a.obj", "@start:\nend\nsymbol g -2\n"}},
+         "a.obj\r\n",
          {U8("エラー：'g'は未定義のシンボルです！（a.obj）\n")}},
         {"symbol declared twice with different kinds",
          {{"a.obj", "@start:\nend\nsymbol v 1\n"}, {"b.obj", "end\nsymbol v 2\n"}},
          "a.obj\r\nb.obj\r\n",
-         {U8("エラー：'v'は重複定義のシンボルです！（b.obj）\n"), U8("エラー：'v'は重複定義のシンボルです！（a.obj）\n")}},
+         {U8("エラー：'v'は重複定義のシンボルです！（b.obj）\n"),
+          U8("エラー：'v'は重複定義のシンボルです！（a.obj）\n")}},
         // Errors come by object, then by name within the object, then by the
         // other object they name.
         {"labels across three objects",
@@ -156,8 +165,10 @@ TEST_F(TansketTest, FaultyObjectsAreRefusedWithTheirTextsAndLeaveScenarioAlone) 
           {"b.obj", "@m:\njump @z\n"},
           {"c.obj", "@z:\njump @nowhere\n"}},
          "a.obj\r\nb.obj\r\nc.obj\r\n",
-         {U8("エラー：'@nowhere'は未定義のラベルです！（a.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（c.obj）\n"),
-          U8("エラー：'@nowhere'は未定義のラベルです！（c.obj）\n"), U8("エラー：'@z'は重複定義のラベルです！（a.obj）\n")}},
+         {U8("エラー：'@nowhere'は未定義のラベルです！（a.obj）\n"),
+          U8("エラー：'@z'は重複定義のラベルです！（c.obj）\n"),
+          U8("エラー：'@nowhere'は未定義のラベルです！（c.obj）\n"),
+          U8("エラー：'@z'は重複定義のラベルです！（a.obj）\n")}},
         // A reference is settled by the first object that declares the name,
         // which alone reports a clash of kinds.
         {"symbols across three objects",
@@ -166,15 +177,20 @@ TEST_F(TansketTest, FaultyObjectsAreRefusedWithTheirTextsAndLeaveScenarioAlone) 
           {"c.obj", "end\nsymbol s 3\nsymbol u -1\n"}},
          "a.obj\r\nb.obj\r\nc.obj\r\n",
          {U8("エラー：'s'の定義が異なります！（a.obj）\n"), U8("エラー：'s'は重複定義のシンボルです！（c.obj）\n"),
-          U8("エラー：'s'は重複定義のシンボルです！（a.obj）\n"), U8("エラー：'u'は未定義のシンボルです！（c.obj）\n")}},
+          U8("エラー：'s'は重複定義のシンボルです！（a.obj）\n"),
+          U8("エラー：'u'は未定義のシンボルです！（c.obj）\n")}},
         {"no start", {{"a.obj", "end\n"}}, "a.obj\r\n", {U8("エラー：@startが存在しません！\n")}},
         {"one object missing among three",
          {{"a.obj", "@start:\nend\n"}, {"b.obj", "end\n"}},
          "a.obj\r\nmissing.obj\r\nb.obj\r\n",
          {U8("エラー：'missing.obj'はオブジェクトファイルでないか存在しません！\n")}},
-        {"empty line in the makefile", {{"a.obj", "@start:\nend\n"}}, "a.obj\r\n\r\na.obj\r\n",
+        {"empty line in the makefile",
+         {{"a.obj", "@start:\nend\n"}},
+         "a.obj\r\n\r\na.obj\r\n",
          {U8("エラー：''はオブジェクトファイルでないか存在しません！\n")}},
-        {"a scenario is no object", {{"a.obj", "@start:\nend\n"}}, "old.dat\r\n",
+        {"a scenario is no object",
+         {{"a.obj", "@start:\nend\n"}},
+         "old.dat\r\n",
          {U8("エラー：'old.dat'はオブジェクトファイルでないか存在しません！\n")}},
     };
     for (const Refused& Case : Cases) {

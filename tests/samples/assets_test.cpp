@@ -139,8 +139,8 @@ TEST(SampleGame, ItsObjectsLinkBesideItsPicturesAndSounds) {
     ASSERT_TRUE(R.Exited);
     EXPECT_EQ(R.ExitCode, 0) << R.Err;
     EXPECT_TRUE(Dir.Exists("scenario.dat"));
-    for (const char* File : {"room.png", "park.png", "mina.png", "letter.png", "bgm.wav", "click.wav", "hover.wav",
-                             "birds.wav"})
+    for (const char* File :
+         {"room.png", "park.png", "mina.png", "letter.png", "bgm.wav", "click.wav", "hover.wav", "birds.wav"})
         EXPECT_FALSE(ReadFileBytes(Sample + "/" + File).empty()) << File;
 }
 

@@ -7,7 +7,8 @@
 
 namespace tovrel_test {
 
-FakeNovelEngine::FakeNovelEngine() : m_SceneStack{nsTovrelLib::SCENE_NORMAL}, m_IOStream(new nsTovrelLib::BaseIOStream) {
+FakeNovelEngine::FakeNovelEngine()
+    : m_SceneStack{nsTovrelLib::SCENE_NORMAL}, m_IOStream(new nsTovrelLib::BaseIOStream) {
     m_CommandHeap.SetNovelEngine(this);
 }
 

@@ -192,8 +192,7 @@ inline std::string BmpRle8OfMoves(int Side) {
 // The 8192 x 8192 bitmap as it was found: its image size says 4 GB less 16,
 // and its palette is the default one of 256 colours.
 inline std::string BmpRle8DeltasAsFound() {
-    return Replaced(Replaced(BmpRle8OfMoves(8192), 34, std::string("\xF0\xFF\xFF\xFF", 4)), 46,
-                    std::string(4, '\0'));
+    return Replaced(Replaced(BmpRle8OfMoves(8192), 34, std::string("\xF0\xFF\xFF\xFF", 4)), 46, std::string(4, '\0'));
 }
 
 // A 1 x 1 screen and an 8192 x 8192 image of three codes (clear, one pixel,

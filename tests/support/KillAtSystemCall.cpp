@@ -29,13 +29,14 @@ constexpr int kSeccompStop = SIGTRAP | (PTRACE_EVENT_SECCOMP << 8);
 
 // Calls that change no file.
 constexpr long kReadingCalls[] = {
-    SYS_read, SYS_readv, SYS_pread64, SYS_lseek, SYS_fstat, SYS_newfstatat, SYS_statx, SYS_getdents64,
-    SYS_readlinkat, SYS_faccessat, SYS_close, SYS_brk, SYS_mmap, SYS_munmap, SYS_mprotect, SYS_madvise,
-    SYS_mremap, SYS_rt_sigprocmask, SYS_rt_sigaction, SYS_futex, SYS_getpid, SYS_gettid, SYS_tgkill,
-    SYS_getuid, SYS_geteuid, SYS_getgid, SYS_getegid, SYS_clock_gettime, SYS_getrandom, SYS_fcntl,
-    SYS_sched_yield, SYS_exit, SYS_exit_group,
+    SYS_read,         SYS_readv,      SYS_pread64,    SYS_lseek,         SYS_fstat,     SYS_newfstatat,
+    SYS_statx,        SYS_getdents64, SYS_readlinkat, SYS_faccessat,     SYS_close,     SYS_brk,
+    SYS_mmap,         SYS_munmap,     SYS_mprotect,   SYS_madvise,       SYS_mremap,    SYS_rt_sigprocmask,
+    SYS_rt_sigaction, SYS_futex,      SYS_getpid,     SYS_gettid,        SYS_tgkill,    SYS_getuid,
+    SYS_geteuid,      SYS_getgid,     SYS_getegid,    SYS_clock_gettime, SYS_getrandom, SYS_fcntl,
+    SYS_sched_yield,  SYS_exit,       SYS_exit_group,
 #ifdef SYS_stat
-    SYS_stat, SYS_lstat, SYS_readlink, SYS_access,
+    SYS_stat,         SYS_lstat,      SYS_readlink,   SYS_access,
 #endif
 #ifdef SYS_faccessat2
     SYS_faccessat2,

@@ -18,7 +18,7 @@ public:
     struct Channel {
         std::set<std::string> Loaded;
         std::set<std::string> Playing;
-        int Volume = -1;  // last volume handed over
+        int Volume = -1;          // last volume handed over
         int32_t Attenuation = 1;  // what the device took; 1: never set
     };
 

@@ -1,6 +1,7 @@
 #include "ObjectFixture.h"
 #include "MediaStatements.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 #include "basic/BasicFormat.h"
@@ -31,9 +31,8 @@ struct Operator {
 };
 
 constexpr Operator kOperators[] = {
-    {"nop", 0}, {"+", 1},   {"neg", 2}, {"-", 3},   {"/", 4},   {"*", 5},   {"%", 6},
-    {"|", 7},   {"&", 8},   {"^", 9},   {"~", 10},  {"!", 11},  {"||", 14}, {"&&", 15},
-    {"==", 16}, {">", 17},  {"<", 18},  {"!=", 19}, {">=", 20}, {"<=", 21},
+    {"nop", 0}, {"+", 1},  {"neg", 2}, {"-", 3},   {"/", 4},   {"*", 5},  {"%", 6},  {"|", 7},   {"&", 8},   {"^", 9},
+    {"~", 10},  {"!", 11}, {"||", 14}, {"&&", 15}, {"==", 16}, {">", 17}, {"<", 18}, {"!=", 19}, {">=", 20}, {"<=", 21},
 };
 
 // Space-separated words; "..." is one word without its quotes. The engine's
@@ -147,8 +146,7 @@ bool ParseLine(const std::vector<std::string>& W, Description& D, std::string& P
         return Add(Verb == "return" ? kReturn : kEnd, [](IIOStream*) {});
     }
     if (Verb == "set") {
-        if (!Need(Args >= 3 && (W[1] == "local" || W[1] == "global"), "set local|global name expression"))
-            return false;
+        if (!Need(Args >= 3 && (W[1] == "local" || W[1] == "global"), "set local|global name expression")) return false;
         const int Scope = W[1] == "global" ? kGlobalScope : kLocalScope;
         const std::string Name = W[2];
         auto Expr = std::make_shared<nsTovrelLib::Expression>();
@@ -215,8 +213,9 @@ bool ObjectFixture::Build(const std::string& Text, nsTovrelLib::NovelEditor& Eng
     return Build(Text, Engine, Engine.m_CommandHeap, Engine.m_LabelHeap, Engine.m_SymbolHeap, Error);
 }
 
-bool ObjectFixture::Build(const std::string& Text, nsTovrelLib::INovelEngine& Engine, nsTovrelLib::CommandHeap& Commands,
-                          nsTovrelLib::SingleHeap& Labels, nsTovrelLib::SingleHeap& Symbols, std::string& Error) {
+bool ObjectFixture::Build(const std::string& Text, nsTovrelLib::INovelEngine& Engine,
+                          nsTovrelLib::CommandHeap& Commands, nsTovrelLib::SingleHeap& Labels,
+                          nsTovrelLib::SingleHeap& Symbols, std::string& Error) {
     Description D;
     if (!Parse(Text, D, Error)) return false;
     for (const PendingCommand& Command : D.Commands) {

@@ -26,7 +26,7 @@ class CommandHeap;
 class INovelEngine;
 class NovelEditor;
 class SingleHeap;
-}
+}  // namespace nsTovrelLib
 
 namespace tovrel_test {
 
@@ -41,8 +41,7 @@ public:
                       nsTovrelLib::SingleHeap& Symbols, std::string& Error);
     // Builds and writes FileName as an object file, or with Script as a
     // scenario file.
-    static bool Write(const std::string& Description, const std::string& FileName, bool Script,
-                      std::string& Error);
+    static bool Write(const std::string& Description, const std::string& FileName, bool Script, std::string& Error);
 };
 
 }  // namespace tovrel_test

@@ -35,8 +35,10 @@ inline std::string EncodeOgg(unsigned Frames, int Channels, long Rate, bool Smal
 
     std::string Out;
     ogg_page Page;
-    auto Append = [&] { Out.append(reinterpret_cast<char*>(Page.header), Page.header_len)
-                            .append(reinterpret_cast<char*>(Page.body), Page.body_len); };
+    auto Append = [&] {
+        Out.append(reinterpret_cast<char*>(Page.header), Page.header_len)
+            .append(reinterpret_cast<char*>(Page.body), Page.body_len);
+    };
     ogg_packet Header, CommentPacket, Codebooks;
     vorbis_analysis_headerout(&Dsp, &Comment, &Header, &CommentPacket, &Codebooks);
     ogg_stream_packetin(&Stream, &Header);

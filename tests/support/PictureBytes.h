@@ -203,10 +203,8 @@ inline std::string MakePnm(int Width, int Height, const std::vector<uint32_t>& P
     for (uint32_t P : Pixels) {
         const uint8_t Channels[3] = {uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P)};
         for (uint8_t C : Channels) {
-            if (Text)
-                Out += std::to_string(C) + " ";
-            else
-                Out.push_back(char(C));
+            if (Text) Out += std::to_string(C) + " ";
+            else Out.push_back(char(C));
         }
     }
     return Out;
@@ -370,7 +368,8 @@ inline std::string MakeJpeg(int Width, int Height, const std::vector<uint32_t>& 
     std::vector<uint8_t> Row(size_t(Width) * 3);
     while (Info.next_scanline < Info.image_height) {
         for (int X = 0; X < Width; ++X) {
-            const uint32_t P = Pixels.empty() ? 0x808080u : Pixels[size_t(Info.next_scanline) * size_t(Width) + size_t(X)];
+            const uint32_t P = Pixels.empty() ? 0x808080u
+                                              : Pixels[size_t(Info.next_scanline) * size_t(Width) + size_t(X)];
             Row[size_t(X) * 3] = uint8_t(P >> 16);
             Row[size_t(X) * 3 + 1] = uint8_t(P >> 8);
             Row[size_t(X) * 3 + 2] = uint8_t(P);
@@ -407,7 +406,8 @@ inline std::string RepeatFirstScan(const std::string& Jpeg, int Scans) {
 inline std::vector<uint32_t> Gradient(int Width, int Height) {
     std::vector<uint32_t> P;
     for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) P.push_back(uint32_t(((X * 40) & 0xFF) << 16 | ((Y * 40) & 0xFF) << 8 | (((X + Y) * 20) & 0xFF)));
+        for (int X = 0; X < Width; ++X)
+            P.push_back(uint32_t(((X * 40) & 0xFF) << 16 | ((Y * 40) & 0xFF) << 8 | (((X + Y) * 20) & 0xFF)));
     return P;
 }
 

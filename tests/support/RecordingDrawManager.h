@@ -47,17 +47,16 @@ public:
                  float Degree) override;
     void _SubBlt(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
                  float Degree) override;
-    void _BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
-                        float ScalingY, float Degree) override;
+    void _BltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX, float ScalingY,
+                        float Degree) override;
     void _AddBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                            float ScalingY, float Degree) override;
     void _SubBltNoColorKey(const std::string& FileName, int X, int Y, BYTE A, RECT SrcRect, float ScalingX,
                            float ScalingY, float Degree) override;
     void _DrawFreeText(const std::string& Text, int X, int Y, BYTE A, const std::string& FontName, int FontSize,
                        COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
-    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A,
-                           const std::string& FontName, int FontSize, COLORREF Color, bool IsBold, bool IsItalic,
-                           float Degree) override;
+    void _DrawFreeTextHead(const std::string& Text, size_t HeadBytes, int X, int Y, BYTE A, const std::string& FontName,
+                           int FontSize, COLORREF Color, bool IsBold, bool IsItalic, float Degree) override;
     void _DrawRect(RECT Rect, COLORREF Color, BYTE A, float Degree) override;
 
 private:
@@ -83,7 +82,6 @@ std::string RectText(RECT Rect);
 // A section is written as its token texts, lines split by '|', and its size.
 std::vector<std::string> SettingsOf(const nsTovrelLib::nsDrawManager::BaseDrawManager& Manager);
 // The lines of Settings whose field name is not among Names.
-std::vector<std::string> WithoutFields(const std::vector<std::string>& Settings,
-                                       const std::vector<std::string>& Names);
+std::vector<std::string> WithoutFields(const std::vector<std::string>& Settings, const std::vector<std::string>& Names);
 
 }  // namespace tovrel_test

@@ -1,13 +1,13 @@
 #include "RunTool.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 extern char** environ;
 
@@ -75,8 +75,7 @@ ToolResult RunTool(const ToolRun& Run) {
     const long long Deadline = MonotonicMs() + Run.TimeoutMs;
     char Buffer[65536];
     while (OutFd >= 0 || ErrFd >= 0) {
-        if (Hold && !InputSent && Awaited &&
-            MonotonicMs() - SawAwaited >= Run.HoldMs) {
+        if (Hold && !InputSent && Awaited && MonotonicMs() - SawAwaited >= Run.HoldMs) {
             int Status = 0;
             Result.WaitedForInput = waitpid(Child, &Status, WNOHANG) == 0;
             if (!Result.WaitedForInput) {

@@ -12,20 +12,10 @@ void TestNovelPlayer::OnStop() {
     NovelPlayer::OnStop();
 }
 
-nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LabelMap() {
-    return Labels().GetMap();
-}
-nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LocalMap() {
-    return Locals().GetMap();
-}
-nsTovrelLib::SingleHeap::Map& TestNovelPlayer::GlobalMap() {
-    return Globals().GetMap();
-}
-nsTovrelLib::SingleHeap::Map& TestNovelPlayer::KindMap() {
-    return Symbols().GetMap();
-}
-nsTovrelLib::CommandHeap& TestNovelPlayer::CommandList() {
-    return Commands();
-}
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LabelMap() { return Labels().GetMap(); }
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::LocalMap() { return Locals().GetMap(); }
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::GlobalMap() { return Globals().GetMap(); }
+nsTovrelLib::SingleHeap::Map& TestNovelPlayer::KindMap() { return Symbols().GetMap(); }
+nsTovrelLib::CommandHeap& TestNovelPlayer::CommandList() { return Commands(); }
 
 }  // namespace tovrel_test

@@ -25,7 +25,7 @@ struct GdiGlyphStyle {
 
 struct GdiGlyph {
     GLYPHMETRICS Metrics{};
-    bool Empty = true;              // no ink: a 1 x 1 box
+    bool Empty = true;  // no ink: a 1 x 1 box
     bool Rendered = false;
     std::vector<uint8_t> Coverage;  // levels 0..64, rows padded to 4 bytes, once rendered
     FT_Outline Outline{};           // until rendered, unless rendered at once; placed at the box's corner

@@ -141,8 +141,8 @@ GdiFont* SelectedFont(HDC Context) {
 }
 
 bool IsIdentity(const MAT2& M) {
-    return M.eM11.value == 1 && M.eM11.fract == 0 && M.eM12.value == 0 && M.eM12.fract == 0 &&
-           M.eM21.value == 0 && M.eM21.fract == 0 && M.eM22.value == 1 && M.eM22.fract == 0;
+    return M.eM11.value == 1 && M.eM11.fract == 0 && M.eM12.value == 0 && M.eM12.fract == 0 && M.eM21.value == 0 &&
+           M.eM21.fract == 0 && M.eM22.value == 1 && M.eM22.fract == 0;
 }
 
 }  // namespace
@@ -158,9 +158,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* Font) {
     return reinterpret_cast<HFONT>(K);
 }
 
-HFONT CreateFontA(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,
-                  DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision,
-                  DWORD Quality, DWORD PitchAndFamily, LPCSTR FaceName) {
+HFONT CreateFontA(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic, DWORD Underline,
+                  DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision, DWORD Quality,
+                  DWORD PitchAndFamily, LPCSTR FaceName) {
     LOGFONTA Log{};
     Log.lfHeight = Height;
     Log.lfWidth = Width;
@@ -273,8 +273,8 @@ BOOL GetTextMetricsA(HDC Context, TEXTMETRICA* Metrics) {
     return TRUE;
 }
 
-DWORD GetGlyphOutlineA(HDC Context, UINT Code, UINT Format, GLYPHMETRICS* Metrics, DWORD BufferSize,
-                       LPVOID Buffer, const MAT2* Matrix) {
+DWORD GetGlyphOutlineA(HDC Context, UINT Code, UINT Format, GLYPHMETRICS* Metrics, DWORD BufferSize, LPVOID Buffer,
+                       const MAT2* Matrix) {
     if (!Metrics || !Matrix || !IsIdentity(*Matrix)) return GDI_ERROR;
     bool ByIndex = (Format & GGO_GLYPH_INDEX) != 0;
     UINT Kind = Format & ~UINT(GGO_GLYPH_INDEX);

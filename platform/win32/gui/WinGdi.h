@@ -89,14 +89,21 @@ enum : BYTE {
 };
 
 // GetGlyphOutlineA formats.
-enum : UINT { GGO_METRICS = 0, GGO_BITMAP = 1, GGO_NATIVE = 2, GGO_GRAY2_BITMAP = 4, GGO_GRAY4_BITMAP = 5,
-              GGO_GRAY8_BITMAP = 6, GGO_GLYPH_INDEX = 0x80 };
+enum : UINT {
+    GGO_METRICS = 0,
+    GGO_BITMAP = 1,
+    GGO_NATIVE = 2,
+    GGO_GRAY2_BITMAP = 4,
+    GGO_GRAY4_BITMAP = 5,
+    GGO_GRAY8_BITMAP = 6,
+    GGO_GLYPH_INDEX = 0x80
+};
 inline constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
 
 HFONT CreateFontIndirectA(const LOGFONTA* Font);
-HFONT CreateFontA(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,
-                  DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision,
-                  DWORD Quality, DWORD PitchAndFamily, LPCSTR FaceName);
+HFONT CreateFontA(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic, DWORD Underline,
+                  DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision, DWORD Quality,
+                  DWORD PitchAndFamily, LPCSTR FaceName);
 
 // GetDC(nullptr) is the screen's context; every call gives a new one for ReleaseDC.
 HDC GetDC(HWND Window);
@@ -114,5 +121,5 @@ BOOL GetTextMetricsA(HDC Context, TEXTMETRICA* Metrics);
 // GGO_METRICS fills Metrics and answers nonzero. GGO_GRAY8_BITMAP writes levels
 // 0..64, rows padded to 4 bytes, and answers the bytes needed (0 for a glyph
 // without ink, which reports a 1 × 1 box); a buffer too small gives GDI_ERROR.
-DWORD GetGlyphOutlineA(HDC Context, UINT Code, UINT Format, GLYPHMETRICS* Metrics, DWORD BufferSize,
-                       LPVOID Buffer, const MAT2* Matrix);
+DWORD GetGlyphOutlineA(HDC Context, UINT Code, UINT Format, GLYPHMETRICS* Metrics, DWORD BufferSize, LPVOID Buffer,
+                       const MAT2* Matrix);

@@ -2,10 +2,10 @@
 // system would send them, the message queue read without taking it, a clock
 // the test sets, the lock folder of named mutexes. The product never calls these.
 #pragma once
+#include <SDL.h>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <SDL.h>
 #include "win32/WinTimeTestHooks.h"
 #include "win32/gui/WinGuiTypes.h"
 

@@ -1,8 +1,8 @@
 // What the other stand-ins (Direct3D, DirectInput) need of a window: its SDL
 // window, and a look at every SDL event the message pump takes.
 #pragma once
-#include <functional>
 #include <SDL.h>
+#include <functional>
 #include "win32/gui/WinGuiTypes.h"
 
 // Null for a handle that is not a live window.

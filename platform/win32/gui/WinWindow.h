@@ -11,10 +11,10 @@
 WORD RegisterClassExA(const WNDCLASSEXA* Class);
 BOOL UnregisterClassA(LPCSTR ClassName, HINSTANCE Instance);
 
-HWND CreateWindowExA(DWORD ExStyle, LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y,
-                     int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, LPVOID Param);
-inline HWND CreateWindowA(LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y, int Width,
-                          int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, LPVOID Param) {
+HWND CreateWindowExA(DWORD ExStyle, LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y, int Width,
+                     int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, LPVOID Param);
+inline HWND CreateWindowA(LPCSTR ClassName, LPCSTR WindowName, DWORD Style, int X, int Y, int Width, int Height,
+                          HWND Parent, HMENU Menu, HINSTANCE Instance, LPVOID Param) {
     return CreateWindowExA(0, ClassName, WindowName, Style, X, Y, Width, Height, Parent, Menu, Instance, Param);
 }
 BOOL DestroyWindow(HWND Window);

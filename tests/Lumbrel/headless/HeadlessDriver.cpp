@@ -209,8 +209,7 @@ void HeadlessDriver::BeforePass(LumbrelApp& App, int64_t Pass) {
                 Event.window.event = SDL_WINDOWEVENT_CLOSE;
                 Push(Event);
                 break;
-            case Action::Shot:
-                break;
+            case Action::Shot: break;
         }
     }
 }
@@ -233,12 +232,13 @@ void HeadlessDriver::OnWayOut(const char* Step) { Line(std::string("way-out ") +
 
 void HeadlessDriver::Shoot(LumbrelApp& App, const std::string& File) {
     const CFastPlane& Frame = App.GetDraw().GetFrame();
-    SDL_Surface* Surface = Frame.IsEmpty() ? nullptr
-                                           : SDL_CreateRGBSurfaceWithFormatFrom(
-                                                 const_cast<BYTE*>(Frame.GetPixels()), Frame.GetWidth(),
-                                                 Frame.GetHeight(), 32, Frame.GetPitch(), SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* Surface = Frame.IsEmpty()
+                               ? nullptr
+                               : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(Frame.GetPixels()),
+                                                                    Frame.GetWidth(), Frame.GetHeight(), 32,
+                                                                    Frame.GetPitch(), SDL_PIXELFORMAT_XRGB8888);
     bool Saved = Surface && SDL_SaveBMP(Surface, File.c_str()) == 0;
     if (Surface) SDL_FreeSurface(Surface);
-    Line("shot " + File + (Saved ? " " + std::to_string(Frame.GetWidth()) + "x" + std::to_string(Frame.GetHeight())
-                                 : " failed"));
+    Line("shot " + File +
+         (Saved ? " " + std::to_string(Frame.GetWidth()) + "x" + std::to_string(Frame.GetHeight()) : " failed"));
 }

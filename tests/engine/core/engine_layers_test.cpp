@@ -15,8 +15,9 @@ TEST(EngineLayers, NoFolderIncludesOneAboveItOrALibraryTheLayersWrap) {
         {"foundation", {"managers/", "core/", "scenes/"}},
         {"managers", {"core/", "scenes/"}},
         {"core", {"scenes/"}},
-        {"", {"SDL", "ft2build.h", "freetype", "fontconfig", "pixman", "jpeglib.h", "kit/", "sdl/", "d3d9/",
-              "dsound/", "dinput/", "win32/gui/", "picture/"}},
+        {"",
+         {"SDL", "ft2build.h", "freetype", "fontconfig", "pixman", "jpeglib.h", "kit/", "sdl/", "d3d9/", "dsound/",
+          "dinput/", "win32/gui/", "picture/"}},
     };
     tovrel_test::ExpectFoldersKeepTheirRules(TOVREL_ENGINE_DIR, Rules);
 }

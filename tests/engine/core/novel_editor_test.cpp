@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/IsScriptFile.h"
@@ -66,9 +66,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot Take(NovelEditor& E) {
-    return {E.m_LabelHeap.GetMap(), E.m_SymbolHeap.GetMap(), E.m_CommandHeap.GetList()};
-}
+Snapshot Take(NovelEditor& E) { return {E.m_LabelHeap.GetMap(), E.m_SymbolHeap.GetMap(), E.m_CommandHeap.GetList()}; }
 
 std::vector<unsigned> Types(NovelEditor& E) {
     std::vector<unsigned> Result;
@@ -130,15 +128,15 @@ TEST_F(EditorFiles, SmallObjectIsWrittenByteForByteAndReadsBackTheSame) {
                                          "text \"A\" \"abc\"\n"
                                          "jump @end\n"
                                          "symbol x 1\n");
-    const std::string Expected = Hex(
-        "2e6f626a"                                      // .obj
-        "02000000"                                      // two labels, in name order
-        "bf9a919b00 ffffffff"                           // @end: referred to only
-        "bf8c8b9e8d8b00 00000000"                       // @start: command 0
-        "02000000"                                      // two commands
-        "01000000 be00 9e9d9c00"                        // text "A" "abc"
-        "02000000 bf9a919b00"                           // jump @end
-        "01000000 8700 01000000");                      // symbol x, a local variable
+    const std::string Expected =
+        Hex("2e6f626a"                  // .obj
+            "02000000"                  // two labels, in name order
+            "bf9a919b00 ffffffff"       // @end: referred to only
+            "bf8c8b9e8d8b00 00000000"   // @start: command 0
+            "02000000"                  // two commands
+            "01000000 be00 9e9d9c00"    // text "A" "abc"
+            "02000000 bf9a919b00"       // jump @end
+            "01000000 8700 01000000");  // symbol x, a local variable
     ASSERT_EQ(Dir.Read("small.obj"), Expected);
 
     NovelEditor Back(nullptr);
@@ -271,8 +269,7 @@ TEST_F(EditorFiles, UnregisteredCommandTypeEndsTheProgram) {
             SetMessageBoxAnswerer({});  // the box goes to standard error
             E.LoadObject(Dir / "999.obj", &Stream);
         },
-        testing::ExitedWithCode(EXIT_FAILURE),
-                U8("不正な命令です！（CommandType = 999）"));
+        testing::ExitedWithCode(EXIT_FAILURE), U8("不正な命令です！（CommandType = 999）"));
 }
 
 namespace {

@@ -354,7 +354,7 @@ TEST_F(PlayerTest, DestructionStopsAndUnloadsBeforeEachManagerGoes) {
 
     delete Player;
     EXPECT_EQ(W.Log, (Strings{"log stream", "input", "sound, all unloaded", "draw, all unloaded",
-                             "spare stream, 2 commands alive"}));
+                              "spare stream, 2 commands alive"}));
     EXPECT_EQ(ScenesGone, 2);
     EXPECT_EQ(ProbeCommand::Live(), 0);
 }

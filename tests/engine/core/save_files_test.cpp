@@ -173,8 +173,7 @@ TEST_F(SaveFilesWithPlugin, SlotRoundTripRestoresTheGameItsKindsAndThePluginSect
     EXPECT_EQ(Get(kA), 11);
     EXPECT_EQ(Get(kB), 22);
     // Every command starts again; the return index of the call is back.
-    EXPECT_EQ(ProbeCommand::Journal(),
-              (std::vector<std::string>{"init 0", "init 1", "init 2", "init 3", "init 4"}));
+    EXPECT_EQ(ProbeCommand::Journal(), (std::vector<std::string>{"init 0", "init 1", "init 2", "init 3", "init 4"}));
     EXPECT_EQ(Player.CommandList().GetIterator(), 4);
     Player.CommandList().PopIterator();
     EXPECT_EQ(Player.CommandList().GetIterator(), 2);
@@ -371,9 +370,8 @@ TEST_F(SaveFiles, GlobalFileIsTheMagicAndTheMapAndLoadsOnlyWhenWhole) {
     ASSERT_TRUE(Reader.LoadGlobalData("global.dat", &Stream));
     EXPECT_EQ(Reader.GlobalMap(), (SingleHeap::Map{{"a", 1}, {"b", -2}}));
     // The kinds are added to, not emptied first.
-    EXPECT_EQ(Reader.KindMap(), (SingleHeap::Map{{"a", SYMBOL_GLOBAL_VARIABLE},
-                                                 {"b", SYMBOL_GLOBAL_VARIABLE},
-                                                 {"s", SYMBOL_SPRITE}}));
+    EXPECT_EQ(Reader.KindMap(),
+              (SingleHeap::Map{{"a", SYMBOL_GLOBAL_VARIABLE}, {"b", SYMBOL_GLOBAL_VARIABLE}, {"s", SYMBOL_SPRITE}}));
 }
 
 // Settings that differ from every default.
@@ -388,8 +386,8 @@ void ChangeSettings(TestNovelPlayer& Player) {
     Player.GetDrawManager()->SetDefaultTextSpeed(40);
 }
 
-const std::string kSettings = ".env" + std::string("\1") + "\1" + Int32(1200) + Int32(100) + Int32(1000) +
-                              Int32(2000) + Int32(3000) + "\1" + Int32(40);
+const std::string kSettings = ".env" + std::string("\1") + "\1" + Int32(1200) + Int32(100) + Int32(1000) + Int32(2000) +
+                              Int32(3000) + "\1" + Int32(40);
 
 TEST_F(SaveFiles, EnvironmentFileRoundTripIsByteExact) {
     TestNovelPlayer Writer;
@@ -415,8 +413,8 @@ TEST_F(SaveFiles, EnvironmentFileRoundTripIsByteExact) {
 }
 
 TEST_F(SaveFiles, EnvironmentValuesOutOfRangeAreBroughtIntoRange) {
-    WriteBytes("env.dat", ".env" + std::string("\0", 1) + "\7" + Int32(99999) + Int32(-1) + Int32(20000) +
-                              Int32(-5) + Int32(10000) + std::string(1, '\0') + Int32(100000));
+    WriteBytes("env.dat", ".env" + std::string("\0", 1) + "\7" + Int32(99999) + Int32(-1) + Int32(20000) + Int32(-5) +
+                              Int32(10000) + std::string(1, '\0') + Int32(100000));
     TestNovelPlayer Player;
     ASSERT_TRUE(Player.LoadEnvironmentData("env.dat", true, &Stream));
     EXPECT_TRUE(Player.GetTextManager()->GetForceSkip());
@@ -517,19 +515,22 @@ TEST_F(SaveFiles, EachLoadPutsBackAFileWhoseRewriteWasKilled) {
     };
     const Case Cases[] = {
         {"Save00.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveLocalData(F.c_str(), &Stream); },
-         [&](TestNovelPlayer& P, bool Old) { P.LocalMap() = {{Old ? Long : "x", 1}}; },
+         [&](TestNovelPlayer& P, bool Old) {
+             P.LocalMap() = {{Old ? Long : "x", 1}};
+         },
          [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
              if (!P.LoadLocalData(F.c_str(), &Stream)) return std::nullopt;
              return P.LocalMap().count(Long) == 1;
          }},
         {"global.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.SaveGlobalData(F, &Stream); },
-         [&](TestNovelPlayer& P, bool Old) { P.GlobalMap() = {{Old ? Long : "x", 1}}; },
+         [&](TestNovelPlayer& P, bool Old) {
+             P.GlobalMap() = {{Old ? Long : "x", 1}};
+         },
          [&](TestNovelPlayer& P, const std::string& F) -> std::optional<bool> {
              if (!P.LoadGlobalData(F, &Stream)) return std::nullopt;
              return P.GlobalMap().count(Long) == 1;
          }},
-        {"kidoku.dat",
-         [&](TestNovelPlayer& P, const std::string& F) { return P.Text().SaveKidokuData(F, &Stream); },
+        {"kidoku.dat", [&](TestNovelPlayer& P, const std::string& F) { return P.Text().SaveKidokuData(F, &Stream); },
          [](TestNovelPlayer& P, bool Old) {
              for (int Id = Old ? 0 : 5000; Id < (Old ? 1000 : 5001); ++Id) P.Text().AddKidoku(Id);
          },
@@ -576,7 +577,8 @@ TEST_F(SaveFiles, EachLoadPutsBackAFileWhoseRewriteWasKilled) {
             TestNovelPlayer Player;
             Prepare(Player);
             C.Play(Player, false);
-            const KillOutcome Outcome = RunKilledAtSystemCall(Call, [&] { C.Save(Player, Name); }, &Calls);
+            const KillOutcome Outcome = RunKilledAtSystemCall(
+                Call, [&] { C.Save(Player, Name); }, &Calls);
             if (Outcome == KillOutcome::NotTraceable) GTEST_SKIP() << "ptrace is not allowed here";
             ASSERT_EQ(Outcome, Call == LONG_MAX ? KillOutcome::Finished : KillOutcome::Killed);
 
@@ -597,7 +599,7 @@ TEST_F(SaveFiles, EachLoadPutsBackAFileWhoseRewriteWasKilled) {
 
 TEST_F(SaveFiles, FullScreenFlagIsTheByteAfterTheEnvironmentMagic) {
     const std::vector<std::pair<std::string, bool>> Cases = {
-        {".env", false}, {".env\1", true}, {".env\2", true}, {std::string(".env\0\1", 6), false},
+        {".env", false},   {".env\1", true}, {".env\2", true}, {std::string(".env\0\1", 6), false},
         {".gsv\1", false}, {".en", false},
     };
     for (const auto& [Bytes, Flag] : Cases) {

@@ -63,8 +63,8 @@ struct Snapshot {
 };
 
 void PrintTo(const Snapshot& S, std::ostream* Out) {
-    *Out << "script \"" << S.Names << "\" with " << S.Commands.size() << " commands, " << S.Labels.size()
-         << " labels, " << S.ScriptSymbols.size() << " symbols";
+    *Out << "script \"" << S.Names << "\" with " << S.Commands.size() << " commands, " << S.Labels.size() << " labels, "
+         << S.ScriptSymbols.size() << " symbols";
 }
 
 class ScriptLoadingTest : public PlayerTest {

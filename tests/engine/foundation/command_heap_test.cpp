@@ -198,8 +198,8 @@ TEST_F(CommandList, ClearReleasesInOrderAndKeepsTheIndexStack) {
             Calls.push_back("list of " + std::to_string(Heap.GetList().size()));
         };
     Heap.Clear();
-    EXPECT_EQ(Calls, (std::vector<std::string>{"a Release", "list of 3", "b Release", "list of 3", "c Release",
-                                               "list of 3"}));
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"a Release", "list of 3", "b Release", "list of 3", "c Release", "list of 3"}));
     EXPECT_TRUE(Heap.GetList().empty());
     EXPECT_EQ(Heap.GetIterator(), 1);
     Heap.PopIterator();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/BaseIOStream.h"
 #include "foundation/CommandHeap.h"
@@ -48,8 +48,9 @@ protected:
         nsTovrelLib::LoadPluginsFrom(std::string(TOVREL_TEST_PLUGIN_ROOT) + "/cmdlist");
         ASSERT_EQ(nsTovrelLib::Registries().PFactoryMap.count(kStep), 1u);
         Engine = std::make_unique<FakeNovelEngine>();
-        Folder = std::filesystem::temp_directory_path() /
-                 ("cmdlist_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder =
+            std::filesystem::temp_directory_path() / ("cmdlist_" + std::to_string(getpid()) + "_" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Folder);
     }
     void TearDown() override {
@@ -201,8 +202,7 @@ TEST_F(CommandListFileDeathTest, UnregisteredTypeStopsTheLoad) {
 
 TEST_F(CommandListFileDeathTest, ClosedStreamIsFatal) {
     BaseIOStream Closed;
-    EXPECT_EXIT(Heap().Load(&Closed), testing::ExitedWithCode(EXIT_FAILURE),
-                U8("ファイルがオープンされていません！"));
+    EXPECT_EXIT(Heap().Load(&Closed), testing::ExitedWithCode(EXIT_FAILURE), U8("ファイルがオープンされていません！"));
     EXPECT_EXIT(Heap().SaveIterators(&Closed), testing::ExitedWithCode(EXIT_FAILURE),
                 U8("ファイルがオープンされていません！"));
 }

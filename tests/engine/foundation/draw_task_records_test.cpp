@@ -121,7 +121,7 @@ TEST(DrawTask, CopiesAreDeep) {
 }
 
 template <class T>
-constexpr bool kMovesWithoutThrowing = std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
+constexpr bool kMovesWithoutThrowing = std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_assignable_v<T>;
 static_assert(kMovesWithoutThrowing<DrawTask> && kMovesWithoutThrowing<Sprite> && kMovesWithoutThrowing<Button> &&
               kMovesWithoutThrowing<EffectData> && kMovesWithoutThrowing<UpdateData>);
 

@@ -72,9 +72,7 @@ protected:
     fs::path m_Folder = m_Temp.Path();
 };
 
-Bytes I32(uint32_t V) {
-    return Bytes{char(V), char(V >> 8), char(V >> 16), char(V >> 24)};
-}
+Bytes I32(uint32_t V) { return Bytes{char(V), char(V >> 8), char(V >> 16), char(V >> 24)}; }
 Bytes Byte(uint8_t V) { return Bytes(1, char(V)); }
 // The stored form of an ASCII text, complemented byte by byte.
 Bytes Str(const std::string& Text) {
@@ -146,8 +144,10 @@ TEST_F(IOStreamTest, StringsAreStoredComplementedWithAPlainTerminator) {
     } Cases[] = {
         {"abc", "\x9E\x9D\x9C\x00"s, "abc"},
         {"", "\x00"s, ""},
-        {"ab\xFF" "cd", "\x9E\x9D\x00"s, "ab"},  // 0xFF cannot be stored: the text ends there
-        {"表", "\x6A\xA3\x00"s, "表"},           // CP932 95 5C
+        {"ab\xFF"
+         "cd",
+         "\x9E\x9D\x00"s, "ab"},        // 0xFF cannot be stored: the text ends there
+        {"表", "\x6A\xA3\x00"s, "表"},  // CP932 95 5C
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(Encode([&](IIOStream* S) { S->WriteCString(C.Text.c_str()); }), C.Stored) << C.Text;
@@ -230,8 +230,15 @@ TEST_F(IOStreamTest, PlainValuesAreLittleEndianAndLongsTakeFourBytes) {
         WriteValue(S, true);
         S->WriteInt(0x7F);
     });
-    EXPECT_EQ(Stored, "\xFE\xFF\xFF\xFF" "\x04\x03\x02\x01" "\xFB\xFF\xFF\xFF" "\xFF\xFF\xFF\xFF"
-                      "\x00\x00\x80\x3F" "\x07" "\x01" "\x7F\x00\x00\x00"s);
+    EXPECT_EQ(Stored,
+              "\xFE\xFF\xFF\xFF"
+              "\x04\x03\x02\x01"
+              "\xFB\xFF\xFF\xFF"
+              "\xFF\xFF\xFF\xFF"
+              "\x00\x00\x80\x3F"
+              "\x07"
+              "\x01"
+              "\x7F\x00\x00\x00"s);
 
     BaseIOStream In;
     OpenOn(In, Stored);
@@ -305,10 +312,9 @@ TEST_F(IOStreamTest, MapIsStoredInByteOrderOfNamesAndTheFirstOfTwoEqualNamesStay
 
 TEST_F(IOStreamTest, DrawTaskBytesInterleaveTheArgumentsAfterZZAndType) {
     const DrawTask Task = SampleTask();
-    Bytes Expected = Byte(0x80) + I32(1) + I32(2) + I32(uint32_t(-3)) + Byte(1) + I32(4) +
-                     I32(0x3F000000) /* 0.5 */ + I32(5) + I32(6) + I32(7) + I32(8) + I32(0x00112233) +
-                     I32(0) /* no text */ + I32(9) + I32(10) + I32(11) + I32(12) + Str("f") +
-                     I32(0x3F800000) + I32(0x40000000) + I32(13) + I32(14);
+    Bytes Expected = Byte(0x80) + I32(1) + I32(2) + I32(uint32_t(-3)) + Byte(1) + I32(4) + I32(0x3F000000) /* 0.5 */ +
+                     I32(5) + I32(6) + I32(7) + I32(8) + I32(0x00112233) + I32(0) /* no text */ + I32(9) + I32(10) +
+                     I32(11) + I32(12) + Str("f") + I32(0x3F800000) + I32(0x40000000) + I32(13) + I32(14);
     for (int k = 0; k < 10; ++k) Expected += I32(100 + k) + Str(k == 0 ? "x" : k == 9 ? "y" : "");
     const Bytes Stored = Encode([&](IIOStream* S) { S->WriteDrawTask(Task); });
     EXPECT_EQ(Stored, Expected);
@@ -325,12 +331,11 @@ TEST_F(IOStreamTest, DrawTaskBytesInterleaveTheArgumentsAfterZZAndType) {
 
 TEST_F(IOStreamTest, TextAndPatternRecordBytes) {
     // The text token keeps its Degree after its ruby, unlike the ruby token.
-    const Bytes RubyBytes = Str("b") + I32(8) + I32(0) + Str("") + Byte(0x80) + Byte(0) + Byte(1) +
-                            I32(10) + I32(12) + I32(0);
-    const Bytes TokenBytes = Str("a") + I32(16) + I32(0xFF) + Str("") + Byte(0xFF) + Byte(1) + Byte(0) +
-                             I32(20) + I32(24) + I32(1) + RubyBytes + I32(0x42B40000) /* 90 */;
-    EXPECT_EQ(Encode([](IIOStream* S) { S->WriteTextTokenSection(SampleSection()); }),
-              I32(1) + I32(1) + TokenBytes);
+    const Bytes RubyBytes =
+        Str("b") + I32(8) + I32(0) + Str("") + Byte(0x80) + Byte(0) + Byte(1) + I32(10) + I32(12) + I32(0);
+    const Bytes TokenBytes = Str("a") + I32(16) + I32(0xFF) + Str("") + Byte(0xFF) + Byte(1) + Byte(0) + I32(20) +
+                             I32(24) + I32(1) + RubyBytes + I32(0x42B40000) /* 90 */;
+    EXPECT_EQ(Encode([](IIOStream* S) { S->WriteTextTokenSection(SampleSection()); }), I32(1) + I32(1) + TokenBytes);
 
     EffectData Effect;
     Effect.Type = 1;
@@ -526,13 +531,29 @@ TEST_F(IOStreamTest, AHugeCountStopsAtTheEndOfTheFile) {
         std::function<unsigned(IIOStream*)> Read;  // answers the number of elements kept
     } Cases[] = {
         {"vector_mystr", Str("a"),
-         [](IIOStream* S) { vector_mystr V; S->ReadStringVector(V); return V.size(); }},
+         [](IIOStream* S) {
+             vector_mystr V;
+             S->ReadStringVector(V);
+             return V.size();
+         }},
         {"Expression", I32(0) + I32(0) + I32(1) + Str(""),
-         [](IIOStream* S) { Expression E; S->ReadExpression(E); return E.size(); }},
+         [](IIOStream* S) {
+             Expression E;
+             S->ReadExpression(E);
+             return E.size();
+         }},
         {"TextTokenSection", I32(0),
-         [](IIOStream* S) { TextTokenSection T; S->ReadTextTokenSection(T); return T.size(); }},
+         [](IIOStream* S) {
+             TextTokenSection T;
+             S->ReadTextTokenSection(T);
+             return T.size();
+         }},
         {"map", Str("a") + I32(1),
-         [](IIOStream* S) { std::map<std::string, int> M; ReadStringIntMap(S, M); return unsigned(M.size()); }},
+         [](IIOStream* S) {
+             std::map<std::string, int> M;
+             ReadStringIntMap(S, M);
+             return unsigned(M.size());
+         }},
     };
     for (const Case& C : Cases) {
         for (const Bytes& Tail : {Bytes(), C.Element}) {

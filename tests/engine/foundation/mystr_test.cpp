@@ -124,7 +124,11 @@ TEST(MystrDeathTest, NullArgumentsAreFatalWithTheOperationsName) {
     } Cases[] = {
         {[] { mystr S(static_cast<const char*>(nullptr)); }, "mystr::mystr\\(const char\\* Src\\)"},
         {[] { mystr().assign(static_cast<const char*>(nullptr)); }, "mystr::assign\\(const char\\* Src\\)"},
-        {[] { mystr S; S = static_cast<const char*>(nullptr); }, "mystr::operator =\\(const char\\* RHS\\)"},
+        {[] {
+             mystr S;
+             S = static_cast<const char*>(nullptr);
+         },
+         "mystr::operator =\\(const char\\* RHS\\)"},
         {[] { (void)(mystr() == static_cast<const char*>(nullptr)); }, "mystr::operator ==\\(const char\\* RHS\\)"},
         {[] { (void)(mystr() != static_cast<const char*>(nullptr)); }, "mystr::operator !=\\(const char\\* RHS\\)"},
     };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
@@ -29,10 +29,10 @@ std::string OwnerOf(const void* Function) {
 size_t TotalRegistrations() {
     const nsTovrelLib::PluginRegistries& R = Registries();
     return R.PFactoryMap.size() + R.PUpdateMap.size() + R.PEffect1Map.size() + R.PEffect2Map.size() +
-           R.PEffect3Map.size() + R.PAnalysisMap.size() + R.PCommandNameMap.size() +
-           R.PEnableSystemCommandList.size() + R.PSaveLocalDataFuncMap.size() + R.PLoadLocalDataFuncMap.size() +
-           R.PSaveEnvironmentDataFuncMap.size() + R.PLoadEnvironmentDataFuncMap.size() +
-           R.PAddDrawTaskFuncMap.size() + R.PDrawTaskFuncMap.size() + R.PBltFuncMap.size();
+           R.PEffect3Map.size() + R.PAnalysisMap.size() + R.PCommandNameMap.size() + R.PEnableSystemCommandList.size() +
+           R.PSaveLocalDataFuncMap.size() + R.PLoadLocalDataFuncMap.size() + R.PSaveEnvironmentDataFuncMap.size() +
+           R.PLoadEnvironmentDataFuncMap.size() + R.PAddDrawTaskFuncMap.size() + R.PDrawTaskFuncMap.size() +
+           R.PBltFuncMap.size();
 }
 
 class PluginLoader : public testing::Test {
@@ -107,7 +107,8 @@ TEST_F(PluginLoader, NullRegistrationIsRefusedWithAWarning) {
     EXPECT_TRUE(Registries().PUpdateMap.empty());
     int Warnings = 0;
     for (const auto& Box : Recorder.Boxes())
-        if (Box.Caption == "警告！" && Box.Text == "RegisterPUpdateに無効な登録が渡されたので無視しました！") ++Warnings;
+        if (Box.Caption == "警告！" && Box.Text == "RegisterPUpdateに無効な登録が渡されたので無視しました！")
+            ++Warnings;
     EXPECT_EQ(Warnings, 2);
 }
 
@@ -116,10 +117,8 @@ TEST_F(PluginLoader, BrokenFilesAndLibrariesWithoutMarkerAreSkipped) {
     nsTovrelLib::LoadPluginsFrom(CaseFolder("mixed"));
     EXPECT_EQ(Cwd(), Before);
     std::vector<std::string> Expected = {
-        "a_first.soのLoadLibraryに成功しました！",
-        "a_first.soは利用可能なプラグインです！",
-        "b_broken.soのLoadLibraryに失敗しました！",
-        "c_no_marker.soのLoadLibraryに成功しました！",
+        "a_first.soのLoadLibraryに成功しました！",    "a_first.soは利用可能なプラグインです！",
+        "b_broken.soのLoadLibraryに失敗しました！",   "c_no_marker.soのLoadLibraryに成功しました！",
         "c_no_marker.soはプラグインではありません！",
     };
     std::vector<std::string> Texts;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/BaseIOStream.h"
 #include "foundation/SingleHeap.h"
@@ -29,7 +29,13 @@ std::string ReadFile(const std::string& Path) {
 }
 
 // "a" = 1 and "b" = 2 as the file stores them.
-const std::string kTwoEntries("\x02\0\0\0" "\x9e\0" "\x01\0\0\0" "\x9d\0" "\x02\0\0\0", 16);
+const std::string kTwoEntries(
+    "\x02\0\0\0"
+    "\x9e\0"
+    "\x01\0\0\0"
+    "\x9d\0"
+    "\x02\0\0\0",
+    16);
 
 }  // namespace
 

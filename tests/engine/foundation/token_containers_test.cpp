@@ -65,8 +65,7 @@ struct ExpressionKind {
     }
     static int Tag(const Token& T) { return T.Value; }
     static bool IsReset(const Token& T) {
-        return T.Type == -1 && T.SubType == -1 && T.Aux == -1 && T.Value == 0 && T.Name == "" &&
-               T.Nested.empty();
+        return T.Type == -1 && T.SubType == -1 && T.Aux == -1 && T.Value == 0 && T.Name == "" && T.Nested.empty();
     }
 };
 struct VectorMystrKind {

@@ -103,8 +103,8 @@ struct DrawRig {
     ModelSoundManager Sound;
 };
 
-inline nsTovrelLib::nsTaskManager::DrawTask Picture(const char* FileName, int X, int Y, RECT Src,
-                                                    unsigned BltType = 0, uint8_t A = 255) {
+inline nsTovrelLib::nsTaskManager::DrawTask Picture(const char* FileName, int X, int Y, RECT Src, unsigned BltType = 0,
+                                                    uint8_t A = 255) {
     nsTovrelLib::nsTaskManager::DrawTask Task;
     Task.Type = nsTovrelLib::nsTaskManager::TYPE_GRAPHIC;
     Task.FileName = FileName;

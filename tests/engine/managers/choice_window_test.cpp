@@ -71,7 +71,7 @@ TEST_F(ChoiceWindowTest, BoxesAreHitWithTheirEdgesIncluded) {
         int X, Y, State;
     };
     const std::vector<Case> Cases = {
-        {140, 72, 1}, {660, 72, 1},  {661, 72, 0},  {139, 72, 0},  {400, 71, 0},  {400, 117, 1},
+        {140, 72, 1},  {660, 72, 1},  {661, 72, 0},  {139, 72, 0},  {400, 71, 0},  {400, 117, 1},
         {400, 118, 0}, {400, 189, 2}, {400, 306, 3}, {400, 351, 3}, {400, 352, 0},
     };
     for (const Case& C : Cases) {
@@ -185,10 +185,14 @@ TEST_F(ChoiceWindowTest, NoChoiceOnceThePressLeftItsBox) {
     };
     const std::vector<Path> Paths = {
         {"down off box 1 and back",
-         {{true, false, false, 400, kBox1}, {true, false, false, 400, 260}, {true, false, false, 400, kBox1},
+         {{true, false, false, 400, kBox1},
+          {true, false, false, 400, 260},
+          {true, false, false, 400, kBox1},
           {false, false, false, 400, kBox1}}},
         {"up onto box 0 and back to box 2",
-         {{true, false, false, 400, kBox2}, {true, false, false, 400, kBox0}, {true, false, false, 400, kBox2},
+         {{true, false, false, 400, kBox2},
+          {true, false, false, 400, kBox0},
+          {true, false, false, 400, kBox2},
           {false, false, false, 400, kBox2}}},
         {"pressed outside, released on box 0",
          {{true, false, false, 400, 20}, {true, false, false, 400, kBox0}, {false, false, false, 400, kBox0}}},

@@ -123,16 +123,27 @@ TEST_F(DrawAccessor, EachSlotDrawsAsTheDrawManagerOperation) {
          [&](BaseDrawManager& D) { D.AddBltNoColorKey("a.png", 7, 8, 9, Src, 1, 1, 0); }},
         {"SubBltNoColorKey", [&](IDMAccessor& X) { X.SubBltNoColorKey("a.png", 7, 8, 9, Src, 1, 1, 0); },
          [&](BaseDrawManager& D) { D.SubBltNoColorKey("a.png", 7, 8, 9, Src, 1, 1, 0); }},
-        {"plain text", [&](IDMAccessor& X) { X.DrawFreeText("hi", 10, 20, 128, "font", 24, RGB(1, 2, 3), true, false, 45); },
+        {"plain text",
+         [&](IDMAccessor& X) { X.DrawFreeText("hi", 10, 20, 128, "font", 24, RGB(1, 2, 3), true, false, 45); },
          [&](BaseDrawManager& D) { D.DrawFreeText("hi", 10, 20, 128, "font", 24, RGB(1, 2, 3), true, false, 45); }},
         {"one-colour text", [&](IDMAccessor& X) { X.DrawFreeText(Text, 10, 20, 255, RGB(9, 9, 9)); },
          [&](BaseDrawManager& D) { D.DrawFreeText(Text, 10, 20, 255, RGB(9, 9, 9)); }},
         {"own-colour text", [&](IDMAccessor& X) { X.DrawFreeText(Text, 10, 20, 255); },
          [&](BaseDrawManager& D) { D.DrawFreeText(Text, 10, 20, 255); }},
-        {"DrawRect", [&](IDMAccessor& X) { X.DrawRect({1, 2, 30, 40}, RGB(4, 5, 6), 77, 12); },
-         [&](BaseDrawManager& D) { D.DrawRect({1, 2, 30, 40}, RGB(4, 5, 6), 77, 12); }},
-        {"DrawBox", [&](IDMAccessor& X) { X.DrawBox({10, 10, 50, 40}, RGB(4, 5, 6), 255, 2, RGB(7, 8, 9)); },
-         [&](BaseDrawManager& D) { D.DrawBox({10, 10, 50, 40}, RGB(4, 5, 6), 255, 2, RGB(7, 8, 9)); }},
+        {"DrawRect",
+         [&](IDMAccessor& X) {
+             X.DrawRect({1, 2, 30, 40}, RGB(4, 5, 6), 77, 12);
+         },
+         [&](BaseDrawManager& D) {
+             D.DrawRect({1, 2, 30, 40}, RGB(4, 5, 6), 77, 12);
+         }},
+        {"DrawBox",
+         [&](IDMAccessor& X) {
+             X.DrawBox({10, 10, 50, 40}, RGB(4, 5, 6), 255, 2, RGB(7, 8, 9));
+         },
+         [&](BaseDrawManager& D) {
+             D.DrawBox({10, 10, 50, 40}, RGB(4, 5, 6), 255, 2, RGB(7, 8, 9));
+         }},
     };
     std::vector<std::vector<std::string>> Seen;
     for (const Case& C : Cases) {

@@ -17,8 +17,8 @@
 using namespace nsTovrelLib;
 using tovrel_test::RecordingDrawManager;
 using tovrel_test::SettingsOf;
-using tovrel_test::WithoutFields;
 using tovrel_test::TempFolder;
+using tovrel_test::WithoutFields;
 using Lines = std::vector<std::string>;
 using Bytes = std::string;
 
@@ -191,9 +191,9 @@ TEST_F(DrawManagerRecordTest, SaveRecordLaysOutEveryGroupInOrder) {
     M.SetClearColor(RGB(4, 5, 6));
 
     Bytes Expected;
-    Expected += I32(-1) + Byte(1) + Byte(0) + Byte(255) + Str("") + I32(0) + I32(0);    // 1 to 6
-    Expected += Rect(0, 0, 0, 0) + Rect(25, 425, 775, 575) + I32(0) + I32(0xFFFFFF);    // 7, 8
-    Expected += I32(1) + Str(kGothic) + I32(11);                                        // 9, 10
+    Expected += I32(-1) + Byte(1) + Byte(0) + Byte(255) + Str("") + I32(0) + I32(0);  // 1 to 6
+    Expected += Rect(0, 0, 0, 0) + Rect(25, 425, 775, 575) + I32(0) + I32(0xFFFFFF);  // 7, 8
+    Expected += I32(1) + Str(kGothic) + I32(11);                                      // 9, 10
     Expected += I32(35) + I32(470) + I32(35) + I32(435) + I32(700) + I32(95) + I32(700) + I32(35);
     Expected += I32(0xFFFFFF) + I32(0xFFFFFF) + Str(kGothic) + Str(kGothic) + I32(25) + I32(25);
     Expected += I32(0) + I32(0) + I32(3);                                               // 16, 17

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 #include <list>
 #include <string>
@@ -234,16 +234,33 @@ TEST(DrawManagerSettings, NewManagerHoldsTheDefaults) {
         "m_Text=[] 0x0",
         "m_Name=[] 0x0",
         "m_TextCursorMode=0",
-        "m_TextCursorShow[0]=false", "m_TextCursorShow[1]=false", "m_TextCursorShow[2]=false",
+        "m_TextCursorShow[0]=false",
+        "m_TextCursorShow[1]=false",
+        "m_TextCursorShow[2]=false",
         "m_TextCursorShow[3]=false",
-        "m_TextCursorFileName[0]=", "m_TextCursorFileName[1]=", "m_TextCursorFileName[2]=",
+        "m_TextCursorFileName[0]=",
+        "m_TextCursorFileName[1]=",
+        "m_TextCursorFileName[2]=",
         "m_TextCursorFileName[3]=",
-        "m_TextCursorX[0]=0", "m_TextCursorX[1]=0", "m_TextCursorX[2]=0", "m_TextCursorX[3]=0",
-        "m_TextCursorY[0]=0", "m_TextCursorY[1]=0", "m_TextCursorY[2]=0", "m_TextCursorY[3]=0",
-        "m_TextCursorA[0]=255", "m_TextCursorA[1]=255", "m_TextCursorA[2]=255", "m_TextCursorA[3]=255",
-        "m_TextCursorSrcRect[0]={0, 0, 0, 0}", "m_TextCursorSrcRect[1]={0, 0, 0, 0}",
-        "m_TextCursorSrcRect[2]={0, 0, 0, 0}", "m_TextCursorSrcRect[3]={0, 0, 0, 0}",
-        "m_TextCursorIsFixed[0]=false", "m_TextCursorIsFixed[1]=false", "m_TextCursorIsFixed[2]=false",
+        "m_TextCursorX[0]=0",
+        "m_TextCursorX[1]=0",
+        "m_TextCursorX[2]=0",
+        "m_TextCursorX[3]=0",
+        "m_TextCursorY[0]=0",
+        "m_TextCursorY[1]=0",
+        "m_TextCursorY[2]=0",
+        "m_TextCursorY[3]=0",
+        "m_TextCursorA[0]=255",
+        "m_TextCursorA[1]=255",
+        "m_TextCursorA[2]=255",
+        "m_TextCursorA[3]=255",
+        "m_TextCursorSrcRect[0]={0, 0, 0, 0}",
+        "m_TextCursorSrcRect[1]={0, 0, 0, 0}",
+        "m_TextCursorSrcRect[2]={0, 0, 0, 0}",
+        "m_TextCursorSrcRect[3]={0, 0, 0, 0}",
+        "m_TextCursorIsFixed[0]=false",
+        "m_TextCursorIsFixed[1]=false",
+        "m_TextCursorIsFixed[2]=false",
         "m_TextCursorIsFixed[3]=false",
         "m_SelectState=-1",
         "m_SelectResultName=",
@@ -263,11 +280,17 @@ TEST(DrawManagerSettings, NewManagerHoldsTheDefaults) {
         "m_IsSelectWindowGraphic=false",
         "m_SelectWindowA=255",
         "m_SelectWindowFileName=",
-        "m_SelectSrcRect[0]={0, 0, 0, 0}", "m_SelectSrcRect[1]={0, 0, 0, 0}", "m_SelectSrcRect[2]={0, 0, 0, 0}",
+        "m_SelectSrcRect[0]={0, 0, 0, 0}",
+        "m_SelectSrcRect[1]={0, 0, 0, 0}",
+        "m_SelectSrcRect[2]={0, 0, 0, 0}",
         "m_SelectPadding=10",
-        "m_SelectColor[0]=0", "m_SelectColor[1]=0", "m_SelectColor[2]=0",
+        "m_SelectColor[0]=0",
+        "m_SelectColor[1]=0",
+        "m_SelectColor[2]=0",
         "m_SelectFrameWidth=1",
-        "m_SelectFrameColor[0]=16777215", "m_SelectFrameColor[1]=12632256", "m_SelectFrameColor[2]=8421504",
+        "m_SelectFrameColor[0]=16777215",
+        "m_SelectFrameColor[1]=12632256",
+        "m_SelectFrameColor[2]=8421504",
         "m_BackColor=0",
         "m_ClearColor=0",
     };
@@ -286,9 +309,8 @@ TEST(DrawManagerSettings, InitRestoresTheDefaultsButKeepsPlayerSpeedAndPictureFi
                                 "_UnloadGraphic(next.png)", "_UnloadGraphic(log.png)", "_UnloadGraphic(choice.png)"}));
     EXPECT_THAT(M.Loaded(), testing::IsEmpty());
 
-    const Lines Kept = {"m_DefaultTextSpeed",    "m_TextWindowFileName", "m_TextWindowX",
-                        "m_TextWindowY",         "m_TextWindowSrcRect",  "m_SelectWindowFileName",
-                        "m_SelectSrcRect"};
+    const Lines Kept = {"m_DefaultTextSpeed",  "m_TextWindowFileName",   "m_TextWindowX",  "m_TextWindowY",
+                        "m_TextWindowSrcRect", "m_SelectWindowFileName", "m_SelectSrcRect"};
     RecordingDrawManager Fresh;
     EXPECT_EQ(WithoutFields(SettingsOf(M), Kept), WithoutFields(SettingsOf(Fresh), Kept));
     EXPECT_EQ(M.GetDefaultTextSpeed(), 33);
@@ -305,7 +327,8 @@ TEST(DrawManagerSettings, TextSpeedStandsForThePlayersWhenNegative) {
     struct Case {
         int Speed, Default, Expected;
     };
-    const Case Cases[] = {{-1, 60, -60}, {0, 60, 0}, {25, 60, 25}, {-9, 40, -40}, {-1, 0, 0}, {-1, INT32_MIN, INT32_MAX}};
+    const Case Cases[] = {{-1, 60, -60}, {0, 60, 0}, {25, 60, 25},
+                          {-9, 40, -40}, {-1, 0, 0}, {-1, INT32_MIN, INT32_MAX}};
     for (const Case& C : Cases) {
         RecordingDrawManager M;
         M.SetDefaultTextSpeed(C.Default);
@@ -376,7 +399,8 @@ TEST(DrawManagerRegistry, FailedLoadLeavesNoTraceAndIsTriedAgain) {
     EXPECT_FALSE(M.LoadGraphic("bad.png"));
     EXPECT_EQ(M.m_GraphicList, Names({"a.png"}));
     EXPECT_FALSE(M.LoadGraphic("bad.png"));
-    EXPECT_EQ(M.CallsOf("_LoadGraphic"), Lines({"_LoadGraphic(a.png)", "_LoadGraphic(bad.png)", "_LoadGraphic(bad.png)"}));
+    EXPECT_EQ(M.CallsOf("_LoadGraphic"),
+              Lines({"_LoadGraphic(a.png)", "_LoadGraphic(bad.png)", "_LoadGraphic(bad.png)"}));
     // A setter goes on regardless: the window then simply draws nothing.
     M.SetTextWindow("bad.png", 0, 0, 255, MakeRect(0, 0, 8, 8));
     EXPECT_EQ(M.m_TextWindowFileName, "bad.png");
@@ -415,10 +439,8 @@ TEST(DrawManagerRegistry, LoadsAndUnloadsKeepTheListInLoadOrder) {
         if (Step % 100 == 50) {
             if (Name == "p7") continue;
             // Now and then a picture refuses to go, then goes on the next try.
-            if (Next(2))
-                M.FailUnload(Name);
-            else
-                M.SucceedUnload(Name);
+            if (Next(2)) M.FailUnload(Name);
+            else M.SucceedUnload(Name);
         }
         M.ClearCalls();
         if (Next(3) != 0) {
@@ -517,32 +539,55 @@ TEST(DrawManagerSettingsDeathTest, BadRectanglesStopTheSetterWithItsOwnText) {
     };
     const RECT Good = MakeRect(0, 0, 10, 10);
     const Case Cases[] = {
-        {"SetTextWindow rectangle", [](BaseDrawManager& M) { M.SetTextWindow({10, 10, 5, 20}, 0, 255, 1, 0); },
+        {"SetTextWindow rectangle",
+         [](BaseDrawManager& M) {
+             M.SetTextWindow({10, 10, 5, 20}, 0, 255, 1, 0);
+         },
          U8("矩形の指定が間違っています！\n（SetTextWindow.Position = {10, 10, 5, 20}）")},
         {"SetTextWindow rectangle, bottom above top",
-         [](BaseDrawManager& M) { M.SetTextWindow({-5, 10, -5, 9}, 0, 255, 1, 0); },
+         [](BaseDrawManager& M) {
+             M.SetTextWindow({-5, 10, -5, 9}, 0, 255, 1, 0);
+         },
          U8("矩形の指定が間違っています！\n（SetTextWindow.Position = {-5, 10, -5, 9}）")},
-        {"SetTextWindow picture", [](BaseDrawManager& M) { M.SetTextWindow("w.png", 0, 0, 255, {-1, 0, 10, 10}); },
+        {"SetTextWindow picture",
+         [](BaseDrawManager& M) {
+             M.SetTextWindow("w.png", 0, 0, 255, {-1, 0, 10, 10});
+         },
          U8("転送元矩形の指定が間違っています！\n（SetTextWindow.SrcRect = {-1, 0, 10, 10}）")},
         {"SetTextCursorNone",
-         [](BaseDrawManager& M) { M.SetTextCursorNone("c.png", 0, 0, 255, {0, -2, 10, 10}, false); },
+         [](BaseDrawManager& M) {
+             M.SetTextCursorNone("c.png", 0, 0, 255, {0, -2, 10, 10}, false);
+         },
          U8("転送元矩形の指定が間違っています！\n（SetTextCursorNone.SrcRect = {0, -2, 10, 10}）")},
         {"SetTextCursorClick",
-         [](BaseDrawManager& M) { M.SetTextCursorClick("c.png", 0, 0, 255, {5, 0, 4, 10}, false); },
+         [](BaseDrawManager& M) {
+             M.SetTextCursorClick("c.png", 0, 0, 255, {5, 0, 4, 10}, false);
+         },
          U8("転送元矩形の指定が間違っています！\n（SetTextCursorClick.SrcRect = {5, 0, 4, 10}）")},
         {"SetTextCursorGoNext",
-         [](BaseDrawManager& M) { M.SetTextCursorGoNext("c.png", 0, 0, 255, {0, 5, 10, 4}, true); },
+         [](BaseDrawManager& M) {
+             M.SetTextCursorGoNext("c.png", 0, 0, 255, {0, 5, 10, 4}, true);
+         },
          U8("転送元矩形の指定が間違っています！\n（SetTextCursorGoNext.SrcRect = {0, 5, 10, 4}）")},
         {"SetTextCursorBackLog",
-         [](BaseDrawManager& M) { M.SetTextCursorBackLog("c.png", 0, 0, 255, {-1, -1, 0, 0}, true); },
+         [](BaseDrawManager& M) {
+             M.SetTextCursorBackLog("c.png", 0, 0, 255, {-1, -1, 0, 0}, true);
+         },
          U8("転送元矩形の指定が間違っています！\n（SetTextCursorBackLog.SrcRect = {-1, -1, 0, 0}）")},
         {"SetSelectWindow, Normal first",
-         [Good](BaseDrawManager& M) { M.SetSelectWindow("s.png", 255, {0, 0, -1, 0}, Good, {-1, 0, 0, 0}); },
+         [Good](BaseDrawManager& M) {
+             M.SetSelectWindow("s.png", 255, {0, 0, -1, 0}, Good, {-1, 0, 0, 0});
+         },
          U8("転送元矩形の指定が間違っています！\n（SetSelectWindow[Normal].SrcRect = {0, 0, -1, 0}）")},
         {"SetSelectWindow, OnCursor before OnHold",
-         [Good](BaseDrawManager& M) { M.SetSelectWindow("s.png", 255, Good, {0, 9, 0, 8}, {-1, 0, 0, 0}); },
+         [Good](BaseDrawManager& M) {
+             M.SetSelectWindow("s.png", 255, Good, {0, 9, 0, 8}, {-1, 0, 0, 0});
+         },
          U8("転送元矩形の指定が間違っています！\n（SetSelectWindow[OnCursor].SrcRect = {0, 9, 0, 8}）")},
-        {"SetSelectWindow, OnHold", [Good](BaseDrawManager& M) { M.SetSelectWindow("s.png", 255, Good, Good, {-1, 0, 0, 0}); },
+        {"SetSelectWindow, OnHold",
+         [Good](BaseDrawManager& M) {
+             M.SetSelectWindow("s.png", 255, Good, Good, {-1, 0, 0, 0});
+         },
          U8("転送元矩形の指定が間違っています！\n（SetSelectWindow[OnHold].SrcRect = {-1, 0, 0, 0}）")},
     };
     for (const Case& C : Cases) {
@@ -555,8 +600,7 @@ TEST(DrawManagerSettingsDeathTest, BadRectanglesStopTheSetterWithItsOwnText) {
                 C.Call(M);
                 std::exit(0);
             },
-            testing::ExitedWithCode(EXIT_FAILURE),
-            testing::HasSubstr(std::string(U8("エラー！: ")) + C.Text + "\n"));
+            testing::ExitedWithCode(EXIT_FAILURE), testing::HasSubstr(std::string(U8("エラー！: ")) + C.Text + "\n"));
     }
 }
 

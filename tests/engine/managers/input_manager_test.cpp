@@ -22,27 +22,27 @@ using tovrel_test::VirtualSlot;
 
 TEST(InputManager, PlugInsFindEveryOperationAtItsSlot) {
     const std::vector<long> Slots = {
-        VirtualSlot(&IInputManager::IsLButtonHold),   VirtualSlot(&IInputManager::IsLButtonPush),
+        VirtualSlot(&IInputManager::IsLButtonHold),    VirtualSlot(&IInputManager::IsLButtonPush),
         VirtualSlot(&IInputManager::IsLButtonRelease), VirtualSlot(&IInputManager::IsMButtonHold),
-        VirtualSlot(&IInputManager::IsMButtonPush),   VirtualSlot(&IInputManager::IsMButtonRelease),
-        VirtualSlot(&IInputManager::IsRButtonHold),   VirtualSlot(&IInputManager::IsRButtonPush),
+        VirtualSlot(&IInputManager::IsMButtonPush),    VirtualSlot(&IInputManager::IsMButtonRelease),
+        VirtualSlot(&IInputManager::IsRButtonHold),    VirtualSlot(&IInputManager::IsRButtonPush),
         VirtualSlot(&IInputManager::IsRButtonRelease), VirtualSlot(&IInputManager::GetMousePos),
-        VirtualSlot(&IInputManager::GetMouseWheel),   VirtualSlot(&IInputManager::IsBackLog),
-        VirtualSlot(&IInputManager::IsConfig),        VirtualSlot(&IInputManager::IsMenu),
-        VirtualSlot(&IInputManager::IsSave),          VirtualSlot(&IInputManager::IsLoad),
-        VirtualSlot(&IInputManager::IsStop),          VirtualSlot(&IInputManager::IsExit),
-        VirtualSlot(&IInputManager::IsReturnBackLog), VirtualSlot(&IInputManager::IsReturnConfig),
-        VirtualSlot(&IInputManager::IsReturnMenu),    VirtualSlot(&IInputManager::IsReturnSave),
-        VirtualSlot(&IInputManager::IsReturnLoad),    VirtualSlot(&IInputManager::IsAutoOn),
-        VirtualSlot(&IInputManager::IsAutoOff),       VirtualSlot(&IInputManager::IsSkipOn),
-        VirtualSlot(&IInputManager::IsSkipOff),       VirtualSlot(&IInputManager::IsClickText),
-        VirtualSlot(&IInputManager::IsHideWindow),    VirtualSlot(&IInputManager::IsScrollUp),
-        VirtualSlot(&IInputManager::IsScrollDown),    VirtualSlot(&IInputManager::IsHoldSelect),
-        VirtualSlot(&IInputManager::IsPushSelect),    VirtualSlot(&IInputManager::IsClickSelect),
-        VirtualSlot(&IInputManager::IsHoldButton),    VirtualSlot(&IInputManager::IsPushButton),
-        VirtualSlot(&IInputManager::IsClickButton),   VirtualSlot(&IInputManager::IsHoldUI),
-        VirtualSlot(&IInputManager::IsPushUI),        VirtualSlot(&IInputManager::IsClickUI),
-        VirtualSlot(&IInputManager::CountDownWait),   VirtualSlot(&IInputManager::IsWait),
+        VirtualSlot(&IInputManager::GetMouseWheel),    VirtualSlot(&IInputManager::IsBackLog),
+        VirtualSlot(&IInputManager::IsConfig),         VirtualSlot(&IInputManager::IsMenu),
+        VirtualSlot(&IInputManager::IsSave),           VirtualSlot(&IInputManager::IsLoad),
+        VirtualSlot(&IInputManager::IsStop),           VirtualSlot(&IInputManager::IsExit),
+        VirtualSlot(&IInputManager::IsReturnBackLog),  VirtualSlot(&IInputManager::IsReturnConfig),
+        VirtualSlot(&IInputManager::IsReturnMenu),     VirtualSlot(&IInputManager::IsReturnSave),
+        VirtualSlot(&IInputManager::IsReturnLoad),     VirtualSlot(&IInputManager::IsAutoOn),
+        VirtualSlot(&IInputManager::IsAutoOff),        VirtualSlot(&IInputManager::IsSkipOn),
+        VirtualSlot(&IInputManager::IsSkipOff),        VirtualSlot(&IInputManager::IsClickText),
+        VirtualSlot(&IInputManager::IsHideWindow),     VirtualSlot(&IInputManager::IsScrollUp),
+        VirtualSlot(&IInputManager::IsScrollDown),     VirtualSlot(&IInputManager::IsHoldSelect),
+        VirtualSlot(&IInputManager::IsPushSelect),     VirtualSlot(&IInputManager::IsClickSelect),
+        VirtualSlot(&IInputManager::IsHoldButton),     VirtualSlot(&IInputManager::IsPushButton),
+        VirtualSlot(&IInputManager::IsClickButton),    VirtualSlot(&IInputManager::IsHoldUI),
+        VirtualSlot(&IInputManager::IsPushUI),         VirtualSlot(&IInputManager::IsClickUI),
+        VirtualSlot(&IInputManager::CountDownWait),    VirtualSlot(&IInputManager::IsWait),
         VirtualSlot(&IInputManager::SetWait),
     };
     ExpectInOrder(Slots, 0);
@@ -125,8 +125,7 @@ const std::vector<std::vector<MouseSnapshot>> kSequences = {
      Buttons(false, false, false)},
     {Buttons(false, true, false), Buttons(false, true, false), Buttons(false, false, false)},
     {Buttons(false, false, true), Buttons(false, false, true), Buttons(false, false, false)},
-    {Buttons(true, true, true), Buttons(false, true, false), Buttons(true, false, true),
-     Buttons(false, false, false)},
+    {Buttons(true, true, true), Buttons(false, true, false), Buttons(true, false, true), Buttons(false, false, false)},
     {Buttons(false, false, false, 120), Buttons(false, false, false, 0), Buttons(false, false, false, -120),
      Buttons(true, false, false, 1), Buttons(false, false, false, -1)},
 };
@@ -195,7 +194,8 @@ TEST(InputManager, WaitCounterCountsDownToZeroAndStays) {
 // the wait on every frame it is held, so a command asking in the same frame
 // sees it, and on the frame of the release the wait is over.
 TEST(InputManager, AButtonPressIsAWaitUntilTheReleaseFrame) {
-    ScriptedInputManager Input({Buttons(true, false, false), Buttons(true, false, false), Buttons(false, false, false)});
+    ScriptedInputManager Input({Buttons(true, false, false), Buttons(true, false, false),
+                                Buttons(false, false, false)});
     std::vector<bool> WaitSeenByCommand;
     for (int Frame = 0; Frame < 3; ++Frame) {
         Input.Update();

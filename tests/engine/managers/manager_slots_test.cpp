@@ -25,24 +25,42 @@ using tovrel_test::VirtualSlot;
 
 TEST(ManagerSlots, SoundManagerKeepsItsThirtySixSlotsWithoutADestructor) {
     using S = nsSoundManager::ISoundManager;
-    ExpectInOrder({VirtualSlot(&S::GetSEVolume),          VirtualSlot(&S::GetBGMVolume),
-                   VirtualSlot(&S::GetVoiceVolume),       VirtualSlot(&S::SetSEVolume),
-                   VirtualSlot(&S::SetBGMVolume),         VirtualSlot(&S::SetVoiceVolume),
-                   VirtualSlot(&S::SetSEVolumeAndApply),  VirtualSlot(&S::SetBGMVolumeAndApply),
-                   VirtualSlot(&S::SetVoiceVolumeAndApply), VirtualSlot(&S::GetDefaultSEVolume),
-                   VirtualSlot(&S::GetDefaultBGMVolume),  VirtualSlot(&S::GetDefaultVoiceVolume),
-                   VirtualSlot(&S::SetDefaultSEVolume),   VirtualSlot(&S::SetDefaultBGMVolume),
-                   VirtualSlot(&S::SetDefaultVoiceVolume), VirtualSlot(&S::IsDefaultSEVolume),
-                   VirtualSlot(&S::IsDefaultBGMVolume),   VirtualSlot(&S::IsDefaultVoiceVolume),
-                   VirtualSlot(&S::StopAllSE),            VirtualSlot(&S::UnloadAllSE),
-                   VirtualSlot(&S::PlaySE),               VirtualSlot(&S::StopSE),
-                   VirtualSlot(&S::LoadSE),               VirtualSlot(&S::UnloadSE),
-                   VirtualSlot(&S::StopBGM),              VirtualSlot(&S::PlayBGM),
-                   VirtualSlot(&S::PlayBGMOnce),          VirtualSlot(&S::StopAllVoice),
-                   VirtualSlot(&S::UnloadAllVoice),       VirtualSlot(&S::PlayVoice),
-                   VirtualSlot(&S::StopVoice),            VirtualSlot(&S::LoadVoice),
-                   VirtualSlot(&S::UnloadVoice),          VirtualSlot(&S::IsPlayingSE),
-                   VirtualSlot(&S::IsPlayingBGM),         VirtualSlot(&S::IsPlayingVoice)},
+    ExpectInOrder({VirtualSlot(&S::GetSEVolume),
+                   VirtualSlot(&S::GetBGMVolume),
+                   VirtualSlot(&S::GetVoiceVolume),
+                   VirtualSlot(&S::SetSEVolume),
+                   VirtualSlot(&S::SetBGMVolume),
+                   VirtualSlot(&S::SetVoiceVolume),
+                   VirtualSlot(&S::SetSEVolumeAndApply),
+                   VirtualSlot(&S::SetBGMVolumeAndApply),
+                   VirtualSlot(&S::SetVoiceVolumeAndApply),
+                   VirtualSlot(&S::GetDefaultSEVolume),
+                   VirtualSlot(&S::GetDefaultBGMVolume),
+                   VirtualSlot(&S::GetDefaultVoiceVolume),
+                   VirtualSlot(&S::SetDefaultSEVolume),
+                   VirtualSlot(&S::SetDefaultBGMVolume),
+                   VirtualSlot(&S::SetDefaultVoiceVolume),
+                   VirtualSlot(&S::IsDefaultSEVolume),
+                   VirtualSlot(&S::IsDefaultBGMVolume),
+                   VirtualSlot(&S::IsDefaultVoiceVolume),
+                   VirtualSlot(&S::StopAllSE),
+                   VirtualSlot(&S::UnloadAllSE),
+                   VirtualSlot(&S::PlaySE),
+                   VirtualSlot(&S::StopSE),
+                   VirtualSlot(&S::LoadSE),
+                   VirtualSlot(&S::UnloadSE),
+                   VirtualSlot(&S::StopBGM),
+                   VirtualSlot(&S::PlayBGM),
+                   VirtualSlot(&S::PlayBGMOnce),
+                   VirtualSlot(&S::StopAllVoice),
+                   VirtualSlot(&S::UnloadAllVoice),
+                   VirtualSlot(&S::PlayVoice),
+                   VirtualSlot(&S::StopVoice),
+                   VirtualSlot(&S::LoadVoice),
+                   VirtualSlot(&S::UnloadVoice),
+                   VirtualSlot(&S::IsPlayingSE),
+                   VirtualSlot(&S::IsPlayingBGM),
+                   VirtualSlot(&S::IsPlayingVoice)},
                   0);
     EXPECT_EQ(SlotCount<S>(), 36);
 }
@@ -51,12 +69,12 @@ TEST(ManagerSlots, SoundManagerKeepsItsThirtySixSlotsWithoutADestructor) {
 TEST(ManagerSlots, BaseSoundManagerAddsTheDestructorThenThePrimitives) {
     using S = nsSoundManager::BaseSoundManager;
     ASSERT_EQ(SlotCount<nsSoundManager::ISoundManager>(), 36);
-    ExpectInOrder({VirtualSlot(&S::_SetSEVolume),   VirtualSlot(&S::_PlaySE),        VirtualSlot(&S::_StopSE),
-                   VirtualSlot(&S::_LoadSE),        VirtualSlot(&S::_UnloadSE),      VirtualSlot(&S::_IsPlayingSE),
-                   VirtualSlot(&S::_SetBGMVolume),  VirtualSlot(&S::_PlayBGM),       VirtualSlot(&S::_StopBGM),
-                   VirtualSlot(&S::_LoadBGM),       VirtualSlot(&S::_UnloadBGM),     VirtualSlot(&S::_IsPlayingBGM),
-                   VirtualSlot(&S::_SetVoiceVolume), VirtualSlot(&S::_PlayVoice),    VirtualSlot(&S::_StopVoice),
-                   VirtualSlot(&S::_LoadVoice),     VirtualSlot(&S::_UnloadVoice),   VirtualSlot(&S::_IsPlayingVoice)},
+    ExpectInOrder({VirtualSlot(&S::_SetSEVolume), VirtualSlot(&S::_PlaySE), VirtualSlot(&S::_StopSE),
+                   VirtualSlot(&S::_LoadSE), VirtualSlot(&S::_UnloadSE), VirtualSlot(&S::_IsPlayingSE),
+                   VirtualSlot(&S::_SetBGMVolume), VirtualSlot(&S::_PlayBGM), VirtualSlot(&S::_StopBGM),
+                   VirtualSlot(&S::_LoadBGM), VirtualSlot(&S::_UnloadBGM), VirtualSlot(&S::_IsPlayingBGM),
+                   VirtualSlot(&S::_SetVoiceVolume), VirtualSlot(&S::_PlayVoice), VirtualSlot(&S::_StopVoice),
+                   VirtualSlot(&S::_LoadVoice), VirtualSlot(&S::_UnloadVoice), VirtualSlot(&S::_IsPlayingVoice)},
                   38);  // the destructor takes 36 and 37
     EXPECT_EQ(SlotCount<S>(), 56);
 }
@@ -102,17 +120,17 @@ TEST(ManagerSlots, BaseDrawManagerAddsTheDestructorTheDrawingStepsThenThePrimiti
 
 TEST(ManagerSlots, TaskManagerAccessorKeepsItsThirtyTwoSlotsWithoutADestructor) {
     using A = nsTaskManager::ITMAccessor;
-    ExpectInOrder({VirtualSlot(&A::ClearTaskList),   VirtualSlot(&A::SortTaskList),  VirtualSlot(&A::SyncBackPage),
-                   VirtualSlot(&A::PushTaskList),    VirtualSlot(&A::PushTaskListRaw), VirtualSlot(&A::GetTaskList),
-                   VirtualSlot(&A::GetBG),           VirtualSlot(&A::GetLCh),        VirtualSlot(&A::GetCCh),
-                   VirtualSlot(&A::GetRCh),          VirtualSlot(&A::GetSprites),    VirtualSlot(&A::GetSprite),
-                   VirtualSlot(&A::GetButtons),      VirtualSlot(&A::GetButton),     VirtualSlot(&A::LayoutCharacters),
-                   VirtualSlot(&A::FlipPage),        VirtualSlot(&A::GetPage),       VirtualSlot(&A::GetEffectData),
-                   VirtualSlot(&A::GetUpdateData),   VirtualSlot(&A::ClearTempVars), VirtualSlot(&A::GetUpdateI),
-                   VirtualSlot(&A::GetUpdateBy),     VirtualSlot(&A::GetUpdateS),    VirtualSlot(&A::GetUpdateDw),
-                   VirtualSlot(&A::GetUpdateD),      VirtualSlot(&A::GetUpdateC),    VirtualSlot(&A::GetEffectI),
-                   VirtualSlot(&A::GetEffectBy),     VirtualSlot(&A::GetEffectS),    VirtualSlot(&A::GetEffectDw),
-                   VirtualSlot(&A::GetEffectD),      VirtualSlot(&A::GetEffectC)},
+    ExpectInOrder({VirtualSlot(&A::ClearTaskList), VirtualSlot(&A::SortTaskList),    VirtualSlot(&A::SyncBackPage),
+                   VirtualSlot(&A::PushTaskList),  VirtualSlot(&A::PushTaskListRaw), VirtualSlot(&A::GetTaskList),
+                   VirtualSlot(&A::GetBG),         VirtualSlot(&A::GetLCh),          VirtualSlot(&A::GetCCh),
+                   VirtualSlot(&A::GetRCh),        VirtualSlot(&A::GetSprites),      VirtualSlot(&A::GetSprite),
+                   VirtualSlot(&A::GetButtons),    VirtualSlot(&A::GetButton),       VirtualSlot(&A::LayoutCharacters),
+                   VirtualSlot(&A::FlipPage),      VirtualSlot(&A::GetPage),         VirtualSlot(&A::GetEffectData),
+                   VirtualSlot(&A::GetUpdateData), VirtualSlot(&A::ClearTempVars),   VirtualSlot(&A::GetUpdateI),
+                   VirtualSlot(&A::GetUpdateBy),   VirtualSlot(&A::GetUpdateS),      VirtualSlot(&A::GetUpdateDw),
+                   VirtualSlot(&A::GetUpdateD),    VirtualSlot(&A::GetUpdateC),      VirtualSlot(&A::GetEffectI),
+                   VirtualSlot(&A::GetEffectBy),   VirtualSlot(&A::GetEffectS),      VirtualSlot(&A::GetEffectDw),
+                   VirtualSlot(&A::GetEffectD),    VirtualSlot(&A::GetEffectC)},
                   0);
     EXPECT_EQ(SlotCount<A>(), 32);
     EXPECT_EQ(SlotCount<nsTaskManager::TMAccessor>(), 32);

@@ -120,8 +120,8 @@ TEST_F(Music, InitStopsAndUnloadsInOrderAndRestoresTheScriptVolumes) {
     Model.ClearLog();
 
     Model.Init();
-    EXPECT_EQ(Model.Actions(), (Calls{"_StopBGM()", "_StopSE(s1)", "_UnloadSE(s1)", "_UnloadSE(s2)",
-                                      "_StopVoice(v)", "_UnloadVoice(v)"}));
+    EXPECT_EQ(Model.Actions(), (Calls{"_StopBGM()", "_StopSE(s1)", "_UnloadSE(s1)", "_UnloadSE(s2)", "_StopVoice(v)",
+                                      "_UnloadVoice(v)"}));
     EXPECT_TRUE(Model.IsDefaultSEVolume() && Model.IsDefaultBGMVolume() && Model.IsDefaultVoiceVolume());
     EXPECT_EQ(Model.GetSEVolume(), 3000);
     EXPECT_EQ(Model.BGM, "m");  // the music stays loaded

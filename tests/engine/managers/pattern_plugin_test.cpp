@@ -179,7 +179,6 @@ TEST_F(PluginPatternsDeathTest, UnregisteredNumbersStopTheProgram) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Text);
-        EXPECT_EXIT((PrintBoxesWithOwner(), C.Run()), testing::ExitedWithCode(EXIT_FAILURE),
-                    FatalBox(Window, C.Text));
+        EXPECT_EXIT((PrintBoxesWithOwner(), C.Run()), testing::ExitedWithCode(EXIT_FAILURE), FatalBox(Window, C.Text));
     }
 }

@@ -243,9 +243,8 @@ TEST(SoundManager, VolumeToAttenuationInHundredthsOfADecibel) {
     const struct {
         int Volume;
         int32_t Attenuation;
-    } Cases[] = {{10000, 0},      {7500, -124},       {5000, -301},   {1000, -1000},
-                 {100, -2000},    {1, -4000},         {0, -10000},    {-5, -10000},
-                 {INT_MIN, -10000}, {10001, 0},       {20000, 0},     {INT_MAX, 0}};
+    } Cases[] = {{10000, 0},  {7500, -124}, {5000, -301},      {1000, -1000}, {100, -2000}, {1, -4000},
+                 {0, -10000}, {-5, -10000}, {INT_MIN, -10000}, {10001, 0},    {20000, 0},   {INT_MAX, 0}};
     for (const auto& C : Cases) EXPECT_EQ(VolumeToAttenuation(C.Volume), C.Attenuation) << C.Volume;
     // Over the whole range: the truncated thousandfold logarithm, never falling.
     int32_t Last = -10000;

@@ -27,9 +27,7 @@ namespace {
 
 class SoundRecords : public testing::Test {
 protected:
-    void TearDown() override {
-        EXPECT_EQ(Model.Violations, Calls{});
-    }
+    void TearDown() override { EXPECT_EQ(Model.Violations, Calls{}); }
 
     // What Write puts into a file.
     Bytes Encode(const std::function<void(IIOStream*)>& Write) {

@@ -266,12 +266,22 @@ TEST_F(TaskManagerRecordTest, ARecordWithOneSpriteAndOneButtonIsExactToTheByte) 
 
     Encoded E;
     E.I32(32000).I32(-32000).I32(0).I32(100).I32(200).I32(300);
-    E.I32(0);  // no tasks in the list
+    E.I32(0);                                         // no tasks in the list
     for (int Page = 0; Page < 8; ++Page) E.Task({});  // BG, LCh, CCh, RCh
     E.I32(1).Str("sp");
     E.Task({.Arg2 = 5, .StrArg2 = "x"});
-    E.Task({.A = 128, .X = -7, .Y = 8, .Z = 9, .IsShow = true, .BltType = 1, .Degree = 90,
-                .SrcRect = {2, 3, 12, 13}, .FileName = "sp.png", .ScalingX = 2, .ScalingY = 0.5f, .Type = 3});
+    E.Task({.A = 128,
+            .X = -7,
+            .Y = 8,
+            .Z = 9,
+            .IsShow = true,
+            .BltType = 1,
+            .Degree = 90,
+            .SrcRect = {2, 3, 12, 13},
+            .FileName = "sp.png",
+            .ScalingX = 2,
+            .ScalingY = 0.5f,
+            .Type = 3});
     E.I32(1).Str("bt");
     E.Bool(false).Bool(false).Bool(true);  // held, on cursor, enabled as it will be again
     E.Rect(0, 0, 8, 4);
@@ -597,8 +607,7 @@ TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
         {"the largest depth set to 250, below the top character", 250, -32000, 0, 100, 200, 300, 0, 0, true},
         {"the smallest depth set to 1, above the background", 32000, 1, 0, 100, 200, 300, 1, 1, true},
         {"bounds with no sprite or button inside", 250, 1, 0, 100, 200, 300, 0, 0, true, true},
-        {"the smallest depth above the largest, with no sprite or button", 6, 7, 0, 100, 200, 300, 0, 0, false,
-         true},
+        {"the smallest depth above the largest, with no sprite or button", 6, 7, 0, 100, 200, 300, 0, 0, false, true},
         {"a sprite above the bounds", 1000, -1000, 0, 11, 22, 33, 1001, 0, false},
         {"a button below the bounds", 1000, -1000, 0, 11, 22, 33, 0, INT32_MIN, false},
     };
@@ -632,10 +641,8 @@ TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
             EXPECT_EQ(L.m_ChZ1, C.ChZ1);
             EXPECT_EQ(L.m_ChZ2, C.ChZ2);
             EXPECT_EQ(L.m_ChZ3, C.ChZ3);
-            if (C.NoPictures)
-                EXPECT_TRUE(L.m_Sprites.empty());
-            else
-                EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
+            if (C.NoPictures) EXPECT_TRUE(L.m_Sprites.empty());
+            else EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
         } else {
             EXPECT_EQ(L.m_ZMax, 32000);
             EXPECT_EQ(L.m_ZMin, -32000);

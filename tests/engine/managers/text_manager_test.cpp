@@ -20,8 +20,8 @@ namespace {
 
 using nsTovrelLib::BaseIOStream;
 using nsTovrelLib::nsTextManager::ITextManager;
-using nsTovrelLib::nsTextManager::TextManager;
 using nsTovrelLib::nsTextManager::Record;
+using nsTovrelLib::nsTextManager::TextManager;
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<unsigned char>;
@@ -118,10 +118,8 @@ TEST(TextManager, TheCursorStopsAtEitherEndOfTheBacklog) {
         AddRecords(Texts, 5);
         Texts.SetRecordCursor(C.Start);
         ASSERT_EQ(Texts.GetRecordCursor(), C.Start);
-        if (C.Move)
-            Texts.MoveRecordCursor(static_cast<int>(C.Value));
-        else
-            Texts.SetRecordCursor(static_cast<unsigned>(C.Value));
+        if (C.Move) Texts.MoveRecordCursor(static_cast<int>(C.Value));
+        else Texts.SetRecordCursor(static_cast<unsigned>(C.Value));
         EXPECT_EQ(Texts.GetRecordCursor(), C.Want);
         // The cursor counts from the newest record, r5.
         EXPECT_EQ(TextOf(Texts.GetRecordData()), "r" + std::to_string(6 - C.Want));
@@ -182,7 +180,7 @@ TEST(TextManager, AFullBacklogTakesEachNewRecordWholeAndInOrder) {
 
     Texts.AddRecord(MakeRecord("named", "Mina", {"a"}));
     const struct {
-        unsigned int Cursor;  // the record added again, counted from the newest
+        unsigned int Cursor;                // the record added again, counted from the newest
         std::vector<std::string> Expected;  // oldest first afterwards
     } Cases[] = {
         {3, {"plain", "named", "r2"}},  // the oldest, which makes the room
@@ -258,8 +256,8 @@ class TextManagerFiles : public testing::Test {
 protected:
     void SetUp() override {
         const auto* Info = testing::UnitTest::GetInstance()->current_test_info();
-        m_Folder = fs::temp_directory_path() /
-                   (std::string("tovrel_text_") + Info->name() + "_" + std::to_string(::getpid()));
+        m_Folder =
+            fs::temp_directory_path() / (std::string("tovrel_text_") + Info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(m_Folder);
         fs::create_directories(m_Folder);
     }

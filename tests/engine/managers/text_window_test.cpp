@@ -25,8 +25,8 @@ protected:
             const size_t Comma1 = Call.find(", ", Open);
             const size_t Comma2 = Call.find(", ", Comma1 + 2);
             const size_t Comma3 = Call.find(", ", Comma2 + 2);
-            Out.push_back(Call.substr(Open, Comma1 - Open) + "@" + Call.substr(Comma1 + 2, Comma2 - Comma1 - 2) +
-                          "," + Call.substr(Comma2 + 2, Comma3 - Comma2 - 2));
+            Out.push_back(Call.substr(Open, Comma1 - Open) + "@" + Call.substr(Comma1 + 2, Comma2 - Comma1 - 2) + "," +
+                          Call.substr(Comma2 + 2, Comma3 - Comma2 - 2));
         }
         return Out;
     }

@@ -71,10 +71,22 @@ TEST_F(Accessor, PushTaskListAppendsOnlyWhatWouldShowAndRawAppendsAll) {
         {"faint picture", [](DrawTask& T) { T = Shown(TYPE_GRAPHIC), T.FileName = "a.png", T.A = 1; }, true},
         {"text", [&](DrawTask& T) { T = Shown(TYPE_TEXT), T.Text = OneLine; }, true},
         {"empty text", [](DrawTask& T) { T = Shown(TYPE_TEXT); }, false},
-        {"rectangle off the picture", [](DrawTask& T) { T = Shown(TYPE_RECT), T.RectPos = {-5, -5, -1, -1}; }, true},
+        {"rectangle off the picture",
+         [](DrawTask& T) {
+             T = Shown(TYPE_RECT), T.RectPos = {-5, -5, -1, -1};
+         },
+         true},
         {"empty rectangle", [](DrawTask& T) { T = Shown(TYPE_RECT); }, true},
-        {"rectangle right of its left", [](DrawTask& T) { T = Shown(TYPE_RECT), T.RectPos = {10, 0, 5, 5}; }, false},
-        {"rectangle above its top", [](DrawTask& T) { T = Shown(TYPE_RECT), T.RectPos = {0, 10, 5, 5}; }, false},
+        {"rectangle right of its left",
+         [](DrawTask& T) {
+             T = Shown(TYPE_RECT), T.RectPos = {10, 0, 5, 5};
+         },
+         false},
+        {"rectangle above its top",
+         [](DrawTask& T) {
+             T = Shown(TYPE_RECT), T.RectPos = {0, 10, 5, 5};
+         },
+         false},
         {"hidden rectangle", [](DrawTask& T) { T = Shown(TYPE_RECT), T.IsShow = false; }, false},
         {"task of no kind", [](DrawTask& T) { T = Shown(TYPE_NONE), T.FileName = "a.png"; }, false},
     };

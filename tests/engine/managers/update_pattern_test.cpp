@@ -108,8 +108,8 @@ TEST_F(BuiltInPattern, SmallSceneIsLaidOutAndListedByDepth) {
     // Equal depth and opacity keep the push order: characters, sprites by
     // name, buttons by name.
     const std::vector<std::string> Expected = {
-        "bg.png 5,6 z=0 a=255",     "l.png 30,300 z=100 a=255",  "rect 0,0 z=100 a=255",
-        "icon.png 1,2 z=150 a=255", "btn.png 3,4 z=150 a=255",   "faded.png 7,8 z=150 a=128",
+        "bg.png 5,6 z=0 a=255",      "l.png 30,300 z=100 a=255",  "rect 0,0 z=100 a=255",
+        "icon.png 1,2 z=150 a=255",  "btn.png 3,4 z=150 a=255",   "faded.png 7,8 z=150 a=128",
         "r.png 620,-75 z=200 a=255", "c.png 299,200 z=300 a=255",
     };
     EXPECT_EQ(List(), Expected);
@@ -198,9 +198,9 @@ TEST(CompareDrawTask, DepthThenSecondDepthThenTheMoreOpaqueFirst) {
         bool AFirst;
     };
     const Case Cases[] = {
-        {-3, 5, 9, 0, 0, 255, true},  {5, -3, 0, 0, 255, 255, false},
-        {0, 0, 0, 1, 0, 255, true},   {0, 0, 0x80000000u, 1, 255, 255, false},
-        {0, 0, 0, 0, 255, 128, true}, {0, 0, 0, 0, 128, 255, false},
+        {-3, 5, 9, 0, 0, 255, true},   {5, -3, 0, 0, 255, 255, false},
+        {0, 0, 0, 1, 0, 255, true},    {0, 0, 0x80000000u, 1, 255, 255, false},
+        {0, 0, 0, 0, 255, 128, true},  {0, 0, 0, 0, 128, 255, false},
         {0, 0, 0, 0, 255, 255, false},
     };
     for (const Case& C : Cases) {

@@ -68,10 +68,10 @@ TEST_F(DefaultScenes, MenuOpensTheSystemScenesWhichKeepTheirPages) {
         int ID;
         const char* Drawn;
     };
-    for (const Case& C : std::vector<Case>{{nsScene::DefaultMenuScene::SAVE, SCENE_SAVE, "Save@240,80 0xFFFFFF"},
-                                           {nsScene::DefaultMenuScene::LOAD, SCENE_LOAD, "Load@240,80 0xFFFFFF"},
-                                           {nsScene::DefaultMenuScene::CONFIG, SCENE_CONFIG,
-                                            "オート速度@60,70 0xFFFFFF"}}) {
+    for (const Case& C :
+         std::vector<Case>{{nsScene::DefaultMenuScene::SAVE, SCENE_SAVE, "Save@240,80 0xFFFFFF"},
+                           {nsScene::DefaultMenuScene::LOAD, SCENE_LOAD, "Load@240,80 0xFFFFFF"},
+                           {nsScene::DefaultMenuScene::CONFIG, SCENE_CONFIG, "オート速度@60,70 0xFFFFFF"}}) {
         Entry(C.Entry);
         EXPECT_EQ(Player.SceneStack(), (Stack{SCENE_NORMAL, SCENE_MENU, C.ID}));
         const std::vector<std::string> Drawn = Frame();

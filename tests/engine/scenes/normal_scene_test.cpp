@@ -71,9 +71,7 @@ protected:
     }
 
     int Current() { return m_Player->CommandList().GetIterator(); }
-    nsTaskManager::TaskManager& Tasks() {
-        return m_Player->Tasks();
-    }
+    nsTaskManager::TaskManager& Tasks() { return m_Player->Tasks(); }
 
     ReportRecorder m_Quiet;
     TempFolder m_Folder;
@@ -276,7 +274,8 @@ TEST_F(NormalScene, StopAndExitSilenceEverySoundAndAnOpenedSceneKeepsTheModes) {
 @start:
 message "one"
 end
-)", Keys);
+)",
+                                        Keys);
         Frames(3);
         nsSoundManager::ISoundManager& Sound = *Player.GetSoundManager();
         ASSERT_TRUE(Sound.PlayBGM("m.ogg"));
@@ -324,7 +323,8 @@ return
 // The picture of the button in the frame's draw calls: its source rectangle.
 std::string ButtonLook(const std::vector<std::string>& Drawn) {
     for (const std::string& Call : Drawn)
-        if (Call.find("btn.png") != std::string::npos) return Call.substr(Call.find('{'), Call.find('}') - Call.find('{') + 1);
+        if (Call.find("btn.png") != std::string::npos)
+            return Call.substr(Call.find('{'), Call.find('}') - Call.find('{') + 1);
     return "";
 }
 

@@ -29,8 +29,8 @@ using tovrel_test::VirtualSlot;
 
 TEST(SceneSlots, SceneInterfaceDestroysThenRunsItsFrameThenTakesTheEngine) {
     using S = IScene_Base;
-    ExpectInOrder({VirtualSlot(&S::Reset), VirtualSlot(&S::BeginFrame), VirtualSlot(&S::Update),
-                   VirtualSlot(&S::Draw), VirtualSlot(&S::EndFrame), VirtualSlot(&S::SetNovelEngine)},
+    ExpectInOrder({VirtualSlot(&S::Reset), VirtualSlot(&S::BeginFrame), VirtualSlot(&S::Update), VirtualSlot(&S::Draw),
+                   VirtualSlot(&S::EndFrame), VirtualSlot(&S::SetNovelEngine)},
                   2);
     EXPECT_EQ(SlotCount<S>(), 8);
     EXPECT_EQ(SlotCount<DefaultNormalScene>(), 8);

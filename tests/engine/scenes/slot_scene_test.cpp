@@ -303,10 +303,8 @@ TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
                                            {"magic only", ".lsv"},
                                            {"cut short", Whole.substr(0, Whole.size() / 2)}}) {
         SCOPED_TRACE(C.Name);
-        if (C.Bytes.empty())
-            std::remove("Save05.dat");
-        else
-            m_Folder.Write("Save05.dat", C.Bytes);
+        if (C.Bytes.empty()) std::remove("Save05.dat");
+        else m_Folder.Write("Save05.dat", C.Bytes);
         Player.PushSceneID(SCENE_LOAD);
         Frame();
         Slot(5);
@@ -323,9 +321,7 @@ TEST_F(SlotScene, ASlotThatCannotBeReadLeavesTheGameAlone) {
 TEST_F(SlotScene, ASlotOfNarrowedDepthBoundsLoads) {
     ScenePlayer& Player = Begin();
     nsTaskManager::ITaskManager* Tasks = Player.GetTaskManager();
-    const struct {
-        int ZMax, ZMin;
-    } Cases[] = {{250, -32000}, {32000, 1}};
+    const struct { int ZMax, ZMin; } Cases[] = {{250, -32000}, {32000, 1}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.ZMax);
         Tasks->SetZMax(C.ZMax);

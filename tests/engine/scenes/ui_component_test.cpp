@@ -81,8 +81,14 @@ TEST_F(Controls, ButtonHitBoxIsItsRectangleWidenedByTheFrame) {
         int X, Y;
         char Look;
     };
-    for (const Case& C : std::vector<Case>{{358, 100, '0'}, {359, 100, '1'}, {581, 100, '1'}, {582, 100, '0'},
-                                           {400, 78, '0'}, {400, 79, '1'}, {400, 121, '1'}, {400, 122, '0'}}) {
+    for (const Case& C : std::vector<Case>{{358, 100, '0'},
+                                           {359, 100, '1'},
+                                           {581, 100, '1'},
+                                           {582, 100, '0'},
+                                           {400, 78, '0'},
+                                           {400, 79, '1'},
+                                           {400, 121, '1'},
+                                           {400, 122, '0'}}) {
         UICButtonDraw Button = MakeButton();
         Frame(Button, {.X = C.X, .Y = C.Y});
         EXPECT_EQ(Look(), C.Look) << C.X << ", " << C.Y;
@@ -107,10 +113,16 @@ TEST_F(Controls, ButtonClicksOnlyOnAPressAndReleaseOverIt) {
         std::vector<std::string> Played;
     };
     const std::vector<Case> Cases = {
-        {"press and release over it", {Out, In, In2, InDown, InDown, In, In}, "FFFFFTF", "0112211",
+        {"press and release over it",
+         {Out, In, In2, InDown, InDown, In, In},
+         "FFFFFTF",
+         "0112211",
          {"cur.wav", "clk.wav"}},
         {"press outside, release over it", {OutDown, InDown, In, In}, "FFFF", "0211", {"cur.wav"}},
-        {"press over it, leave, come back", {In, InDown, OutDown, InDown, In, InDown, In}, "FFFFFFT", "1202121",
+        {"press over it, leave, come back",
+         {In, InDown, OutDown, InDown, In, InDown, In},
+         "FFFFFFT",
+         "1202121",
          {"cur.wav", "clk.wav", "cur.wav", "clk.wav"}},
         {"pressed in the frame it enters", {InDown, InDown, In, In}, "FFTF", "2211", {"cur.wav", "clk.wav"}},
     };
@@ -213,9 +225,9 @@ TEST_F(ThreeBars, BarIsDraggedAndClampedAtBothEnds) {
         unsigned int Rate;
     };
     const std::vector<Step> Steps = {
-        {{.L = true, .X = 100, .Y = 305}, true, 0},     {{.L = true, .X = 150, .Y = 309}, true, 2500},
-        {{.L = true, .X = 299, .Y = 305}, true, 9950},  {{.L = true, .X = 300, .Y = 305}, true, 10000},
-        {{.L = true, .X = 305, .Y = 305}, true, 10000}, {{.L = true, .X = 90, .Y = 350}, false, 10000},
+        {{.L = true, .X = 100, .Y = 305}, true, 0},      {{.L = true, .X = 150, .Y = 309}, true, 2500},
+        {{.L = true, .X = 299, .Y = 305}, true, 9950},   {{.L = true, .X = 300, .Y = 305}, true, 10000},
+        {{.L = true, .X = 305, .Y = 305}, true, 10000},  {{.L = true, .X = 90, .Y = 350}, false, 10000},
         {{.L = true, .X = 150, .Y = 305}, false, 10000}, {{.X = 150, .Y = 305}, false, 10000},
     };
     for (size_t i = 0; i < Steps.size(); ++i) {

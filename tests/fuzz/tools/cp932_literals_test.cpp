@@ -81,9 +81,10 @@ TEST(Cp932Literals, WhatCannotBeRewrittenIsRefused) {
 
 TEST(Cp932Literals, MacrosThatPasteAPrefixAreFound) {
     std::set<std::string> Names;
-    FindPrefixingMacros("#define U8(literal) (reinterpret_cast<const char*>(u8##literal))\n"
-                        "#define WIDE(x) L##x\n#define PLAIN(x) x\n#define NOARGS u8##x\n",
-                        Names);
+    FindPrefixingMacros(
+        "#define U8(literal) (reinterpret_cast<const char*>(u8##literal))\n"
+        "#define WIDE(x) L##x\n#define PLAIN(x) x\n#define NOARGS u8##x\n",
+        Names);
     EXPECT_EQ(Names, (std::set<std::string>{"U8", "WIDE"}));
 }
 

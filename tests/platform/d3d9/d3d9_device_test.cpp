@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <vector>
 #include "d3d9/D3D9TestHooks.h"
@@ -373,8 +373,8 @@ TEST_F(D3D9Device, RleBitmapsWithSkippedPixelsLoadWithColourZeroThere) {
             IDirect3DTexture9* tex = nullptr;
             ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, b.Bytes.data(), UINT(b.Bytes.size()), D3DX_DEFAULT,
                                                           D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-                                                          D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, key,
-                                                          nullptr, nullptr, &tex),
+                                                          D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, key, nullptr,
+                                                          nullptr, &tex),
                       D3D_OK);
             D3DSURFACE_DESC desc{};
             tex->GetLevelDesc(0, &desc);
@@ -415,35 +415,37 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
     for (const auto& k : cases) {
         IDirect3DTexture9* tex = nullptr;
         ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, k.bytes->data(), UINT(k.bytes->size()), D3DX_DEFAULT,
-                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, k.key,
-                                                      nullptr, nullptr, &tex),
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                      D3DX_FILTER_NONE, D3DX_DEFAULT, k.key, nullptr, nullptr, &tex),
                   D3D_OK);
         D3DSURFACE_DESC desc{};
         tex->GetLevelDesc(0, &desc);
         EXPECT_EQ(desc.Width, 4u);
         EXPECT_EQ(desc.Height, 2u);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(tex->GetPixels()[(i / 3) * 4 + i % 3], k.want[i]) << i << " key " << k.key;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(tex->GetPixels()[(i / 3) * 4 + i % 3], k.want[i]) << i << " key " << k.key;
         EXPECT_EQ(tex->GetPixels()[3], 0u);  // the padding is transparent black
         tex->Release();
     }
     // A BMP keeps no alpha: its pixels come in opaque, and the opaque key hits them.
     IDirect3DTexture9* tex = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bmp.data(), UINT(bmp.size()), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0xFF00FF00u, nullptr, nullptr,
-                                                  &tex),
+                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                  D3DX_DEFAULT, 0xFF00FF00u, nullptr, nullptr, &tex),
               D3D_OK);
     EXPECT_EQ(tex->GetPixels()[0], 0u);
     EXPECT_EQ(tex->GetPixels()[2], 0xFFFF0000u);
     tex->Release();
 
     // A TGA is found although it has no signature: 2 × 1, 32-bit, top-down.
+    // The header's 18 bytes, then the two pixels.
+    // clang-format off
     const uint8_t tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x28,
                            0x30, 0x20, 0x10, 0xFF, 0x00, 0xFF, 0x00, 0xFF};
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, tga, sizeof tga, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                  0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                  D3DX_DEFAULT, 0xFF00FF00u, nullptr, nullptr, &tex),
+    // clang-format on
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, tga, sizeof tga, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
+                                                  0xFF00FF00u, nullptr, nullptr, &tex),
               D3D_OK);
     EXPECT_EQ(tex->GetPixels()[0], 0xFF102030u);
     EXPECT_EQ(tex->GetPixels()[1], 0u);
@@ -460,8 +462,8 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
     SDL_RWclose(rw);
     SDL_FreeSurface(grey);
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, jpg.data(), UINT(jpg.size()), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                  D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
+                                                  D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
               D3D_OK);
     D3DSURFACE_DESC desc{};
     tex->GetLevelDesc(0, &desc);
@@ -470,11 +472,14 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
     EXPECT_EQ(tex->GetPixels()[0] >> 24, 0xFFu);
     EXPECT_NEAR(int(tex->GetPixels()[0] & 0xFF), 0x80, 4);
     tex->Release();
+    // The screen with its palette, then the extension, the image and the end.
+    // clang-format off
     const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                            0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, gif, sizeof gif, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                  0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
+    // clang-format on
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, gif, sizeof gif, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &tex),
               D3D_OK);
     EXPECT_EQ(tex->GetPixels()[0] >> 24, 0u);
     tex->Release();
@@ -484,13 +489,11 @@ TEST_F(D3D9Device, PicturesLoadIntoPowerOfTwoTexturesAndOnlyTheExactArgbIsKeyed)
     tex = reinterpret_cast<IDirect3DTexture9*>(1);
     EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(device, junk, sizeof junk, D3DX_DEFAULT, D3DX_DEFAULT,
                                                            D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                           &tex)));
+                                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &tex)));
     EXPECT_EQ(tex, nullptr);
-    EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(device, junk, 0, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                           D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                           &tex)));
+    EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(device, junk, 0, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                           D3DX_DEFAULT, 0, nullptr, nullptr, &tex)));
     EXPECT_TRUE(FAILED(D3DXCreateTexture(device, 8193, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex)));
 }
 
@@ -500,9 +503,8 @@ TEST_F(D3D9Device, PngChunksThatMakeNoPixelsAreNotInflated) {
     auto load = [&](const std::string& bytes) {
         IDirect3DTexture9* tex = nullptr;
         EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), D3DX_DEFAULT,
-                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr,
-                                                      nullptr, &tex),
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                      D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &tex),
                   D3D_OK);
         return tex;
     };

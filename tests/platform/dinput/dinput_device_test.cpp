@@ -175,7 +175,11 @@ TEST_F(DirectInputTest, FormatsAndLevelsAreChecked) {
     EXPECT_EQ(mouse->SetDataFormat(&c_dfDIKeyboard), DIERR_INVALIDPARAM);
     EXPECT_EQ(mouse->SetDataFormat(&c_dfDIMouse2), DI_OK);
 
-    struct { HWND window; DWORD flags; HRESULT result; } levels[] = {
+    struct {
+        HWND window;
+        DWORD flags;
+        HRESULT result;
+    } levels[] = {
         {FakeWindow(), DISCL_NONEXCLUSIVE | DISCL_EXCLUSIVE | DISCL_FOREGROUND, DIERR_INVALIDPARAM},
         {FakeWindow(), DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND, DIERR_INVALIDPARAM},
         {FakeWindow(), DISCL_FOREGROUND, DIERR_INVALIDPARAM},
@@ -306,8 +310,10 @@ TEST_F(VirtualJoystickTest, PadIsListedAndReadInItsRange) {
     EXPECT_EQ(setter.refused[0], DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(0));
     ASSERT_EQ(pad->Acquire(), DI_OK);
 
-    struct { Sint16 x, y; LONG dx, dy; } axes[] = {
-        {0, 0, 0, 0}, {-32768, 32767, -1000, 1000}, {16384, -16384, 500, -500}};
+    struct {
+        Sint16 x, y;
+        LONG dx, dy;
+    } axes[] = {{0, 0, 0, 0}, {-32768, 32767, -1000, 1000}, {16384, -16384, 500, -500}};
     for (const auto& a : axes) {
         SDL_JoystickSetVirtualAxis(m_Pad, 0, a.x);
         SDL_JoystickSetVirtualAxis(m_Pad, 1, a.y);

@@ -92,8 +92,7 @@ TEST_F(MixerTest, VolumeIsAGainOfTenToTheHundredthsOfADecibelOver2000) {
     struct Case {
         LONG Volume;
         int Expected;
-    } cases[] = {{0, 20000}, {-600, int(std::lround(20000 * std::pow(10.0, -0.3)))}, {-2000, 2000},
-                 {-10000, 0}};
+    } cases[] = {{0, 20000}, {-600, int(std::lround(20000 * std::pow(10.0, -0.3)))}, {-2000, 2000}, {-10000, 0}};
     for (const Case& c : cases) {
         ASSERT_EQ(b->SetVolume(c.Volume), DS_OK);
         b->SetCurrentPosition(0);
@@ -147,11 +146,11 @@ TEST_F(MixerTest, NotificationsFireWhenTheCursorCrossesTheirOffsets) {
     ASSERT_EQ(n->SetNotificationPositions(2, at), DS_OK);
     n->Release();
     b->Play(0, 0, DSBPLAY_LOOPING);
-    EXPECT_EQ(dsound_test::Advance(1), 0u);  // cursor at 4
-    EXPECT_EQ(dsound_test::Advance(1), 1u);  // at 8: reaches the first offset
-    EXPECT_EQ(dsound_test::Advance(7), 0u);  // at 36
-    EXPECT_EQ(dsound_test::Advance(1), 1u);  // wraps past the last byte
-    EXPECT_EQ(dsound_test::Advance(2), 1u);  // at 8 again
+    EXPECT_EQ(dsound_test::Advance(1), 0u);   // cursor at 4
+    EXPECT_EQ(dsound_test::Advance(1), 1u);   // at 8: reaches the first offset
+    EXPECT_EQ(dsound_test::Advance(7), 0u);   // at 36
+    EXPECT_EQ(dsound_test::Advance(1), 1u);   // wraps past the last byte
+    EXPECT_EQ(dsound_test::Advance(2), 1u);   // at 8 again
     EXPECT_EQ(dsound_test::Advance(20), 2u);  // two laps: each offset signals once a step
     b->Stop();
     EXPECT_EQ(dsound_test::Advance(20), 0u);
@@ -212,10 +211,8 @@ TEST_F(MixerTest, BuffersOfUnsupportedShapesAreRefused) {
         DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_CTRLVOLUME, c.Bytes, 0, &c.Format, DS3DALG_DEFAULT};
         IDirectSoundBuffer* b = reinterpret_cast<IDirectSoundBuffer*>(1);
         EXPECT_EQ(m_Device->CreateSoundBuffer(&desc, &b, nullptr), c.Expected) << c.What;
-        if (c.Expected == DS_OK)
-            b->Release();
-        else
-            EXPECT_EQ(b, nullptr) << c.What;
+        if (c.Expected == DS_OK) b->Release();
+        else EXPECT_EQ(b, nullptr) << c.What;
     }
     // The primary buffer takes the output format alone.
     DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr, DS3DALG_DEFAULT};

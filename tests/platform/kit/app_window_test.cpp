@@ -228,9 +228,8 @@ TEST_F(AppWindowTest, MouseEventsOfTheWindowReachTheSink) {
         Push(WindowEvent(Id, SDL_WINDOWEVENT_FOCUS_LOST));
         EXPECT_TRUE(KeepRunning());
         SetKitMouseEvents(nullptr);
-        EXPECT_EQ(Sink.Seen, (std::vector<std::string>{"0:10,20 b0 w0", "1:5,6 b1 w0", "2:5,6 b3 w0",
-                                                       "3:0,0 b0 w1", "3:0,0 b0 w-1", "5:0,0 b0 w0",
-                                                       "4:0,0 b0 w0", "6:0,0 b0 w0"}));
+        EXPECT_EQ(Sink.Seen, (std::vector<std::string>{"0:10,20 b0 w0", "1:5,6 b1 w0", "2:5,6 b3 w0", "3:0,0 b0 w1",
+                                                       "3:0,0 b0 w-1", "5:0,0 b0 w0", "4:0,0 b0 w0", "6:0,0 b0 w0"}));
     };
     RunInThread(Window);
 }

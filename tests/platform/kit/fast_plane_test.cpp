@@ -142,8 +142,8 @@ TEST(FastPlaneTest, EveryKindMatchesItsChannelFormulaOnRandomRows) {
         for (bool SrcAlpha : {false, true})
             for (uint32_t A : {1u, 77u, 128u, 254u, 255u})
                 for (bool Keyed : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "mode " << Mode << " alpha " << SrcAlpha << " A " << A
-                                                    << " keyed " << Keyed);
+                    SCOPED_TRACE(testing::Message()
+                                 << "mode " << Mode << " alpha " << SrcAlpha << " A " << A << " keyed " << Keyed);
                     CFastPlane Src, Dst;
                     Fill(Src, W, 2, 0, SrcAlpha);
                     Fill(Dst, W, 2, 0, Keyed);
@@ -167,8 +167,7 @@ TEST(FastPlaneTest, EveryKindMatchesItsChannelFormulaOnRandomRows) {
                             const uint32_t S = Src.GetPixel(X, Y), D = Before[size_t(Y * W + X)];
                             uint32_t Want = Expected(Mode, S, D, A, SrcAlpha);
                             // A copy, which into a target with alpha brings the source's, or opaque.
-                            if (Mode == 1 && A == 255)
-                                Want = !Keyed ? S & 0xFFFFFFu : SrcAlpha ? S : S | 0xFF000000u;
+                            if (Mode == 1 && A == 255) Want = !Keyed ? S & 0xFFFFFFu : SrcAlpha ? S : S | 0xFF000000u;
                             if (Keyed && Mode != 2 && (S & 0xFFFFFFu) == Key) Want = D;
                             ASSERT_EQ(Dst.GetPixel(X, Y), Want) << "at " << X << "," << Y;
                         }

@@ -91,12 +91,9 @@ TEST_F(GraphicLoaderTest, DamagedOrHostileBmpHeadersFailTheLoad) {
         return Bad;
     };
     const std::pair<const char*, std::string> Cases[] = {
-        {"cut pixel rows", Good.substr(0, 60)},
-        {"depth 7", Patch(28, 7)},
-        {"width beyond the limit", Patch(18, 100000)},
-        {"height of a billion rows", Patch(22, 1000000000)},
-        {"unknown compression", Patch(30, 9)},
-        {"pixels start past the end", Patch(10, 5000)},
+        {"cut pixel rows", Good.substr(0, 60)},        {"depth 7", Patch(28, 7)},
+        {"width beyond the limit", Patch(18, 100000)}, {"height of a billion rows", Patch(22, 1000000000)},
+        {"unknown compression", Patch(30, 9)},         {"pixels start past the end", Patch(10, 5000)},
         {"unknown header size", Patch(14, 99)},
     };
     for (const auto& [Name, Bytes] : Cases) {

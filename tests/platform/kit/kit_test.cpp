@@ -37,7 +37,7 @@ TEST(KitMutexTest, SecondHolderOfANameIsRefusedAndRaisesTheFirst) {
         }
         EXPECT_TRUE(CMutex::TakeRaiseRequest());
         EXPECT_FALSE(CMutex::TakeRaiseRequest());  // one request, taken once
-        CMutex Again("game");  // still held while the first lives
+        CMutex Again("game");                      // still held while the first lives
         EXPECT_FALSE(Again.IsFirstInstance());
     }
     CMutex Later("game");

@@ -132,8 +132,8 @@ TEST(PictureDecoderTest, HostileReproducersAreRefusedAtTheirHeadersOrWhereTheirD
             if (Picture.Type == PictureType::Unknown) continue;  // a format this player does not read
             EXPECT_NE(Picture.Result, PictureDecodeResult::Decoded);
             PictureSize Size;
-            const bool Read = ReadPictureHeader(Picture.Type, reinterpret_cast<const uint8_t*>(P.Bytes.data()),
-                                                P.Bytes.size(), Size);
+            const bool Read =
+                ReadPictureHeader(Picture.Type, reinterpret_cast<const uint8_t*>(P.Bytes.data()), P.Bytes.size(), Size);
             if (P.Kind == Hostility::HugeSize) {
                 // Refused by its declared size before any decoder ran.
                 EXPECT_TRUE(!Read || !PictureSizeFits(Size.Width, Size.Height)) << Size.Width << " x " << Size.Height;
@@ -176,8 +176,8 @@ TEST(PictureDecoderTest, AGifImageNeedsDataEnoughForItsPixels) {
     const std::string Fits = Gif(16, 16, 0, 0, 512, 576, 60), TooFew = Gif(16, 16, 0, 0, 512, 577, 60);
     PictureSize Size;
     EXPECT_TRUE(ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(Fits.data()), Fits.size(), Size));
-    EXPECT_FALSE(
-        ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(TooFew.data()), TooFew.size(), Size));
+    EXPECT_FALSE(ReadPictureHeader(PictureType::GIF, reinterpret_cast<const uint8_t*>(TooFew.data()), TooFew.size(),
+                                   Size));
     EXPECT_EQ(Decode(TooFew).Result, PictureDecodeResult::Broken);
 }
 
@@ -219,11 +219,11 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
         {4096, 3072, Plane, PictureDecodeResult::Broken},
         {4096, 3073, Plane, PictureDecodeResult::TooLarge},
         {16384, 768, Plane, PictureDecodeResult::Broken},
-        {4096, 2048, Texture, PictureDecodeResult::Broken},     // a texture of its size, twice
-        {2049, 1025, Texture, PictureDecodeResult::Broken},     // 4096 x 2048, twice
-        {2049, 2049, Texture, PictureDecodeResult::TooLarge},   // 4096 x 4096, twice
+        {4096, 2048, Texture, PictureDecodeResult::Broken},    // a texture of its size, twice
+        {2049, 1025, Texture, PictureDecodeResult::Broken},    // 4096 x 2048, twice
+        {2049, 2049, Texture, PictureDecodeResult::TooLarge},  // 4096 x 4096, twice
         {8192, 1024, Texture, PictureDecodeResult::Broken},
-        {8193, 16, Texture, PictureDecodeResult::TooLarge},     // a side beyond the texture's
+        {8193, 16, Texture, PictureDecodeResult::TooLarge},  // a side beyond the texture's
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
@@ -266,8 +266,7 @@ TEST(PictureDecoderTest, RleBitmapsMayLeavePixelsUndescribedButMustEndWithinThei
         return Out + Codes;
     };
     // A move within a row, then the rows each to its end.
-    EXPECT_EQ(Decode(WithRuns(std::string("\1\1\0\2\2\0\1\1\0\0", 10) + Good.substr(Good.size() - 5 * 10 - 2)))
-                  .Result,
+    EXPECT_EQ(Decode(WithRuns(std::string("\1\1\0\2\2\0\1\1\0\0", 10) + Good.substr(Good.size() - 5 * 10 - 2))).Result,
               PictureDecodeResult::Decoded);
     // Rows that the codes pass over or never reach are colour 0.
     const std::pair<const char*, std::string> Skipping[] = {

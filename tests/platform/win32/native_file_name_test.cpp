@@ -31,8 +31,8 @@ const std::string kTeSo = "ﾃソ";
 class NativeFileNames : public ::testing::Test {
 protected:
     NativeFileNames() {
-        for (const char* Folder :
-             {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both", U8("あ"), U8("表"), "A", U8("ﾃソ"), U8("Ã")})
+        for (const char* Folder : {"Data/BGM", U8("Data/音声"), U8("日本"), U8("ゲーム"), "both", U8("あ"), U8("表"),
+                                   "A", U8("ﾃソ"), U8("Ã")})
             fs::create_directories(m_Root / Folder);
         for (const std::string& File :
              {std::string("Data/BGM/Title.ogg"), std::string(U8("Data/音声/表.wav")), std::string("Data/Same.txt"),
@@ -59,7 +59,7 @@ TEST(FileNameSplit, SeparatorsOutsideDoubleByteCharacters) {
         {"\\a\\\\b\\", {"a", "b"}, true, true},
         {"/a", {"a"}, true, false},
         {kHyo + "\\" + kHyo, {kHyo, kHyo}, false, false},  // no cut at 表's second byte
-        {"x\x83", {"x\x83"}, false, false},               // a lead byte at the very end
+        {"x\x83", {"x\x83"}, false, false},                // a lead byte at the very end
         {"x\x83/y", {"x\x83", "y"}, false, false},         // "/" is never a second byte
         // UTF-8 (あ is E3 81 82): no byte of it takes a separator with it.
         {U8("あ/START.OBJ"), {U8("あ"), "START.OBJ"}, false, false},
@@ -183,11 +183,10 @@ TEST_F(NativeFileNames, FolderEntriesAreExactFirstThenTheOneCaseBlindMatch) {
 
 TEST(FileNameDisplay, NamesReadAsTheirAuthorWroteThem) {
     const std::pair<std::string, std::string> Cases[] = {
-        {"日本.obj", U8("日本.obj")},      // a code page 932 makefile
-        {U8("日本.obj"), U8("日本.obj")},  // a UTF-8 one
-        {U8("ā.obj"), U8("ā.obj")},        // beyond code page 932
-        {"data\\a.obj", "data\\a.obj"},
-        {"a\xFF", U8("a\uFFFD")},  // neither: what can be read of it
+        {"日本.obj", U8("日本.obj")},                                // a code page 932 makefile
+        {U8("日本.obj"), U8("日本.obj")},                            // a UTF-8 one
+        {U8("ā.obj"), U8("ā.obj")},                                  // beyond code page 932
+        {"data\\a.obj", "data\\a.obj"},   {"a\xFF", U8("a\uFFFD")},  // neither: what can be read of it
     };
     for (const auto& [Name, Shown] : Cases) EXPECT_EQ(FileNameForDisplay(Name), Shown) << Shown;
 }

@@ -69,9 +69,8 @@ class SafeWrite : public testing::Test {
 protected:
     bool Write(const std::string& Name, const std::string& Bytes, IIOStream* Through = nullptr) {
         BaseIOStream Stream;
-        const bool Written = WriteFileSafely(Through ? Through : &Stream, (Dir / Name).c_str(), [&](IIOStream* S) {
-            S->Write(Bytes.data(), int(Bytes.size()));
-        });
+        const bool Written = WriteFileSafely(Through ? Through : &Stream, (Dir / Name).c_str(),
+                                             [&](IIOStream* S) { S->Write(Bytes.data(), int(Bytes.size())); });
         EXPECT_FALSE(Stream.IsOpen());
         return Written;
     }
@@ -203,9 +202,9 @@ TEST_F(SafeWrite, TheTemporaryNameCollidesWithNothing) {
 TEST_F(SafeWrite, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
     WriteFileBytes(Dir / "Save00.dat", "old");
     for (const char* Left : {"Save00.dat.tovrel-AbC123", "Save00.dat.tovrel-zz9ZZ0"}) WriteFileBytes(Dir / Left, "x");
-    const std::vector<std::string> Kept = {"Save00.dat.backup", "Save00.dat.tovrel-", "Save00.dat.tovrel-AbC12",
-                                           "Save00.dat.tovrel-AbC1234", "Save00.dat.tovrel-AbC_23",
-                                           "Save01.dat.tovrel-AbC123", "save00.dat.tovrel-AbC123"};
+    const std::vector<std::string> Kept = {
+        "Save00.dat.backup",        "Save00.dat.tovrel-",       "Save00.dat.tovrel-AbC12", "Save00.dat.tovrel-AbC1234",
+        "Save00.dat.tovrel-AbC_23", "Save01.dat.tovrel-AbC123", "save00.dat.tovrel-AbC123"};
     for (const std::string& Name : Kept) WriteFileBytes(Dir / Name, "mine");
     fs::create_directory(Dir / "Save00.dat.tovrel-FOLDER");
     ASSERT_TRUE(Write("Save00.dat", "new"));
@@ -288,17 +287,20 @@ void ExpectSlotHolds(const KeptSlot& Slot, const TempFolder& Dir, const std::str
 TEST(SafeWriteKilled, AtAnySystemCallTheFileIsOldOrNewAndNothingIsLeftBehind) {
     const std::string Old(3000, 'o'), New(1000, 'n'), Newer = "newer";
     const KeptSlot Slots[] = {
-        {KeptSlot::Plain, "a plain file",
+        {KeptSlot::Plain,
+         "a plain file",
          [](const TempFolder& Dir, const std::string& Bytes) { WriteFileBytes(Dir / "Save00.dat", Bytes); },
          {"Save00.dat"}},
-        {KeptSlot::SymbolicLink, "a symbolic link to a file of another folder",
+        {KeptSlot::SymbolicLink,
+         "a symbolic link to a file of another folder",
          [](const TempFolder& Dir, const std::string& Bytes) {
              fs::create_directory(Dir / "real");
              WriteFileBytes(Dir / "real/Save00.dat", Bytes);
              fs::create_symlink("real/Save00.dat", Dir / "Save00.dat");
          },
          {"Save00.dat", "real", "real/Save00.dat"}},
-        {KeptSlot::HardLink, "a file with a second hard link",
+        {KeptSlot::HardLink,
+         "a file with a second hard link",
          [](const TempFolder& Dir, const std::string& Bytes) {
              WriteFileBytes(Dir / "Save00.dat", Bytes);
              fs::create_hard_link(Dir / "Save00.dat", Dir / "Save00.hard");
@@ -339,8 +341,7 @@ TEST(SafeWriteKilled, AtAnySystemCallTheFileIsOldOrNewAndNothingIsLeftBehind) {
                     EXPECT_EQ(TreeOf(Dir.Path()), Slot.Tree);
                 }
                 const std::string Read = ReadFileBytes(Dir / "Save00.dat");
-                if (Outcome == tovrel_test::KillOutcome::Finished)
-                    EXPECT_EQ(Read, New);
+                if (Outcome == tovrel_test::KillOutcome::Finished) EXPECT_EQ(Read, New);
                 else
                     EXPECT_TRUE(Read == Old || Read == New)
                         << Read.size() << " bytes, beginning with " << Read.substr(0, 1);

@@ -58,11 +58,11 @@ TEST_F(BasicCommands, EachCommandMovesTheIndexStackItself) {
     FakeNovelEngine E;
     E.SetDrawManager(&Draw);
     Build(E,
-          "@start:\n"             // 0
-          "set local x 2\n"       // 0
-          "call @sub\n"           // 1
-          "if @yes x 3 ==\n"      // 2
-          "text \"no\"\n"         // 3
+          "@start:\n"         // 0
+          "set local x 2\n"   // 0
+          "call @sub\n"       // 1
+          "if @yes x 3 ==\n"  // 2
+          "text \"no\"\n"     // 3
           "@yes:\n"
           "wait 10\n"             // 4
           "text \"A\" \"yes\"\n"  // 5

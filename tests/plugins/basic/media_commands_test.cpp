@@ -18,8 +18,8 @@
 #include "support/RecordingTextStream.h"
 #include "support/ReportRecorder.h"
 #include "support/ScriptedInputManager.h"
-#include "support/TestClock.h"
 #include "support/TempFolder.h"
+#include "support/TestClock.h"
 
 using nsTovrelLib::TextTokenSection;
 using tovrel_test::FakeNovelEngine;

@@ -14,13 +14,13 @@
 namespace {
 
 const MAT2 Identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-const UINT Hiragana_A = 0x82A0;  // あ in CP932
+const UINT Hiragana_A = 0x82A0;   // あ in CP932
 const UINT BlackSquare = 0x81A1;  // ■, fully covered inside
 
 // The font as the text renderer asks for it.
 HFONT PlayerFont(int Size, const char* Face, bool Bold = false, bool Italic = false) {
-    return CreateFontA(Size, 0, 0, 0, Bold ? FW_BOLD : 0, Italic, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, Face);
+    return CreateFontA(Size, 0, 0, 0, Bold ? FW_BOLD : 0, Italic, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_ONLY_PRECIS,
+                       CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, Face);
 }
 
 struct Glyph {
@@ -197,8 +197,8 @@ TEST_F(WinGdiTest, StandInsAdvanceAFullWidthCharacterByTheCellHeight) {
 TEST_F(WinGdiTest, StandInGlyphsStayInsideTheCellWhoseEdgesTheEmBoxMeets) {
     const UINT Cross = 0x84AB;  // ┼, drawn from edge to edge of the em
     // Characters that reach the em's edges, in every style the renderer adds.
-    const std::vector<UINT> Edgy = {Cross, 0x849F, 0x84A0, 0x8151, 0x8150, 0x8175, 0x8176, 0x8169, 0x816A,
-                                    0x8179, 0x817A, 0x81A1, 0x82A0, 0x8ABF, 'g', 'j', '|', '_'};
+    const std::vector<UINT> Edgy = {Cross,  0x849F, 0x84A0, 0x8151, 0x8150, 0x8175, 0x8176, 0x8169, 0x816A,
+                                    0x8179, 0x817A, 0x81A1, 0x82A0, 0x8ABF, 'g',    'j',    '|',    '_'};
     for (const char* Face : {"ＭＳ ゴシック", "ＭＳ 明朝"}) {
         for (int Style = 0; Style < 4; ++Style) {
             for (int Size = 8; Size <= 48; ++Size) {

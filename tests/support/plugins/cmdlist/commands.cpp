@@ -53,7 +53,8 @@ protected:
     // "<what> <type> <payload>" on the engine's log, when there is an engine.
     void Log(const char* What) {
         if (!m_Engine) return;
-        if (ITextStream* Stream = m_Engine->GetTextStream()) Stream->Print("%s %u %s\n", What, GetType(), Payload().c_str());
+        if (ITextStream* Stream = m_Engine->GetTextStream())
+            Stream->Print("%s %u %s\n", What, GetType(), Payload().c_str());
     }
     virtual std::string Payload() const = 0;
     virtual void SetNumber(int Value) = 0;

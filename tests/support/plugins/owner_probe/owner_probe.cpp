@@ -13,7 +13,7 @@ public:
     int Init() override { return 0; }
     void Release() override {
         m_LoadedBy->GetTextStream()->Print("%s\n", m_Engine == m_LoadedBy ? "released by its owner"
-                                                                           : "released by another engine");
+                                                                          : "released by another engine");
         delete this;
     }
     int Execute() override { return 0; }
