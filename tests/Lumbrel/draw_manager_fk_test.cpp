@@ -11,6 +11,7 @@
 #include "kit/CGraphicLoader.h"
 #include "managers/TaskManager.h"
 #include "platform/kit/KitFixtures.h"
+#include "scenes/GameScreen.h"
 #include "support/FakeNovelEngine.h"
 #include "support/ReportRecorder.h"
 #include "support/RevealFrames.h"
@@ -70,9 +71,7 @@ protected:
     std::string File(const char* Name) const { return Folder / Name; }
     std::vector<DrawTask>& List() { return Tasks.GetTaskList(); }
     void DrawFrame() {
-        Draw.Clear();
-        Draw.BeginDraw();
-        Draw.DrawTaskList();
+        nsTovrelLib::nsScene::GameScreen(Draw, Tasks).DrawPictures(false);
         Draw.Present();
     }
     DWORD Shown(int X, int Y) { return App.GetDraw().GetFrame().GetPixel(X, Y); }
