@@ -69,21 +69,11 @@ void FreeZeroed(void* Block, size_t Bytes) noexcept {
     else if (Block) munmap(Block, Bytes);
 }
 
-Texels Take(size_t Count) {
-    Texels Storage = TakeKept(Count);
-    if (Storage.capacity() == 0) {
-        // Fresh storage: already 0.
-        Storage.resize(Count);
-        return Storage;
-    }
-    Storage.assign(Count, 0u);
-    return Storage;
-}
-
 Texels TakeAround(size_t Width, size_t Height, size_t FilledWidth, size_t FilledHeight) {
     const size_t Count = Width * Height;
     Texels Storage = TakeKept(Count);
     if (Storage.capacity() == 0) {
+        // Fresh storage: already 0.
         Storage.resize(Count);
         return Storage;
     }
@@ -100,6 +90,8 @@ Texels TakeAround(size_t Width, size_t Height, size_t FilledWidth, size_t Filled
     std::fill(Texel + FilledHeight * Width, Texel + Count, 0u);
     return Storage;
 }
+
+Texels Take(size_t Count) { return TakeAround(Count, 1, 0, 0); }
 
 void Give(Texels&& Storage) {
     if (Storage.capacity() == 0 || Storage.capacity() > kLargestKept) return;
