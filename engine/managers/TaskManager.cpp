@@ -35,24 +35,6 @@ bool PatternsRunnable(const UpdateData& Update, const EffectData& Effect) {
     return UpdateRuns && EffectRuns;
 }
 
-// A move stops the program when a picture's depth plus the step leaves the
-// bounds, so a sprite or button already outside them stops it at its next
-// move, even by no depth at all; and bounds that hold no depth stop it at
-// the next placement or move, whatever its depth. Nothing checks the
-// background's or the characters' depths, nor where bounds that hold some
-// depth lie (a placement checks only the depth it is given): the setters of
-// the bounds test nothing, and a record with such depths loads as written.
-bool DepthsPlaceable(const TaskManager& M) {
-    if (M.m_ZMin > M.m_ZMax) return false;
-    const auto Within = [&M](int32_t Z) { return M.m_ZMin <= Z && Z <= M.m_ZMax; };
-    const auto BothPages = [&Within](const Sprite& Item) { return Within(Item[0].Z) && Within(Item[1].Z); };
-    for (const auto& [Name, Item] : M.m_Sprites)
-        if (!BothPages(Item)) return false;
-    for (const auto& [Name, Item] : M.m_Buttons)
-        if (!BothPages(Item.Sprite)) return false;
-    return true;
-}
-
 // Plug-ins may hand over a null name; it counts as the empty one, as in the
 // other managers.
 const char* OrEmpty(const char* Name) { return Name ? Name : ""; }
@@ -454,10 +436,13 @@ bool TaskManager::Load(IIOStream* Stream) {
     Stream->ReadUpdateData(Fresh.m_UpdateData);
     Stream->ReadEffectData(Fresh.m_EffectData);
 
-    // The page and the priorities index arrays and tables; what is drawn,
-    // run, placed and moved must not stop the program at the next frame.
+    // The page and the priorities index arrays and tables, and what is drawn
+    // and run must not stop the program at the next frame. Depths are taken
+    // as written, whatever the bounds: the setters of the bounds test
+    // nothing, so a game can hold any of them, and a later placement or move
+    // outside the bounds stops the game as it would have before the save.
     if (Stream->ReadFailed() || !Drawable || !PatternsRunnable(Fresh.m_UpdateData, Fresh.m_EffectData) ||
-        !DepthsPlaceable(Fresh) || Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
+        Layout[1] > kMaxChPriority || Layout[2] > kMaxChPriority || Layout[3] > 1)
         return false;
 
     Init();

@@ -1,5 +1,6 @@
 // Save slots, global.dat, env.dat and kidoku.dat through the player engine's
 // readers, with the basic plug-in's sections, over a scenario that ran.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/PluginLoader.h"
 #include "foundation/Reporting.h"
 #include "managers/IDrawManager.h"
+#include "managers/TaskManager.h"
 #include "managers/TextManager.h"
 #include "support/FuzzTarget.h"
 #include "support/ObjectFixture.h"
@@ -38,6 +40,26 @@ void RunFrames(tovrel_test::TestNovelPlayer& Player, tovrel_test::TestClock& Clo
     }
 }
 
+// A slot takes its depths as written, and the script sets no bounds and
+// places within the player's own. So a placement or a move out of bounds
+// after the loads is the game's own stop only when what was read brought
+// other bounds, or a sprite or button outside them; any other is a finding.
+bool DepthsFromTheSlot(int32_t ZMinBefore, int32_t ZMaxBefore, const nsTovrelLib::nsTaskManager::TaskManager& Tasks) {
+    if (Tasks.m_ZMin != ZMinBefore || Tasks.m_ZMax != ZMaxBefore) return true;
+    const auto Outside = [&Tasks](const nsTovrelLib::nsTaskManager::Sprite& Item) {
+        for (int Page : {0, 1})
+            if (Item[Page].Z < Tasks.m_ZMin || Item[Page].Z > Tasks.m_ZMax) return true;
+        return false;
+    };
+    for (const auto& [Name, Item] : Tasks.m_Sprites)
+        if (Outside(Item)) return true;
+    for (const auto& [Name, Item] : Tasks.m_Buttons)
+        if (Outside(Item.Sprite)) return true;
+    return false;
+}
+
+const char kOutOfBounds[] = "範囲外が指定されています！（Z = ";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -56,12 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     tovrel_test::TestNovelPlayer Player;
     Start(Player);
     RunFrames(Player, Clock, 3);
+    const auto& Tasks = *static_cast<const nsTovrelLib::nsTaskManager::TaskManager*>(Player.GetTaskManager());
+    const int32_t ZMinBefore = Tasks.m_ZMin, ZMaxBefore = Tasks.m_ZMax;
     Player.LoadLocalData(Path.c_str(), &Stream);
     Player.LoadGlobalData(Path, &Stream);
     Player.LoadEnvironmentData(Path, true, &Stream);
     Player.Text().LoadKidokuData(Path, &Stream);
     // What was read must also run, also half-way through a fade.
-    RunFrames(Player, Clock, 4);
+    if (DepthsFromTheSlot(ZMinBefore, ZMaxBefore, Tasks)) {
+        tovrel_fuzz::AllowFatalStops({kOutOfBounds});
+        tovrel_fuzz::Run([&] { RunFrames(Player, Clock, 4); });
+        tovrel_fuzz::AllowFatalStops({});
+    } else {
+        RunFrames(Player, Clock, 4);
+    }
     return 0;
 }
 

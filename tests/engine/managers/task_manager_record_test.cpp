@@ -579,37 +579,32 @@ TEST_F(TaskManagerRecordTest, ARecordOfAPatternNoPluginRunsIsRefusedAndChangesNo
     }
 }
 
-// A move stops the program at a depth outside the bounds, and bounds that
-// hold no depth stop it at the next placement: a record whose bounds leave
-// out a sprite's or a button's depth, on either page, or hold none at all,
-// is refused and the task manager keeps what it held. Depths nothing checks
-// load as written: the background's, the characters', and bounds with no
-// sprite or button inside, as a plug-in's SetZMax(250) below the top
-// character's 300 or SetZMin(1) above the background's 0 leaves them.
-TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
+// A record's depths are taken as written, whatever the bounds hold: the
+// setters of the bounds test nothing, so the background's, the characters',
+// sprites' and buttons' depths outside the bounds, and bounds that hold no
+// depth at all, are all states of a running game. What the next placement
+// or move then does is the game's own affair.
+TEST_F(TaskManagerRecordTest, ARecordKeepsItsDepthsAsWritten) {
     struct Case {
         const char* What;
         int32_t ZMax, ZMin, BGZ, ChZ1, ChZ2, ChZ3;
         int32_t SpriteZ, ButtonZ;  // of a sprite's page 1 and a button's page 0; other pages lie at ZMax
-        bool Taken;
-        bool NoPictures = false;  // a record of no sprite and no button
+        bool NoPictures = false;   // a record of no sprite and no button
     };
     const Case Cases[] = {
-        {"the bounds of the player's own record", 32000, -32000, 0, 100, 200, 300, 0, 0, true},
-        {"narrow bounds with depths on both ends", 33, -5, -5, 11, 22, 33, 33, -5, true},
-        {"one depth for everything", 7, 7, 7, 7, 7, 7, 7, 7, true},
-        {"the smallest depth far above the largest", 32000, 1056932608, 0, 100, 200, 300, 0, 0, false},
-        {"the smallest depth one above the largest", 6, 7, 7, 7, 7, 7, 7, 7, false},
-        {"the background below the bounds", 1000, -1000, -1001, 11, 22, 33, 0, 0, true},
-        {"the lowest character depth below the bounds", 1000, -1000, 0, -1001, 22, 33, 0, 0, true},
-        {"the middle character depth above the bounds", 1000, -1000, 0, 11, 1001, 33, 0, 0, true},
-        {"the top character depth above the bounds", 1000, -1000, 0, 11, 22, 1001, 0, 0, true},
-        {"the largest depth set to 250, below the top character", 250, -32000, 0, 100, 200, 300, 0, 0, true},
-        {"the smallest depth set to 1, above the background", 32000, 1, 0, 100, 200, 300, 1, 1, true},
-        {"bounds with no sprite or button inside", 250, 1, 0, 100, 200, 300, 0, 0, true, true},
-        {"the smallest depth above the largest, with no sprite or button", 6, 7, 0, 100, 200, 300, 0, 0, false, true},
-        {"a sprite above the bounds", 1000, -1000, 0, 11, 22, 33, 1001, 0, false},
-        {"a button below the bounds", 1000, -1000, 0, 11, 22, 33, 0, INT32_MIN, false},
+        {"the bounds of the player's own record", 32000, -32000, 0, 100, 200, 300, 0, 0},
+        {"narrow bounds with depths on both ends", 33, -5, -5, 11, 22, 33, 33, -5},
+        {"one depth for everything", 7, 7, 7, 7, 7, 7, 7, 7},
+        {"the smallest depth far above the largest", 32000, 1056932608, 0, 100, 200, 300, 0, 0},
+        {"the smallest depth one above the largest", 6, 7, 7, 7, 7, 7, 7, 7},
+        {"the background below the bounds", 1000, -1000, -1001, 11, 22, 33, 0, 0},
+        {"the lowest character depth below the bounds", 1000, -1000, 0, -1001, 22, 33, 0, 0},
+        {"the middle character depth above the bounds", 1000, -1000, 0, 11, 1001, 33, 0, 0},
+        {"the top character depth above the bounds", 1000, -1000, 0, 11, 22, 1001, 0, 0},
+        {"the largest depth set to 250, below the top character", 250, -32000, 0, 100, 200, 300, 0, 0},
+        {"the smallest depth set to 1, above the background", 32000, 1, 0, 100, 200, 300, 1, 1},
+        {"bounds with no sprite or button inside", 250, 1, 0, 100, 200, 300, 0, 0, true},
+        {"the smallest depth above the largest, with no sprite or button", 6, 7, 0, 100, 200, 300, 0, 0, true},
     };
     FillSource();
     for (const Case& C : Cases) {
@@ -632,25 +627,19 @@ TEST_F(TaskManagerRecordTest, ARecordWhoseBoundsLeaveOutItsOwnDepthsIsRefused) {
 
         TaskManagerRig Other;
         using PatternMap = std::map<unsigned int, ::PatternFunc>;
-        EXPECT_EQ(LoadWhileRegistered<PatternMap>(Other, Record, {}, 0, nullptr), C.Taken);
+        EXPECT_TRUE(LoadWhileRegistered<PatternMap>(Other, Record, {}, 0, nullptr));
         const TaskManager& L = Other.Tasks;
-        if (C.Taken) {
-            EXPECT_EQ(L.m_ZMax, C.ZMax);
-            EXPECT_EQ(L.m_ZMin, C.ZMin);
-            EXPECT_EQ(L.m_BGZ, C.BGZ);
-            EXPECT_EQ(L.m_ChZ1, C.ChZ1);
-            EXPECT_EQ(L.m_ChZ2, C.ChZ2);
-            EXPECT_EQ(L.m_ChZ3, C.ChZ3);
-            if (C.NoPictures) EXPECT_TRUE(L.m_Sprites.empty());
-            else EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
+        EXPECT_EQ(L.m_ZMax, C.ZMax);
+        EXPECT_EQ(L.m_ZMin, C.ZMin);
+        EXPECT_EQ(L.m_BGZ, C.BGZ);
+        EXPECT_EQ(L.m_ChZ1, C.ChZ1);
+        EXPECT_EQ(L.m_ChZ2, C.ChZ2);
+        EXPECT_EQ(L.m_ChZ3, C.ChZ3);
+        if (C.NoPictures) {
+            EXPECT_TRUE(L.m_Sprites.empty());
         } else {
-            EXPECT_EQ(L.m_ZMax, 32000);
-            EXPECT_EQ(L.m_ZMin, -32000);
-            EXPECT_EQ(L.m_Sprites.size(), 1u);
-            EXPECT_EQ(L.m_Sprites.count("keep"), 1u);
-            EXPECT_FALSE(L.m_IsBRCS);
-            EXPECT_TRUE(Other.Loads().empty());
-            EXPECT_FALSE(Other.Engine.SymbolHeap().Exists("a-sprite"));
+            EXPECT_EQ(L.m_Sprites.at("a-sprite")[1].Z, C.SpriteZ);
+            EXPECT_EQ(L.m_Buttons.at("on").Sprite[0].Z, C.ButtonZ);
         }
     }
 }
