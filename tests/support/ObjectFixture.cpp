@@ -173,6 +173,16 @@ bool ParseLine(const std::vector<std::string>& W, Description& D, std::string& P
         if (!Need(Args == 1 && ParseInt(W[1], Milliseconds), "wait ms")) return false;
         return Add(kWait, [=](IIOStream* S) { S->WriteInt(Milliseconds); });
     }
+    if (Verb == "command") {
+        int Type = 0;
+        std::vector<int> Values(Args > 0 ? Args - 1 : 0);
+        bool Ok = Args >= 1 && ParseInt(W[1], Type) && Type > 0;
+        for (size_t i = 0; Ok && i < Values.size(); ++i) Ok = ParseInt(W[2 + i], Values[i]);
+        if (!Need(Ok, "command type [i32...]")) return false;
+        return Add(unsigned(Type), [=](IIOStream* S) {
+            for (int Value : Values) S->WriteInt(Value);
+        });
+    }
     if (Verb == "label" || Verb == "symbol") {
         int Value = 0;
         if (!Need(Args == 2 && ParseInt(W[2], Value), "label|symbol name value")) return false;
@@ -220,7 +230,7 @@ bool ObjectFixture::Build(const std::string& Text, nsTovrelLib::INovelEngine& En
     if (!Parse(Text, D, Error)) return false;
     for (const PendingCommand& Command : D.Commands) {
         if (!nsTovrelLib::Registries().PFactoryMap.count(Command.Type)) {
-            Error = "no factory for command type " + std::to_string(Command.Type) + " (basic plug-in not loaded?)";
+            Error = "no factory for command type " + std::to_string(Command.Type) + " (its plug-in not loaded?)";
             return false;
         }
     }

@@ -9,6 +9,8 @@
 //   jump @label                    call @label        return        end
 //   set local|global name EXPR     if @label EXPR     wait ms
 //   label name value               symbol name value  (table entries as given)
+//   command type [i32...]          a command of any loaded plug-in's type,
+//                                  whose payload is the given integers
 //   and the picture, button, choice, sound and message statements of
 //   MediaStatements.h
 //

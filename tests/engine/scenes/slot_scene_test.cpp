@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scenes/SystemSceneTest.h"
+#include "managers/ITMAccessor.h"
 #include "managers/ITextManager.h"
 #include "managers/TaskManager.h"
 
@@ -338,6 +340,144 @@ TEST_F(SlotScene, ASlotOfNarrowedDepthBoundsLoads) {
         EXPECT_EQ(Loaded.m_ZMax, C.ZMax);
         EXPECT_EQ(Loaded.m_ZMin, C.ZMin);
     }
+}
+
+// Depths that the task manager's own setters reach, whatever the bounds say
+// of them: each slot loads, and the game comes back drawn as it was saved.
+// The setters write the page not shown; a page flip through the accessor,
+// as a plug-in's pattern makes one, shows what they wrote.
+TEST_F(SlotScene, ASlotOfTheDepthsTheSettersMakeLoadsAsItWasSaved) {
+    using nsTaskManager::DrawTask;
+    using nsTaskManager::ITaskManager;
+    const auto ShowWritten = [this] {
+        SetTMAccessor(m_Player.get());
+        GetTMAccessor()->FlipPage();
+        GetTMAccessor()->SyncBackPage();
+    };
+    const auto Far = [](const char* File, int X) {
+        DrawTask Task;
+        Task.Type = nsTaskManager::TYPE_GRAPHIC;
+        Task.FileName = File;
+        Task.SrcRect = {0, 0, 16, 16};
+        Task.X = X;
+        Task.Y = 40;
+        Task.Z = 40000;
+        Task.IsShow = true;
+        return Task;
+    };
+    struct Case {
+        const char* What;
+        std::function<void(ITaskManager&)> Make;
+        int ZMax, ZMin;
+        std::vector<std::string> Blits;  // of the pictures the saved frame shows
+    };
+    const Case Cases[] = {
+        {"SetZMin(1), then a new sprite, at depth 0 on both pages",
+         [](ITaskManager& T) {
+             T.SetZMin(1);
+             T.AddSprite("new");
+         },
+         32000, 1},
+        {"a sprite placed at depth 500, then SetZMax(400)",
+         [&](ITaskManager& T) {
+             T.AddSprite("high");
+             T.SetSpriteGraphic("high", "high.png", 0, 0, 0, 16, 16, 1, 1, 0);
+             T.SetSpritePosition("high", 10, 20, 500, 255);
+             T.SetSpriteShow("high", true);
+             ShowWritten();
+             T.SetZMax(400);
+         },
+         400,
+         -32000,
+         {"_Blt(high.png, 10, 20, 255, {0, 0, 16, 16}, 1, 1, 0)"}},
+        {"a sprite's and a button's draw task at depth 40000",
+         [&](ITaskManager& T) {
+             T.AddSprite("far");
+             T.SetSpriteDrawTask("far", Far("sprite.png", 100));
+             m_Player->EnableInput();  // buttons are made while input is on
+             T.AddButton("far");
+             m_Player->DisableInput();
+             T.SetButtonDrawTask("far", Far("button.png", 200));
+             ShowWritten();
+         },
+         32000,
+         -32000,
+         {"_Blt(sprite.png, 100, 40, 255, {0, 0, 16, 16}, 1, 1, 0)",
+          // a button shows the rectangle of its state, of which none was set
+          "_Blt(button.png, 200, 40, 255, {0, 0, 0, 0}, 1, 1, 0)"}},
+        {"SetZMin(10), then SetZMax(5), with nothing placed",
+         [](ITaskManager& T) {
+             T.SetZMin(10);
+             T.SetZMax(5);
+         },
+         5, 10},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ScenePlayer& Player = Begin();
+        ITaskManager* Tasks = Player.GetTaskManager();
+        C.Make(*Tasks);
+        const std::vector<std::string> Saved = Frame();
+        for (const std::string& Blit : C.Blits)
+            EXPECT_NE(std::find(Saved.begin(), Saved.end(), Blit), Saved.end()) << Blit;
+        SaveTo(4);
+        GoOn();
+        Tasks->SetZMax(32000);
+        Tasks->SetZMin(-32000);
+        LoadFrom(4);
+        EXPECT_EQ(Player.SceneStack(), (std::vector<int>{SCENE_NORMAL}));
+        EXPECT_EQ(Player.LocalMap().at("score"), 1);
+        EXPECT_EQ(Frame(), Saved);
+        const auto& Loaded = *static_cast<nsTaskManager::TaskManager*>(Tasks);
+        EXPECT_EQ(Loaded.m_ZMax, C.ZMax);
+        EXPECT_EQ(Loaded.m_ZMin, C.ZMin);
+    }
+}
+
+// A game whose plug-in raised the smallest depth to 1 places a sprite after
+// the page was shown and is saved before the next show: the page not yet
+// shown holds the new sprite's depth 0 still. A new engine loads the slot,
+// draws the game as it was saved, and plays on to show the sprite.
+TEST_F(SlotScene, AGameSavedBetweenASpriteAndItsShowLoadsInANewEngine) {
+    nsTovrelLib::LoadPluginsFrom(std::string(TOVREL_TEST_PLUGIN_ROOT) + "/depths");
+    ASSERT_TRUE(nsTovrelLib::Registries().PFactoryMap.count(7301)) << "depths plug-in not found";
+    const char* Game = R"(
+@start:
+command 7301 1
+show
+sprite star star.png 0 10 20 5 255 0 0 32 32
+message "one"
+show
+message "two"
+end
+)";
+    Start(Game);
+    Frames(5);
+    ASSERT_EQ(Current(), 3);
+    {
+        const auto& Tasks = *static_cast<nsTaskManager::TaskManager*>(m_Player->GetTaskManager());
+        ASSERT_EQ(Tasks.m_ZMin, 1);
+        const nsTaskManager::Sprite& Star = Tasks.m_Sprites.at("star");
+        ASSERT_EQ(Star[Tasks.m_Page].Z, 0);
+        ASSERT_EQ(Star[1 - Tasks.m_Page].Z, 5);
+    }
+    const std::vector<std::string> Saved = Frame();
+    SaveTo(2);
+
+    Start(Game);
+    Frame();
+    LoadFrom(2);
+    EXPECT_EQ(Current(), 3);
+    EXPECT_EQ(Frame(), Saved);
+    const auto& Loaded = *static_cast<nsTaskManager::TaskManager*>(m_Player->GetTaskManager());
+    EXPECT_EQ(Loaded.m_ZMin, 1);
+
+    Frame({.L = true});
+    Frames(2);
+    const std::vector<std::string> Shown = Frame();
+    EXPECT_EQ(Current(), 5);
+    EXPECT_NE(std::find(Shown.begin(), Shown.end(), "_Blt(star.png, 10, 20, 255, {0, 0, 32, 32}, 1, 1, 0)"),
+              Shown.end());
 }
 
 }  // namespace
