@@ -9,26 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "CountingDrawManager.h"
 #include "foundation/DrawTask.h"
 #include "foundation/INovelEngine.h"
 #include "foundation/TextTokenSection.h"
 #include "managers/BaseDrawManager.h"
 #include "managers/ITMAccessor.h"
-#include "managers/SilentDrawManager.h"
 #include "managers/TaskManager.h"
 #include "scenes/GameScreen.h"
 
 namespace {
 
 using namespace nsTovrelLib;
-using nsDrawManager::SilentDrawManager;
 using nsTaskManager::DrawTask;
 
 // Just enough engine for the draw manager: the task manager and the window.
 class BenchEngine : public INovelEngine {
 public:
     nsTaskManager::TaskManager Tasks;
-    SilentDrawManager Draw;
+    tovrel_bench::CountingDrawManager Draw;
 
     void Reset() override {}
     const ISingleHeap* GetLabelHeap() const override { return nullptr; }

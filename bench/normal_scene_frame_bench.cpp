@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "NullBackends.h"
+#include "SilentPlayer.h"
 #include "core/NovelPlayer.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "NullBackends.h"
 #include "RatioBench.h"
+#include "SilentPlayer.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void EvictCaches() {
 // The processor time of one UnloadAllGraphic of Count pictures; negative
 // when a picture stayed registered.
 double UnloadAllMillis(int Count) {
-    tovrel_bench::SilentDrawManager Manager;
+    tovrel_bench::CountingDrawManager Manager;
     // Names of one length for both counts, too long to sit inside a string.
     char Name[32];
     for (int i = 0; i < Count; ++i) {

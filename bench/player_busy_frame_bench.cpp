@@ -32,12 +32,12 @@
 #include "LinkedScript.h"
 #include "Lumbrel2/GraphicFixture.h"
 #include "RatioBench.h"
+#include "RestingMouse.h"
 #include "core/NovelPlayer.h"
 #include "foundation/BaseIOStream.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "framework/DrawManagerfD.h"
-#include "managers/RestingInputManager.h"
 #include "managers/SilentSoundManager.h"
 #include "picture/PictureDecoder.h"
 #include "pixman/PixmanImage.h"
@@ -153,8 +153,8 @@ private:
 class BenchPlayer : public NovelPlayer {
 public:
     explicit BenchPlayer(nsDrawManager::BaseDrawManager* Draw)
-        : NovelPlayer(new tovrel_test::RecordingTextStream(), new RestingInputManager(5, 5), new SilentSoundManager(),
-                      Draw) {}
+        : NovelPlayer(new tovrel_test::RecordingTextStream(), new tovrel_bench::RestingMouse(5, 5),
+                      new SilentSoundManager(), Draw) {}
     HWND GetWindowHandle() override { return nullptr; }
     void CloseMainWindow() override {}
 };

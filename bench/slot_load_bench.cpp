@@ -9,8 +9,8 @@
 #include <string>
 
 #include "LinkedScript.h"
-#include "NullBackends.h"
 #include "RatioBench.h"
+#include "SilentPlayer.h"
 #include "foundation/BaseIOStream.h"
 #include "managers/ITaskManager.h"
 #include "support/TempFolder.h"

@@ -1,14 +1,14 @@
-// An input back-end whose mouse rests at one place with every button up and
-// the wheel still.
+// An input back-end for the benchmarks: a mouse resting at one place with
+// every button up and the wheel still.
 #pragma once
 
 #include "managers/BaseInputManager.h"
 
-namespace nsTovrelLib {
+namespace tovrel_bench {
 
-class RestingInputManager final : public BaseInputManager {
+class RestingMouse final : public nsTovrelLib::BaseInputManager {
 public:
-    RestingInputManager(int X, int Y) : m_X(X), m_Y(Y) {}
+    RestingMouse(int X, int Y) : m_X(X), m_Y(Y) {}
     void Update() override {}
     bool IsLButtonHold() override { return false; }
     bool IsLButtonPush() override { return false; }
@@ -29,4 +29,4 @@ private:
     int m_X, m_Y;
 };
 
-}  // namespace nsTovrelLib
+}  // namespace tovrel_bench
