@@ -9,13 +9,13 @@
 // except that it first puts back the old contents of a file whose in-place
 // rewrite was killed.
 // What a loader took from a damaged section is its plug-in's affair.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/NovelPlayer.h"
@@ -210,11 +210,13 @@ private:
 };
 
 // Pictures that a failed load brought in and the state read back does not
-// know go again.
+// know go again. A set of the names from before keeps this in step with the
+// pictures, however many the game held.
 void UnloadPicturesSince(BaseDrawManager& Manager, const std::list<std::string>& Before) {
+    const std::unordered_set<std::string> Known(Before.begin(), Before.end());
     std::vector<std::string> Added;
     for (const std::string& Name : Manager.m_GraphicList)
-        if (std::find(Before.begin(), Before.end(), Name) == Before.end()) Added.push_back(Name);
+        if (Known.count(Name) == 0) Added.push_back(Name);
     for (const std::string& Name : Added) Manager.UnloadGraphic(Name.c_str());
 }
 

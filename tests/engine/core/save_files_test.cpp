@@ -282,6 +282,35 @@ TEST_F(SaveFilesWithPlugin, DamagedSlotIsRefusedAndTheGameStaysAsItWas) {
     }
 }
 
+// A slot refused in a plug-in's section has brought its pictures in by the
+// time the section fails: those go again, and every picture the game held
+// before stays, also one that the slot names too.
+TEST_F(SaveFilesWithPlugin, ARefusedSlotUnloadsThePicturesItBroughtAndKeepsTheOthers) {
+    TestNovelPlayer Saver;
+    Prepare(Saver);
+    auto* Tasks = Saver.GetTaskManager();
+    for (const char* Name : {"slot1.png", "slot2.png", "both.png"}) {
+        Tasks->AddSprite(Name);
+        Tasks->SetSpriteGraphic(Name, Name, 0, 0, 0, 10, 10, 1, 1, 0);
+    }
+    ASSERT_TRUE(Saver.SaveLocalData("Save00.dat", &Stream));
+    const std::string Whole = ReadBytes("Save00.dat");
+    WriteBytes("Cut.dat", Whole.substr(0, Whole.size() - 2));  // inside the last plug-in section
+
+    TestNovelPlayer Player;
+    Prepare(Player);
+    for (const char* Name : {"kept1.png", "both.png", "kept2.png"}) Player.GetDrawManager()->LoadGraphic(Name);
+    const auto PicturesBefore = Player.Draw().m_GraphicList;
+    Player.Draw().ClearCalls();
+    ASSERT_FALSE(Player.LoadLocalData("Cut.dat", &Stream));
+    EXPECT_EQ(Player.Draw().m_GraphicList, PicturesBefore);
+    EXPECT_EQ(Player.Draw().Loaded(), (std::set<std::string>{"both.png", "kept1.png", "kept2.png"}));
+    const auto Unloads = Player.Draw().CallsOf("_UnloadGraphic");
+    EXPECT_EQ(std::set<std::string>(Unloads.begin(), Unloads.end()),
+              (std::set<std::string>{"_UnloadGraphic(slot1.png)", "_UnloadGraphic(slot2.png)"}));
+    EXPECT_EQ(Unloads.size(), 2u);
+}
+
 // A slot written while a plug-in's update or effect pattern ran, read where
 // no plug-in registers it: taken, it would stop the game at its next frame.
 TEST_F(SaveFiles, SlotNamingAPatternNoPluginRunsIsRefusedAndTheGameRunsOn) {
