@@ -3,7 +3,6 @@
 // driven frame by frame and read back through its transcript and its files.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,14 +11,12 @@
 
 #include <SDL.h>
 
-#include "foundation/PluginLoader.h"
-#include "foundation/PluginRegistry.h"
 #include "platform/kit/KitFixtures.h"
 #include "support/ChunkPictures.h"
 #include "support/DecodingLoop.h"
 #include "support/Eventually.h"
 #include "support/HostilePictures.h"
-#include "support/ObjectFixture.h"
+#include "support/PlayerProcessTest.h"
 #include "support/ReportRecorder.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
@@ -45,20 +42,11 @@ message "待っています"
 end
 )";
 
-bool Has(const std::string& Text, const char* Utf8) { return Text.find(Utf8) != std::string::npos; }
+using tovrel_test::Has;
 
-class PlayerTest : public testing::Test {
+class PlayerTest : public tovrel_test::PlayerProcessTest {
 protected:
-    void SetUp() override {
-        nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
-        ASSERT_EQ(nsTovrelLib::Registries().PFactoryMap.count(1), 1u) << "basic plug-in not found";
-    }
-    void TearDown() override { nsTovrelLib::UnloadPlugins(); }
-
-    void WriteScenario(const char* Description) {
-        std::string Error;
-        ASSERT_TRUE(tovrel_test::ObjectFixture::Write(Description, Game / "scenario.dat", true, Error)) << Error;
-    }
+    PlayerTest() : PlayerProcessTest(TOVREL_PROGRAM_DIR) {}
 
     // Runs the player to its end with the driver script (UTF-8); answers the
     // exit code.
@@ -92,15 +80,6 @@ protected:
         return tovrel_test::Eventually([&] { return Has(Transcript(Name), Utf8); });
     }
 
-    static int ExitCodeOf(pid_t Child) {
-        int Status = 0;
-        if (tovrel_test::Eventually([&] { return waitpid(Child, &Status, WNOHANG) == Child; }))
-            return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-        kill(Child, SIGKILL);
-        waitpid(Child, &Status, 0);
-        return -2;
-    }
-
     std::string Transcript(const std::string& Name = "run") { return Game.Read(Name + ".txt"); }
 
     // The red level at (4, 4) of the shot Shot; -1 when it cannot be read.
@@ -114,9 +93,6 @@ protected:
         SDL_FreeSurface(Rgb);
         return Level;
     }
-
-    tovrel_test::ReportRecorder Quiet;  // the plug-in loader's reports in this process
-    TempFolder Game;
 };
 
 TEST_F(PlayerTest, PlaysToTheEndOfTheScriptAndLeavesTheSystemFilesAndLogs) {

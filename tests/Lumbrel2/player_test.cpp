@@ -12,13 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/PluginLoader.h"
-#include "foundation/PluginRegistry.h"
 #include "support/ChunkPictures.h"
 #include "support/DecodingLoop.h"
 #include "support/Eventually.h"
 #include "support/HostilePictures.h"
-#include "support/ObjectFixture.h"
+#include "support/PlayerProcessTest.h"
 #include "support/ReportRecorder.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
@@ -41,13 +39,15 @@ message "待っています"
 end
 )";
 
-bool Has(const std::string& Text, const char* Utf8) { return Text.find(Utf8) != std::string::npos; }
+using tovrel_test::Has;
 
-class Lumbrel2Test : public testing::Test {
+class Lumbrel2Test : public tovrel_test::PlayerProcessTest {
 protected:
+    Lumbrel2Test() : PlayerProcessTest(TOVREL_PROGRAM_DIR) {}
+
     void SetUp() override {
-        nsTovrelLib::LoadPluginsFrom(TOVREL_PROGRAM_DIR);
-        ASSERT_EQ(nsTovrelLib::Registries().PFactoryMap.count(1), 1u) << "basic plug-in not found";
+        PlayerProcessTest::SetUp();
+        if (HasFatalFailure()) return;
         // The program and its plug-ins, as an installed game would have them.
         ASSERT_TRUE(Copy(std::string(TOVREL_PROGRAM_DIR) + "/Lumbrel2", Program.Path() + "/Lumbrel2"));
         chmod((Program / "Lumbrel2").c_str(), 0755);
@@ -64,18 +64,12 @@ protected:
         // Each test its own single-instance lock, apart from any other run.
         setenv("XDG_RUNTIME_DIR", Locks.Path().c_str(), 1);
     }
-    void TearDown() override { nsTovrelLib::UnloadPlugins(); }
 
     static bool Copy(const std::string& From, const std::string& To) {
         const std::string Bytes = tovrel_test::ReadFileBytes(From);
         if (Bytes.empty()) return false;
         tovrel_test::WriteFileBytes(To, Bytes);
         return true;
-    }
-
-    void WriteScenario(const char* Description) {
-        std::string Error;
-        ASSERT_TRUE(tovrel_test::ObjectFixture::Write(Description, Game / "scenario.dat", true, Error)) << Error;
     }
 
     tovrel_test::ToolResult Play() {
@@ -116,15 +110,6 @@ protected:
         return Mapped;
     }
 
-    static int ExitCodeOf(pid_t Child) {
-        int Status = 0;
-        if (tovrel_test::Eventually([&] { return waitpid(Child, &Status, WNOHANG) == Child; }))
-            return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-        kill(Child, SIGKILL);
-        waitpid(Child, &Status, 0);
-        return -2;
-    }
-
     void ExpectSystemFiles() {
         EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
         EXPECT_EQ(Game.Read("kidoku.dat").substr(0, 4), ".ksv");
@@ -134,8 +119,7 @@ protected:
         for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) EXPECT_FALSE(Game.Exists(Name)) << Name;
     }
 
-    tovrel_test::ReportRecorder Quiet;  // the plug-in loader's reports in this process
-    TempFolder Program, Game, Locks;
+    TempFolder Program, Locks;
 };
 
 TEST_F(Lumbrel2Test, PlaysToTheEndOfTheScriptAndSavesTheSystemFiles) {
