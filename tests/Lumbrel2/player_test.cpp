@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
@@ -42,6 +43,12 @@ end
 )";
 
 bool Has(const std::string& Text, const char* Utf8) { return Text.find(Utf8) != std::string::npos; }
+
+size_t CountOf(const std::string& Text, const std::string& Part) {
+    size_t Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++Count;
+    return Count;
+}
 
 class Lumbrel2Test : public testing::Test {
 protected:
@@ -165,7 +172,7 @@ TEST_F(Lumbrel2Test, ScenarioThatIsNoScenarioStopsBeforeAnythingStarts) {
         if (!C.Bytes.empty()) Game.Write("scenario.dat", C.Bytes);
         const tovrel_test::ToolResult Run = Play();
         ASSERT_TRUE(Run.Exited);
-        EXPECT_EQ(Run.ExitCode, 0);
+        EXPECT_EQ(Run.ExitCode, 1);
         EXPECT_EQ(Run.Err, U8("エラー！: scenario.datの読み込みに失敗しました！\n"));
         ExpectNoSystemFiles();
     }
@@ -175,9 +182,47 @@ TEST_F(Lumbrel2Test, ScenarioThatFailsToLoadAfterTheProbeSavesNothing) {
     Game.Write("scenario.dat", ".scr\x05");  // the magic, then a table cut short
     const tovrel_test::ToolResult Run = Play();
     ASSERT_TRUE(Run.Exited);
-    EXPECT_EQ(Run.ExitCode, 0);
+    EXPECT_EQ(Run.ExitCode, 1);
     EXPECT_TRUE(Has(Run.Err, U8("エラー！: scenario.datの読み込みに失敗しました！\n"))) << Run.Err;
     ExpectNoSystemFiles();
+}
+
+// A start that cannot play says so in a box, then in its exit status, so that
+// a script that starts the player learns of it. Sound and input are made to
+// fail in a build of the player that is told to.
+TEST_F(Lumbrel2Test, EachStartThatCannotPlayEndsWithStatusOneAfterItsBox) {
+    const struct Case {
+        const char* What;
+        std::string Scenario;  // empty: no file; "game": a playable one
+        const char* VideoDriver;
+        const char* Failure;  // null: the shipped player; else the device its test build fails
+        const char* Box;
+    } Cases[] = {
+        {"no scenario", "", "dummy", nullptr, U8("scenario.datの読み込みに失敗しました！")},
+        {"no graphics", "game", "no-such-driver", nullptr, U8("DirectX Graphicsの初期化に失敗しました！")},
+        {"no sound", "game", "dummy", "sound", U8("DirectSoundの初期化に失敗しました！")},
+        {"no input", "game", "dummy", "input", U8("DirectInputの初期化に失敗しました！")},
+        {"script that does not load", ".scr\x05", "dummy", nullptr, U8("scenario.datの読み込みに失敗しました！")},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        unlink((Game / "scenario.dat").c_str());
+        if (C.Scenario == "game") WriteScenario(kGame);
+        else if (!C.Scenario.empty()) Game.Write("scenario.dat", C.Scenario);
+        setenv("SDL_VIDEODRIVER", C.VideoDriver, 1);
+        tovrel_test::ToolRun Call;
+        Call.Program = C.Failure ? std::string(TOVREL_PROGRAM_DIR) + "/Lumbrel2_failing" : Program / "Lumbrel2";
+        if (C.Failure) Call.Args = {C.Failure};
+        Call.Folder = Game.Path();
+        Call.Input = "";
+        const tovrel_test::ToolResult Run = RunTool(Call);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_TRUE(Run.Exited) << Run.Err;
+        EXPECT_EQ(Run.ExitCode, 1) << Run.Err;
+        EXPECT_TRUE(Has(Run.Err, (U8("エラー！: ") + std::string(C.Box) + "\n").c_str())) << Run.Err;
+        EXPECT_EQ(CountOf(Run.Err, U8("エラー！")), 1u) << Run.Err;
+        ExpectNoSystemFiles();
+    }
 }
 
 TEST_F(Lumbrel2Test, SecondStartIsRefusedWhileTheFirstRunsOn) {

@@ -32,3 +32,9 @@ add_test(NAME lumbrel2_xvfb_window_loss
 set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # The layer test reads the player's sources.
 target_compile_definitions(lumbrel2_tests PRIVATE TOVREL_LUMBREL2_DIR="${PROJECT_SOURCE_DIR}/Lumbrel2")
+# The player with its sound or its input made to fail as it starts.
+add_executable(Lumbrel2_failing ${CMAKE_CURRENT_LIST_DIR}/failing/failing_main.cpp)
+tovrel_add_host(Lumbrel2_failing)
+target_link_libraries(Lumbrel2_failing PRIVATE lumbrel2_core)
+set_target_properties(Lumbrel2_failing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVREL_PROGRAM_DIR})
+add_dependencies(lumbrel2_tests Lumbrel2_failing)
