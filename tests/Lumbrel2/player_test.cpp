@@ -10,9 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Lumbrel/SoundFiles.h"
 #include "foundation/PluginLoader.h"
 #include "foundation/PluginRegistry.h"
 #include "support/ChunkPictures.h"
@@ -42,12 +44,37 @@ message "待っています"
 end
 )";
 
+// Music that loops under a message that waits until the player is closed.
+const char kMusicUnderAMessage[] = R"(@start:
+bgm play music.wav
+message "待っています"
+end
+)";
+
 bool Has(const std::string& Text, const char* Utf8) { return Text.find(Utf8) != std::string::npos; }
 
 size_t CountOf(const std::string& Text, const std::string& Part) {
     size_t Count = 0;
     for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++Count;
     return Count;
+}
+
+// How often the thread named Name of process Pid gave up the processor to
+// wait; -1 while it has no such thread.
+long WaitsOfThread(pid_t Pid, const std::string& Name) {
+    const std::string Tasks = "/proc/" + std::to_string(Pid) + "/task";
+    DIR* Folder = opendir(Tasks.c_str());
+    if (!Folder) return -1;
+    long Waits = -1;
+    while (dirent* Entry = readdir(Folder)) {
+        const std::string Task = Tasks + "/" + Entry->d_name;
+        if (tovrel_test::ReadFileBytes(Task + "/comm") != Name + "\n") continue;
+        std::ifstream Status(Task + "/status");
+        for (std::string Line; std::getline(Status, Line);)
+            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0) Waits = std::stol(Line.substr(24));
+    }
+    closedir(Folder);
+    return Waits;
 }
 
 class Lumbrel2Test : public testing::Test {
@@ -222,6 +249,45 @@ TEST_F(Lumbrel2Test, EachStartThatCannotPlayEndsWithStatusOneAfterItsBox) {
         EXPECT_TRUE(Has(Run.Err, (U8("エラー！: ") + std::string(C.Box) + "\n").c_str())) << Run.Err;
         EXPECT_EQ(CountOf(Run.Err, U8("エラー！")), 1u) << Run.Err;
         ExpectNoSystemFiles();
+    }
+}
+
+// Without any sound device the player plays in silence: no box, one line
+// on standard error, the music streamed on a device that keeps time, and
+// the files saved at the end. Tried with an audio driver that does not
+// exist and with ALSA that finds no card.
+TEST_F(Lumbrel2Test, WithoutASoundDeviceTheGamePlaysSilently) {
+    Game.Write("music.wav", tovrel_test::MakeWave(2000));
+    Game.Write("no-card.conf", "");
+    WriteScenario(kMusicUnderAMessage);
+    const struct Case {
+        const char* What;
+        const char* AudioDriver;
+        const char* AlsaConfig;  // null: the system's
+    } Cases[] = {{"no such driver", "no-such-driver", nullptr}, {"ALSA without a card", "alsa", "no-card.conf"}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) unlink((Game / Name).c_str());
+        setenv("SDL_AUDIODRIVER", C.AudioDriver, 1);
+        if (C.AlsaConfig) setenv("ALSA_CONFIG_PATH", (Game / C.AlsaConfig).c_str(), 1);
+        const pid_t Player = Launch();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("ALSA_CONFIG_PATH");
+        ASSERT_TRUE(WaitForPlugins(Player)) << Game.Read("stderr.txt");
+        // The feeder waits for the device's notifications: it waits again
+        // and again only while the silent device's cursor moves on.
+        long First = -1;
+        EXPECT_TRUE(tovrel_test::Eventually([&] { return (First = WaitsOfThread(Player, "bgm feeder")) >= 0; }));
+        EXPECT_TRUE(tovrel_test::Eventually([&] { return WaitsOfThread(Player, "bgm feeder") >= First + 3; }))
+            << "the music's feeder is not woken";
+        EXPECT_GE(WaitsOfThread(Player, "silent sound"), 0) << "no silent device";
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        const std::string Err = Game.Read("stderr.txt");
+        EXPECT_EQ(CountOf(Err, "Lumbrel2: no sound device ("), 1u) << Err;
+        EXPECT_EQ(CountOf(Err, "): playing without sound\n"), 1u) << Err;
+        EXPECT_FALSE(Has(Err, U8("エラー！"))) << Err;
+        ExpectSystemFiles();
     }
 }
 

@@ -17,6 +17,11 @@ add_test(NAME lumbrel2_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
           ${CMAKE_BINARY_DIR}/samples/first)
 set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+# The same on a machine without a sound device.
+add_test(NAME lumbrel2_xvfb_no_sound
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_no_sound.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
+          ${CMAKE_BINARY_DIR}/samples/first)
+set_tests_properties(lumbrel2_xvfb_no_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # Full screen from the settings and back, with and without a window manager.
 foreach(wm none openbox)
   add_test(NAME lumbrel2_xvfb_full_screen_${wm}
