@@ -232,7 +232,8 @@ TEST_F(PlayerTest, EachStartThatCannotPlayEndsWithStatusOneAfterItsBox) {
         EXPECT_EQ(Play(C.Driver), 1);
         const std::string Run = Transcript();
         EXPECT_TRUE(Has(Run, C.Box)) << Run;
-        EXPECT_EQ(Run.find("box "), Run.rfind("box ")) << "one box: " << Run;
+        const std::string Error = U8("caption=エラー！");
+        EXPECT_EQ(Run.find(Error), Run.rfind(Error)) << "one error box: " << Run;
         EXPECT_TRUE(Has(Run, "\nexit 1\n")) << Run;
     }
 }
