@@ -136,13 +136,13 @@ bool OpenSdlDevice(Device* d, std::string& Why) {
 // A machine without any sound device still plays, in silence: the mix is
 // made on a clock of its own and dropped.
 bool StartSilentClock(Device* d, const std::string& Why) {
+    auto MixAndDrop = [d, Dropped = std::vector<int16_t>()](uint32_t Frames) mutable {
+        Dropped.resize(size_t(Frames) * 2);
+        std::lock_guard<std::mutex> lock(d->Mutex);
+        d->Render(Dropped.data(), Frames);
+    };
     try {
-        d->Silent = std::make_unique<SilentClock>(OutputRate, PeriodFrames,
-                                                  [d, Dropped = std::vector<int16_t>()](uint32_t Frames) mutable {
-                                                      Dropped.resize(size_t(Frames) * 2);
-                                                      std::lock_guard<std::mutex> lock(d->Mutex);
-                                                      d->Render(Dropped.data(), Frames);
-                                                  });
+        d->Silent = std::make_unique<SilentClock>(OutputRate, PeriodFrames, std::move(MixAndDrop));
     } catch (const std::exception&) {
         return false;
     }

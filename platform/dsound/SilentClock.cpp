@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+// <chrono> itself holds a literal that has no CP932 form; <thread> and
+// <condition_variable> bring the clocks.
+
 namespace nsDirectSound {
 
 SilentClock::SilentClock(uint32_t Rate, uint32_t Frames, std::function<void(uint32_t)> Mix)
