@@ -1,6 +1,7 @@
 #include "CAppMainWindow.h"
 
 #include "LumbrelApp.h"
+#include "StartFailure.h"
 #include "win32/MessageBox.h"
 
 CAppMainWindow::~CAppMainWindow() { delete m_App; }
@@ -17,6 +18,7 @@ void CAppMainWindow::MainRoutine() {
     // but a signal could end it.
     if (!GetHWnd()) {
         MessageBoxA(nullptr, "ウィンドウを作成できませんでした！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
+        NoteFailedStart();
         return;
     }
     m_App = new LumbrelApp();

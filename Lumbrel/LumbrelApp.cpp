@@ -9,6 +9,7 @@
 #include "ShellObserver.h"
 #include "ShellStream.h"
 #include "SoundManagerfK.h"
+#include "StartFailure.h"
 #include "core/PersistentData.h"
 #include "foundation/CommandHeap.h"
 #include "foundation/FileTextStream.h"
@@ -87,6 +88,7 @@ void LumbrelApp::MainRoutine() {
     if (!Engine.LoadScript("scenario.dat", &ShellStream())) {
         MessageBoxA(MainWindow(*this), "scenario.datの読み込みに失敗しました！", "エラー！",
                     MB_OK | MB_ICONEXCLAMATION);
+        NoteFailedStart();
         CloseNow();
     }
     SetMainApp(true);

@@ -5,6 +5,7 @@
 #include "CAppMainWindow.h"
 #include "ResourceHooks.h"
 #include "ShellStream.h"
+#include "StartFailure.h"
 #include "core/IsScriptFile.h"
 #include "kit/CMutex.h"
 #include "kit/CThreadManager.h"
@@ -14,6 +15,9 @@
 namespace {
 // Built before the entry point runs, destroyed at process exit.
 nsTovrelLib::BaseIOStream g_ShellStream;
+// The answer of a start that ends after its box because the game cannot be
+// played, so that whoever started the player learns of it.
+constexpr int kCannotPlay = 1;
 }  // namespace
 
 nsTovrelLib::BaseIOStream& ShellStream() { return g_ShellStream; }
@@ -23,7 +27,7 @@ int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
     auto Kit = std::make_unique<KitInitializer>(Instance, PrevInstance, CmdLine, CmdShow);
     if (!nsTovrelLib::IsScriptFile(&g_ShellStream, "scenario.dat")) {
         KitMessageBoxBeforeStart("scenario.datの読み込みに失敗しました！", "エラー！", MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+        return kCannotPlay;
     }
     // The base folder of every resource is the working folder; pictures and
     // sounds come through the resource reader from here on.
@@ -34,5 +38,5 @@ int WinMain(void* Instance, void* PrevInstance, char* CmdLine, int CmdShow) {
     // second start would run beside this one.
     Kit.reset();
     RemoveResourceHooks();
-    return 0;
+    return StartFailed() ? kCannotPlay : 0;
 }

@@ -1,5 +1,7 @@
 #include "sound/CSoundBGM.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -245,6 +247,8 @@ bool CSoundBGM::FillBlock() {
 void CSoundBGM::FeederThreadEntry(void* Argument) { static_cast<CSoundBGM*>(Argument)->FeederThread(); }
 
 void CSoundBGM::FeederThread() {
+    // Named, so that a look at the process finds the music's feeder.
+    pthread_setname_np(pthread_self(), "bgm feeder");
     const HANDLE events[2] = {m_NotifyEvent, m_QuitEvent};
     for (;;) {
         const DWORD result = WaitForMultipleObjects(2, events, FALSE, INFINITE);

@@ -4,21 +4,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "dsound/DSoundTestHooks.h"
 #include "dsound/DirectSoundSignal.h"
+#include "dsound/SilentClock.h"
 #include "dsound/dsound.h"
 #include "win32/gui/SdlStartup.h"
 
 namespace nsDirectSound {
 
 constexpr DWORD OutputRate = 44100;
+constexpr DWORD PeriodFrames = 1024;  // a mix at a time, as the audio device asks
 constexpr DWORD MinBufferBytes = 4;
 constexpr DWORD MaxBufferBytes = 0x0FFFFFFF;
 constexpr HRESULT DSERR_CONTROLUNAVAIL = HRESULT(0x8878001Eu);
@@ -52,6 +57,7 @@ struct Device {
     std::atomic<ULONG> Refs{1};
     bool Manual = false;
     SDL_AudioDeviceID Sdl = 0;
+    std::unique_ptr<SilentClock> Silent;  // the clock when no audio device opened
     std::mutex Mutex;
     std::vector<Buffer*> Buffers;
     bool Capturing = false;
@@ -100,6 +106,50 @@ void AudioCallback(void* User, Uint8* Stream, int Length) {
     auto* d = static_cast<Device*>(User);
     std::lock_guard<std::mutex> lock(d->Mutex);
     d->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Length / 4));
+}
+
+// The default playback device of SDL's audio driver; false, with SDL's
+// reason in Why, when the driver cannot start or opens no device.
+bool OpenSdlDevice(Device* d, std::string& Why) {
+    // The audio device's thread reads SDL's hints as it starts.
+    SetSdlHints();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Why = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = int(OutputRate);
+    want.format = AUDIO_S16LSB;
+    want.channels = 2;
+    want.samples = PeriodFrames;
+    want.callback = AudioCallback;
+    want.userdata = d;
+    d->Sdl = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d->Sdl == 0) {
+        Why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+// A machine without any sound device still plays, in silence: the mix is
+// made on a clock of its own and dropped.
+bool StartSilentClock(Device* d, const std::string& Why) {
+    auto MixAndDrop = [d, Dropped = std::vector<int16_t>()](uint32_t Frames) mutable {
+        Dropped.resize(size_t(Frames) * 2);
+        std::lock_guard<std::mutex> lock(d->Mutex);
+        d->Render(Dropped.data(), Frames);
+    };
+    try {
+        d->Silent = std::make_unique<SilentClock>(OutputRate, PeriodFrames, std::move(MixAndDrop));
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::fprintf(stderr, "%s: no sound device (%s): playing without sound\n", program_invocation_short_name,
+                 Why.c_str());
+    std::fflush(stderr);
+    return true;
 }
 
 }  // namespace
@@ -172,6 +222,7 @@ void Device::Drop() {
         SDL_CloseAudioDevice(Sdl);  // waits for a running callback
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    Silent.reset();  // waits for a running mix
     delete Face;
     delete this;
 }
@@ -198,24 +249,10 @@ HRESULT DirectSoundCreate8(const void* /*Device*/, IDirectSound8** Out, void* /*
     if (!d) return DSERR_OUTOFMEMORY;
     d->Manual = manual;
     if (!manual) {
-        // The audio device's thread reads SDL's hints as it starts.
-        SetSdlHints();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::string why;
+        if (!OpenSdlDevice(d, why) && !StartSilentClock(d, why)) {
             delete d;
-            return DSERR_NODRIVER;
-        }
-        SDL_AudioSpec want{}, have{};
-        want.freq = int(OutputRate);
-        want.format = AUDIO_S16LSB;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = AudioCallback;
-        want.userdata = d;
-        d->Sdl = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (d->Sdl == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            delete d;
-            return DSERR_NODRIVER;
+            return DSERR_OUTOFMEMORY;
         }
     }
     d->Face = new IDirectSound8;

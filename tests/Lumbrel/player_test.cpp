@@ -151,12 +151,12 @@ TEST_F(PlayerTest, ScenarioThatIsNoScenarioStopsBeforeAnythingStarts) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         if (C.Bytes) Game.Write("scenario.dat", std::string(C.Bytes, C.Bytes == Cases[2].Bytes ? 8 : 3));
-        ASSERT_EQ(Play("max-frames 5\n"), 0);
+        ASSERT_EQ(Play("max-frames 5\n"), 1);
         const std::string Run = Transcript();
         EXPECT_EQ(
             Run, U8("start\n"
                     "box owner=none caption=エラー！ buttons=ok answer=ok text=scenario.datの読み込みに失敗しました！\n"
-                    "frames 0 presents 0\nexit 0\n"))
+                    "frames 0 presents 0\nexit 1\n"))
             << "no window, no plug-in, no loop";
         EXPECT_FALSE(Game.Exists("global.dat"));
     }
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, ScenarioThatIsNoScenarioStopsBeforeAnythingStarts) {
 
 TEST_F(PlayerTest, ScenarioThatFailsToLoadAfterTheProbeClosesAndStillSaves) {
     Game.Write("scenario.dat", ".scr\x05");  // the magic, then a table cut short
-    ASSERT_EQ(Play("max-frames 50\n"), 0);
+    ASSERT_EQ(Play("max-frames 50\n"), 1);
     const std::string Run = Transcript();
     EXPECT_TRUE(Has(Run, U8("box owner=window caption=エラー！ buttons=ok answer=ok "
                             "text=scenario.datの読み込みに失敗しました！\nloop\nway-out saved\n")))
@@ -176,12 +176,42 @@ TEST_F(PlayerTest, ScenarioThatFailsToLoadAfterTheProbeClosesAndStillSaves) {
 
 TEST_F(PlayerTest, NoWindowMeansNoGame) {
     WriteScenario(kGame);
-    ASSERT_EQ(Play("video no-such-driver\nmax-frames 5\n"), 0);
+    ASSERT_EQ(Play("video no-such-driver\nmax-frames 5\n"), 1);
     EXPECT_EQ(Transcript(),
               U8("start\n"
                  "box owner=none caption=エラー！ buttons=ok answer=ok text=ウィンドウを作成できませんでした！\n"
-                 "frames 0 presents 0\nexit 0\n"));
+                 "frames 0 presents 0\nexit 1\n"));
     EXPECT_FALSE(Game.Exists("global.dat"));
+}
+
+// A start that cannot play says so in a box, then in its exit status, so that
+// a script that starts the player learns of it; the box comes as before.
+TEST_F(PlayerTest, EachStartThatCannotPlayEndsWithStatusOneAfterItsBox) {
+    const struct Case {
+        const char* What;
+        std::string Scenario;  // empty: no file; "game": a playable one
+        const char* Driver;
+        const char* Box;  // the box's line in the transcript
+    } Cases[] = {
+        {"no scenario", "", "max-frames 5\n",
+         U8("box owner=none caption=エラー！ buttons=ok answer=ok text=scenario.datの読み込みに失敗しました！\n")},
+        {"no window", "game", "video no-such-driver\nmax-frames 5\n",
+         U8("box owner=none caption=エラー！ buttons=ok answer=ok text=ウィンドウを作成できませんでした！\n")},
+        {"script that does not load", ".scr\x05", "max-frames 50\n",
+         U8("box owner=window caption=エラー！ buttons=ok answer=ok text=scenario.datの読み込みに失敗しました！\n")},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        unlink((Game / "scenario.dat").c_str());
+        if (C.Scenario == "game") WriteScenario(kGame);
+        else if (!C.Scenario.empty()) Game.Write("scenario.dat", C.Scenario);
+        EXPECT_EQ(Play(C.Driver), 1);
+        const std::string Run = Transcript();
+        EXPECT_TRUE(Has(Run, C.Box)) << Run;
+        const std::string Error = U8("caption=エラー！");
+        EXPECT_EQ(Run.find(Error), Run.rfind(Error)) << "one error box: " << Run;
+        EXPECT_TRUE(Has(Run, "\nexit 1\n")) << Run;
+    }
 }
 
 TEST_F(PlayerTest, UserCloseAsksAndOnlyYesCloses) {

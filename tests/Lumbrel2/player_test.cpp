@@ -10,8 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "Lumbrel/SoundFiles.h"
 #include "support/ChunkPictures.h"
 #include "support/DecodingLoop.h"
 #include "support/Eventually.h"
@@ -38,6 +41,37 @@ const char kEndless[] = R"(@start:
 message "待っています"
 end
 )";
+
+// Music that loops under a message that waits until the player is closed.
+const char kMusicUnderAMessage[] = R"(@start:
+bgm play music.wav
+message "待っています"
+end
+)";
+
+size_t CountOf(const std::string& Text, const std::string& Part) {
+    size_t Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++Count;
+    return Count;
+}
+
+// How often the thread named Name of process Pid gave up the processor to
+// wait; -1 while it has no such thread.
+long WaitsOfThread(pid_t Pid, const std::string& Name) {
+    const std::string Tasks = "/proc/" + std::to_string(Pid) + "/task";
+    DIR* Folder = opendir(Tasks.c_str());
+    if (!Folder) return -1;
+    long Waits = -1;
+    while (dirent* Entry = readdir(Folder)) {
+        const std::string Task = Tasks + "/" + Entry->d_name;
+        if (tovrel_test::ReadFileBytes(Task + "/comm") != Name + "\n") continue;
+        std::ifstream Status(Task + "/status");
+        for (std::string Line; std::getline(Status, Line);)
+            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0) Waits = std::stol(Line.substr(24));
+    }
+    closedir(Folder);
+    return Waits;
+}
 
 using tovrel_test::Has;
 
@@ -149,7 +183,7 @@ TEST_F(Lumbrel2Test, ScenarioThatIsNoScenarioStopsBeforeAnythingStarts) {
         if (!C.Bytes.empty()) Game.Write("scenario.dat", C.Bytes);
         const tovrel_test::ToolResult Run = Play();
         ASSERT_TRUE(Run.Exited);
-        EXPECT_EQ(Run.ExitCode, 0);
+        EXPECT_EQ(Run.ExitCode, 1);
         EXPECT_EQ(Run.Err, U8("エラー！: scenario.datの読み込みに失敗しました！\n"));
         ExpectNoSystemFiles();
     }
@@ -159,9 +193,86 @@ TEST_F(Lumbrel2Test, ScenarioThatFailsToLoadAfterTheProbeSavesNothing) {
     Game.Write("scenario.dat", ".scr\x05");  // the magic, then a table cut short
     const tovrel_test::ToolResult Run = Play();
     ASSERT_TRUE(Run.Exited);
-    EXPECT_EQ(Run.ExitCode, 0);
+    EXPECT_EQ(Run.ExitCode, 1);
     EXPECT_TRUE(Has(Run.Err, U8("エラー！: scenario.datの読み込みに失敗しました！\n"))) << Run.Err;
     ExpectNoSystemFiles();
+}
+
+// A start that cannot play says so in a box, then in its exit status, so that
+// a script that starts the player learns of it. Sound and input are made to
+// fail in a build of the player that is told to.
+TEST_F(Lumbrel2Test, EachStartThatCannotPlayEndsWithStatusOneAfterItsBox) {
+    const struct Case {
+        const char* What;
+        std::string Scenario;  // empty: no file; "game": a playable one
+        const char* VideoDriver;
+        const char* Failure;  // null: the shipped player; else the device its test build fails
+        const char* Box;
+    } Cases[] = {
+        {"no scenario", "", "dummy", nullptr, U8("scenario.datの読み込みに失敗しました！")},
+        {"no graphics", "game", "no-such-driver", nullptr, U8("DirectX Graphicsの初期化に失敗しました！")},
+        {"no sound", "game", "dummy", "sound", U8("DirectSoundの初期化に失敗しました！")},
+        {"no input", "game", "dummy", "input", U8("DirectInputの初期化に失敗しました！")},
+        {"script that does not load", ".scr\x05", "dummy", nullptr, U8("scenario.datの読み込みに失敗しました！")},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        unlink((Game / "scenario.dat").c_str());
+        if (C.Scenario == "game") WriteScenario(kGame);
+        else if (!C.Scenario.empty()) Game.Write("scenario.dat", C.Scenario);
+        setenv("SDL_VIDEODRIVER", C.VideoDriver, 1);
+        tovrel_test::ToolRun Call;
+        Call.Program = C.Failure ? std::string(TOVREL_PROGRAM_DIR) + "/Lumbrel2_failing" : Program / "Lumbrel2";
+        if (C.Failure) Call.Args = {C.Failure};
+        Call.Folder = Game.Path();
+        Call.Input = "";
+        const tovrel_test::ToolResult Run = RunTool(Call);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_TRUE(Run.Exited) << Run.Err;
+        EXPECT_EQ(Run.ExitCode, 1) << Run.Err;
+        EXPECT_TRUE(Has(Run.Err, (U8("エラー！: ") + std::string(C.Box) + "\n").c_str())) << Run.Err;
+        EXPECT_EQ(CountOf(Run.Err, U8("エラー！")), 1u) << Run.Err;
+        ExpectNoSystemFiles();
+    }
+}
+
+// Without any sound device the player plays in silence: no box, one line
+// on standard error, the music streamed on a device that keeps time, and
+// the files saved at the end. Tried with an audio driver that does not
+// exist and with ALSA that finds no card.
+TEST_F(Lumbrel2Test, WithoutASoundDeviceTheGamePlaysSilently) {
+    Game.Write("music.wav", tovrel_test::MakeWave(2000));
+    Game.Write("no-card.conf", "");
+    WriteScenario(kMusicUnderAMessage);
+    const struct Case {
+        const char* What;
+        const char* AudioDriver;
+        const char* AlsaConfig;  // null: the system's
+    } Cases[] = {{"no such driver", "no-such-driver", nullptr}, {"ALSA without a card", "alsa", "no-card.conf"}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) unlink((Game / Name).c_str());
+        setenv("SDL_AUDIODRIVER", C.AudioDriver, 1);
+        if (C.AlsaConfig) setenv("ALSA_CONFIG_PATH", (Game / C.AlsaConfig).c_str(), 1);
+        const pid_t Player = Launch();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("ALSA_CONFIG_PATH");
+        ASSERT_TRUE(WaitForPlugins(Player)) << Game.Read("stderr.txt");
+        // The feeder waits for the device's notifications: it waits again
+        // and again only while the silent device's cursor moves on.
+        long First = -1;
+        EXPECT_TRUE(tovrel_test::Eventually([&] { return (First = WaitsOfThread(Player, "bgm feeder")) >= 0; }));
+        EXPECT_TRUE(tovrel_test::Eventually([&] { return WaitsOfThread(Player, "bgm feeder") >= First + 3; }))
+            << "the music's feeder is not woken";
+        EXPECT_GE(WaitsOfThread(Player, "silent sound"), 0) << "no silent device";
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        const std::string Err = Game.Read("stderr.txt");
+        EXPECT_EQ(CountOf(Err, "Lumbrel2: no sound device ("), 1u) << Err;
+        EXPECT_EQ(CountOf(Err, "): playing without sound\n"), 1u) << Err;
+        EXPECT_FALSE(Has(Err, U8("エラー！"))) << Err;
+        ExpectSystemFiles();
+    }
 }
 
 TEST_F(Lumbrel2Test, SecondStartIsRefusedWhileTheFirstRunsOn) {

@@ -17,6 +17,11 @@ add_test(NAME lumbrel2_xvfb_smoke
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
           ${CMAKE_BINARY_DIR}/samples/first)
 set_tests_properties(lumbrel2_xvfb_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+# The same on a machine without a sound device.
+add_test(NAME lumbrel2_xvfb_no_sound
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_no_sound.sh $<TARGET_FILE:Lumbrel2> $<TARGET_FILE:Tansket_d>
+          ${CMAKE_BINARY_DIR}/samples/first)
+set_tests_properties(lumbrel2_xvfb_no_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # Full screen from the settings and back, with and without a window manager.
 foreach(wm none openbox)
   add_test(NAME lumbrel2_xvfb_full_screen_${wm}
@@ -32,3 +37,9 @@ add_test(NAME lumbrel2_xvfb_window_loss
 set_tests_properties(lumbrel2_xvfb_window_loss PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
 # The layer test reads the player's sources.
 target_compile_definitions(lumbrel2_tests PRIVATE TOVREL_LUMBREL2_DIR="${PROJECT_SOURCE_DIR}/Lumbrel2")
+# The player with its sound or its input made to fail as it starts.
+add_executable(Lumbrel2_failing ${CMAKE_CURRENT_LIST_DIR}/failing/failing_main.cpp)
+tovrel_add_host(Lumbrel2_failing)
+target_link_libraries(Lumbrel2_failing PRIVATE lumbrel2_core)
+set_target_properties(Lumbrel2_failing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVREL_PROGRAM_DIR})
+add_dependencies(lumbrel2_tests Lumbrel2_failing)
