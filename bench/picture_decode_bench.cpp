@@ -14,6 +14,7 @@
 #include "picture/PictureDecoder.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ void BM_ProgressiveJpeg(benchmark::State& State) {
     Decode(State, Input("jpeg", [] { return MakeJpeg(kWide, kTall, {}, true); }));
 }
 
-// As many passes over the picture as the scan bound lets through.
+// As many passes over the picture as a legal scan script makes: each of 11
+// bits of each coefficient of each component of 4:4:4 in a scan of its own
+// (2090 scans). Scans out of that order are refused.
 void BM_ProgressiveJpegOfRepeatedScans(benchmark::State& State) {
-    Decode(State, Input("jpeg scans", [] { return RepeatFirstScan(MakeJpeg(kWide, kTall, {}, true), 17); }));
+    Decode(State, Input("jpeg scans", [] {
+               return tovrel_test::variant_detail::MakeBusyJpeg(kWide, kTall, {true, true, true, 11});
+           }));
 }
 
 void BM_TgaOfLongRuns(benchmark::State& State) {

@@ -8,6 +8,7 @@
 #include "d3d9/Direct3D9.h"
 #include "support/FuzzTarget.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 
 namespace {
 
@@ -46,10 +47,16 @@ std::vector<std::string> FuzzSeeds() {
     std::string Grey = "P5 4 2 255\n";
     Grey += std::string("\x00\x40\x80\xFF\x10\x20\x30\x40", 8);
     return {
-        MakePng(5, 3, Pixels),          MakeBmpRle8(5, 3, Colors, Indices),
-        MakeJpeg(5, 3, Pixels),         MakeJpeg(9, 9, Gradient(9, 9), true),
-        MakeTga24(5, 3, Pixels),        MakeTga24(5, 3, Pixels, true),
-        MakeGif(5, 3, Colors, Indices), MakePnm(5, 3, Pixels),
-        MakePnm(5, 3, Pixels, true),    Grey,
+        MakePng(5, 3, Pixels),
+        MakeBmpRle8(5, 3, Colors, Indices),
+        MakeJpeg(5, 3, Pixels),
+        MakeJpeg(9, 9, Gradient(9, 9), true),
+        MakeTga24(5, 3, Pixels),
+        MakeTga24(5, 3, Pixels, true),
+        MakeGif(5, 3, Colors, Indices),
+        MakePnm(5, 3, Pixels),
+        MakePnm(5, 3, Pixels, true),
+        Grey,
+        tovrel_test::variant_detail::GifInsideItsScreen().Bytes,
     };
 }

@@ -9,6 +9,7 @@
 #include "kit/CGraphicLoader.h"
 #include "support/FuzzTarget.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static KgaDecoder s_Kga;
@@ -40,6 +41,8 @@ std::vector<std::string> FuzzSeeds() {
         MakePng(5, 3, Pixels),
         MakeGif(5, 3, Colors, Indices),
         MakeIco(5, 3, Pixels),
+        MakeIcoOfPng(5, 3, MakePng(5, 3, Pixels)),
+        tovrel_test::variant_detail::GifInsideItsScreen().Bytes,
         resource_fixture::WriteKga(5, 3, Kga, false),
         resource_fixture::WriteKga(5, 3, Kga, true),
     };

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
+#include "d3d9/ColorKey.h"
 #include "d3d9/D3D9TestHooks.h"
 #include "d3d9/D3DX9.h"
 #include "d3d9/LastDecodedPicture.h"
@@ -86,8 +87,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     for (UINT y = 0; y < ch; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
                                                            size_t(y) * size_t(picture->pitch));
-        uint32_t* out = made.Texels->data() + size_t(y) * tw;
-        for (UINT x = 0; x < cw; ++x) out[x] = (colorKey != 0 && in[x] == colorKey) ? 0u : in[x];
+        CopyWithColorKey(in, cw, colorKey, made.Texels->data() + size_t(y) * tw);
     }
     SDL_UnlockSurface(picture);
     LastDecodedPicture::Remember(source, colorKey, made);

@@ -211,9 +211,8 @@ public:
 
     UINT GetWidth() const { return m_Width; }
     UINT GetHeight() const { return m_Height; }
+    // For reading only; writes go through LockRect.
     const uint32_t* GetPixels() const { return m_Pixels->data(); }
-    // For writing: what was prepared for drawing is made again at the next draw.
-    uint32_t* GetPixels();
     // The texels as the rasteriser draws them, prepared on first use.
     const RasterPicture& GetRasterPicture();
     // The texels are white, their alpha the coverage of rendered text: the

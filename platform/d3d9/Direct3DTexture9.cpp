@@ -51,8 +51,6 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     return D3D_OK;
 }
 
-uint32_t* IDirect3DTexture9::GetPixels() { return TexelsForWriting(); }
-
 const RasterPicture& IDirect3DTexture9::GetRasterPicture() {
     if (!m_Raster)
         m_Raster = std::make_unique<RasterPicture>(m_Pixels->data(), int(m_Width), int(m_Height), int(m_Width),

@@ -1,5 +1,7 @@
 #include "d3d9/LastDecodedPicture.h"
 
+#include "d3d9/ColorKey.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -90,11 +92,8 @@ Picture Find(const Source& From, D3DCOLOR ColorKey) {
     const uint32_t* Texels = Found.Texels->data();
     if (ColorKey == R.ColorKey || !KeyHitsAny(Texels, R.Width, R.FilledWidth, R.FilledHeight, ColorKey)) return Found;
     TexelPool::Texels Keyed = TexelPool::TakeAround(R.Width, R.Height, R.FilledWidth, R.FilledHeight);
-    for (UINT Y = 0; Y < R.FilledHeight; ++Y) {
-        const uint32_t* In = Texels + size_t(Y) * R.Width;
-        uint32_t* Out = Keyed.data() + size_t(Y) * R.Width;
-        for (UINT X = 0; X < R.FilledWidth; ++X) Out[X] = In[X] == ColorKey ? 0u : In[X];
-    }
+    for (UINT Y = 0; Y < R.FilledHeight; ++Y)
+        CopyWithColorKey(Texels + size_t(Y) * R.Width, R.FilledWidth, ColorKey, Keyed.data() + size_t(Y) * R.Width);
     Found.Texels = TexelPool::Share(std::move(Keyed));
     return Found;
 }

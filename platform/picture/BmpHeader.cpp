@@ -9,33 +9,6 @@ constexpr size_t kFileHeaderSize = 14;
 // Bytes of one padded row of Width pixels of Bits bits.
 uint64_t RowBytes(int64_t Width, uint32_t Bits) { return ((uint64_t(Width) * Bits + 31) / 32) * 4; }
 
-// Walks the run codes of an RLE8 or RLE4 bitmap from Data[Pos]: they must
-// stay within the data and end with the end-of-bitmap code. Moves, line ends
-// and an early end may leave pixels undescribed; the decoder leaves those at
-// colour 0 of the palette, which costs no more than the picture's size.
-bool RunsEndWithinData(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8) {
-    while (Pos + 2 <= Size) {
-        const uint8_t Count = Data[Pos], Code = Data[Pos + 1];
-        Pos += 2;
-        if (Count != 0) continue;  // a run of one colour
-        switch (Code) {
-            case 0:  // end of line
-                break;
-            case 1:  // end of bitmap
-                return true;
-            case 2:  // move right and up
-                if (Pos + 2 > Size) return false;
-                Pos += 2;
-                break;
-            default: {  // Code pixels listed, padded to a 16-bit boundary
-                const size_t Bytes = Rle8 ? Code : (size_t(Code) + 1) / 2;
-                Pos += (Bytes + 1) & ~size_t(1);
-            }
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool ReadBmpHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
@@ -97,7 +70,9 @@ bool ReadBmpHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
     Out.Width = Width;
     Out.Height = Rows;
     if (!PictureSizeFits(Width, Rows)) return true;
-    if (Compression == 1 || Compression == 2) return RunsEndWithinData(Data, Size, OffBits, Compression == 1);
+    // Run codes may describe any number of pixels in any number of bytes;
+    // the decoder follows them to their end (BmpRleDecoder.h).
+    if (Compression == 1 || Compression == 2) return true;
     return RowBytes(Width, Bits) * uint64_t(Rows) <= Size - OffBits;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -45,11 +46,17 @@ bool SkipToImage(GifFileType* Gif, int& Transparent) {
     }
 }
 
+// The first image at its place on the logical screen, which is as large as
+// the screen and the image together; what the image does not cover is
+// transparent black.
 SDL_Surface* DecodeImage(GifFileType* Gif, int Transparent) {
     const GifImageDesc& Image = Gif->Image;
     const ColorMapObject* Colors = Image.ColorMap ? Image.ColorMap : Gif->SColorMap;
-    if (Image.Width <= 0 || Image.Height <= 0 || !Colors || Colors->ColorCount <= 0) return nullptr;
-    std::unique_ptr<SDL_Surface, SurfaceFree> Surface(SDL_CreateRGBSurfaceWithFormat(0, Image.Width, Image.Height, 32,
+    if (Image.Width <= 0 || Image.Height <= 0 || Image.Left < 0 || Image.Top < 0 || !Colors || Colors->ColorCount <= 0)
+        return nullptr;
+    const int Width = std::max(Gif->SWidth, Image.Left + Image.Width);
+    const int Height = std::max(Gif->SHeight, Image.Top + Image.Height);
+    std::unique_ptr<SDL_Surface, SurfaceFree> Surface(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32,
                                                                                      SDL_PIXELFORMAT_ARGB8888));
     if (!Surface) return nullptr;
     uint32_t Palette[256];
@@ -68,7 +75,8 @@ SDL_Surface* DecodeImage(GifFileType* Gif, int Transparent) {
         for (int Y = Image.Interlace ? kStart[Pass] : 0; Y < Image.Height; Y += Image.Interlace ? kStep[Pass] : 1) {
             if (DGifGetLine(Gif, Line.data(), Image.Width) == GIF_ERROR) return nullptr;
             uint32_t* To = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(Surface->pixels) +
-                                                       size_t(Y) * size_t(Surface->pitch));
+                                                       size_t(Image.Top + Y) * size_t(Surface->pitch)) +
+                           Image.Left;
             for (int X = 0; X < Image.Width; ++X) To[X] = Palette[Line[size_t(X)]];
         }
     }

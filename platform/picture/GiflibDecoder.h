@@ -1,4 +1,6 @@
-// GIF through giflib: the first image of the file, at its own size. giflib
+// GIF through giflib: the first image of the file, at its place on the
+// file's logical screen (grown to hold the image where it reaches beyond
+// it), the rest of the screen transparent black. giflib
 // reads from memory through a reader that fails at the end of the data, and
 // is asked for that image line by line, never for the whole file. The
 // transparent colour of the image's graphic control block gets alpha 0.

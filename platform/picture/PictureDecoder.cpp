@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "BmpRleDecoder.h"
 #include "GiflibDecoder.h"
+#include "IcoImage.h"
 #include "JpegDecoder.h"
 #include "PictureHeader.h"
 #include "PngDecoder.h"
@@ -36,13 +38,23 @@ SDL_Surface* DecodeThroughSdl(PictureType Type, const uint8_t* Data, size_t Size
     return Picture;
 }
 
-SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size, int64_t WorkBytes) {
+SDL_Surface* RunDecoder(PictureType Type, const uint8_t* Data, size_t Size) {
     switch (Type) {
-        case PictureType::JPEG: return DecodeJpeg(Data, Size, WorkBytes);
+        case PictureType::JPEG: return DecodeJpeg(Data, Size);
         case PictureType::PNG: return DecodePng(Data, Size);
         case PictureType::GIF: return DecodeGif(Data, Size);
-        default: return DecodeThroughSdl(Type, Data, Size);
+        case PictureType::BMP:
+            if (IsRleBitmap(Data, Size)) return DecodeRleBitmap(Data, Size);
+            break;
+        case PictureType::ICO: {
+            IcoImage Image;
+            if (!FindIcoImage(Data, Size, Image)) return nullptr;
+            if (Image.Png) return DecodePng(Image.Data, Image.Size);
+            break;
+        }
+        default: break;
     }
+    return DecodeThroughSdl(Type, Data, Size);
 }
 
 }  // namespace
@@ -64,9 +76,7 @@ DecodedPicture DecodePicture(const uint8_t* Data, size_t Size, PictureTypes Allo
         Out.Result = PictureDecodeResult::TooLarge;
         return Out;
     }
-    // A decoder's work is done before the target's copy is made: it may take
-    // what the ARGB picture leaves.
-    SurfacePtr Picture(RunDecoder(Out.Type, Data, Size, kMaxPictureMemory - Argb));
+    SurfacePtr Picture(RunDecoder(Out.Type, Data, Size));
     if (!Picture) return Out;
     // A decoder that made more than the header declared is not trusted with it.
     if (Picture->w > Declared.Width || Picture->h > Declared.Height) return Out;

@@ -2,7 +2,9 @@
 // picture may take kMaxPictureMemory bytes together, counting what its
 // decoder makes and works in, its ARGB copy, and the plane or texture a
 // player makes of it. A picture's header is checked against this before any
-// decoder allocates for it.
+// decoder allocates for it. Only libjpeg's working memory is held apart: it
+// may take what the picture's frame needs (JpegDecoder.h), which for a
+// progressive JPEG is all its coefficients, up to 8 bytes a pixel.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -13,6 +13,7 @@
 #include "graphics/CDraw2DReader.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -224,6 +225,22 @@ TEST_F(PictureCacheTest, ReaderTakesItsSixFormatsAndNoOther) {
         Folder.Write(Name, Bytes);
         CDraw2DReader* Reader = NewReader(File(Name.c_str()), 0);
         EXPECT_FALSE(Reader->IsRead()) << Name;
+        Reader->Release();
+    }
+}
+
+TEST_F(PictureCacheTest, VariantsOfEachFormatReadAsTheFormatSays) {
+    for (const tovrel_test::PictureVariant& V : tovrel_test::PictureVariants()) {
+        if (!V.Direct3D) continue;
+        SCOPED_TRACE(V.Name);
+        Folder.Write("variant.pic", V.Bytes);
+        CDraw2DReader* Reader = NewReader(File("variant.pic"), 0);
+        ASSERT_TRUE(Reader->IsRead());
+        UINT W = 0, H = 0;
+        const std::vector<uint32_t> Texels = ReadTexture(Reader->GetTexture(), &W, &H);
+        ASSERT_GE(W, UINT(V.Width));
+        ASSERT_GE(H, UINT(V.Height));
+        EXPECT_EQ(tovrel_test::PixelsOff(V, [&](int X, int Y) { return Texels[size_t(Y) * W + size_t(X)]; }), 0);
         Reader->Release();
     }
 }

@@ -2,7 +2,7 @@
 // inside a chunk, as found by fuzzing the players' picture readers and by
 // hand: a decoder that trusts them allocates gigabytes, decodes for seconds
 // or reads on past the end for good. Each is rebuilt here to the byte count
-// and declared size it was found with; the last six byte for byte.
+// and declared size it was found with; six of them byte for byte.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -199,6 +199,20 @@ inline std::string BmpRle8DeltasAsFound() {
 // end), as it was found.
 inline std::string GifTinyScreenBigFrame() { return Replaced(Gif(1, 1, 0, 0, 8192, 8192, 35), 31, "\x4C\x01"); }
 
+// A small progressive JPEG that declares Width x Height, cut KeepData bytes
+// after the header of its first scan: libjpeg would end it with an end
+// marker of its own and show the rest grey.
+inline std::string JpegCutInItsFirstScan(int Width, int Height, size_t KeepData) {
+    std::string Out = MakeJpeg(16, 16, Gradient(16, 16), true);
+    const size_t Frame = Out.find("\xFF\xC2");
+    Out[Frame + 5] = char(Height >> 8);
+    Out[Frame + 6] = char(Height & 0xFF);
+    Out[Frame + 7] = char(Width >> 8);
+    Out[Frame + 8] = char(Width & 0xFF);
+    const size_t Scan = Out.find("\xFF\xDA");
+    return Out.substr(0, Scan + 2 + ((uint8_t(Out[Scan + 2]) << 8) | uint8_t(Out[Scan + 3])) + KeepData);
+}
+
 }  // namespace hostile_detail
 
 inline std::vector<HostilePicture> HostilePictures() {
@@ -220,6 +234,9 @@ inline std::vector<HostilePicture> HostilePictures() {
         {"PNG 8192 x 8192 of one colour", MakeOneColourPng(8192, 8192), 8247, Hostility::HugeSize},
         {"GIF of 1 x 1 with an 8192 x 8192 image", GifTinyScreenBigFrame(), 35, Hostility::HugeSize},
         {"BMP RLE8 8192 x 8192 reached by moves", BmpRle8DeltasAsFound(), 1212, Hostility::HugeSize},
+        {"JPEG 4096 x 3072 cut after its first scan header", JpegCutInItsFirstScan(4096, 3072, 0), 239,
+         Hostility::CutShort},
+        {"JPEG 4096 x 2048 cut inside its first scan", JpegCutInItsFirstScan(4096, 2048, 40), 279, Hostility::CutShort},
     };
 }
 

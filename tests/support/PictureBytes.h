@@ -176,6 +176,21 @@ inline std::string MakeIco(int Width, int Height, const std::vector<uint32_t>& P
     return Out;
 }
 
+// An icon whose one image is the PNG file Png, as icons of 256 x 256 are
+// written (a side of 0 in the directory means 256).
+inline std::string MakeIcoOfPng(int Width, int Height, const std::string& Png) {
+    std::string Out;
+    LE16(Out, 0);
+    LE16(Out, 1);
+    LE16(Out, 1);
+    Out += std::string{char(Width & 0xFF), char(Height & 0xFF), 0, 0};
+    LE16(Out, 1);
+    LE16(Out, 32);
+    LE32(Out, uint32_t(Png.size()));
+    LE32(Out, 22);
+    return Out + Png;
+}
+
 // A true-colour TGA, 24 bits, top row first; RLE packs each pixel in a
 // packet of its own.
 inline std::string MakeTga24(int Width, int Height, const std::vector<uint32_t>& Pixels, bool Rle = false) {
@@ -384,11 +399,12 @@ inline std::string MakeJpeg(int Width, int Height, const std::vector<uint32_t>& 
     return Bytes;
 }
 
-// The same JPEG with its first scan (marker, header and entropy-coded data)
-// repeated until it has Scans scans before the rest: each repeat passes over
-// the whole picture again.
-inline std::string RepeatFirstScan(const std::string& Jpeg, int Scans) {
-    const size_t Start = Jpeg.find("\xFF\xDA");
+// The same JPEG with its scan Index (from 0: marker, header and
+// entropy-coded data) repeated until it is there Scans times in a row: each
+// repeat passes over the whole picture again.
+inline std::string RepeatScan(const std::string& Jpeg, size_t Index, int Scans) {
+    size_t Start = Jpeg.find("\xFF\xDA");
+    for (size_t i = 0; i < Index && Start != std::string::npos; ++i) Start = Jpeg.find("\xFF\xDA", Start + 2);
     if (Start == std::string::npos) return Jpeg;
     // The data of a scan ends at the first marker that is neither a stuffed
     // zero nor a restart.
@@ -402,6 +418,8 @@ inline std::string RepeatFirstScan(const std::string& Jpeg, int Scans) {
     for (int i = 1; i < Scans; ++i) Out += Scan;
     return Out + Jpeg.substr(End);
 }
+
+inline std::string RepeatFirstScan(const std::string& Jpeg, int Scans) { return RepeatScan(Jpeg, 0, Scans); }
 
 inline std::vector<uint32_t> Gradient(int Width, int Height) {
     std::vector<uint32_t> P;

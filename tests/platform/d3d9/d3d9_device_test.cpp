@@ -12,6 +12,15 @@
 
 namespace {
 
+// Every texel of a texture set to Value, through a lock for writing.
+void FillTexels(IDirect3DTexture9* Texture, uint32_t Value) {
+    D3DLOCKED_RECT Locked{};
+    ASSERT_EQ(Texture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+    auto* Texels = static_cast<uint32_t*>(Locked.pBits);
+    std::fill(Texels, Texels + size_t(Texture->GetWidth()) * Texture->GetHeight(), Value);
+    Texture->UnlockRect(0);
+}
+
 class D3D9Device : public testing::Test {
 protected:
     void SetUp() override {
@@ -133,10 +142,14 @@ TEST_F(D3D9Device, ATextureRewrittenAfterADrawDrawsItsNewTexels) {
     tex->UnlockRect(0);
     EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF0000u, 0x000080u}));
 
-    // A read-only lock keeps what was prepared; the pixel pointer does not.
+    // A read-only lock, or a read of the texels, keeps what was prepared.
     ASSERT_EQ(tex->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
     tex->UnlockRect(0);
-    tex->GetPixels()[0] = 0xFF00FF00u;
+    EXPECT_EQ(static_cast<const IDirect3DTexture9*>(tex)->GetPixels()[0], 0xFFFF0000u);
+    EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF0000u, 0x000080u}));
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[0] = 0xFF00FF00u;
+    tex->UnlockRect(0);
     EXPECT_EQ(drawn(), (std::vector<uint32_t>{0x00FF00u, 0x000080u}));
     sprite->End();
     sprite->Release();
@@ -163,7 +176,7 @@ TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
         SCOPED_TRACE(round);
         ASSERT_NE(tex, nullptr);
         EXPECT_TRUE(cleared(tex));
-        std::fill(tex->GetPixels(), tex->GetPixels() + w * h, 0xFFFFFFFFu);
+        FillTexels(tex, 0xFFFFFFFFu);
         tex->Release();
         const size_t kept = TexelPool::KeptBytes();
         tex = make(w, h);
@@ -175,7 +188,7 @@ TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
     tex->Release();
     IDirect3DTexture9* picture = make(1024, 1024);
     EXPECT_TRUE(cleared(picture));
-    std::fill(picture->GetPixels(), picture->GetPixels() + 1024 * 1024, 0xFFFFFFFFu);
+    FillTexels(picture, 0xFFFFFFFFu);
     const size_t kept = TexelPool::KeptBytes();
     picture->Release();
     EXPECT_EQ(TexelPool::KeptBytes(), kept) << "a whole picture's storage goes back to the system";
@@ -183,7 +196,7 @@ TEST_F(D3D9Device, ATextureStartsClearedOnStorageThatAnotherLeft) {
     for (UINT side : {1024u, 1000u, 512u}) {
         picture = make(side, side);
         EXPECT_TRUE(cleared(picture)) << side;
-        std::fill(picture->GetPixels(), picture->GetPixels() + side * side, 0xFFFFFFFFu);
+        FillTexels(picture, 0xFFFFFFFFu);
         picture->Release();
     }
 }
@@ -327,7 +340,7 @@ TEST_F(D3D9Device, ASecondTextureOfTheSameBytesTakesTheTexelsOfTheFirstWithoutAD
 TEST_F(D3D9Device, APictureOnStorageThatAnotherLeftHasTransparentMargins) {
     IDirect3DTexture9* text = nullptr;
     ASSERT_EQ(D3DXCreateTexture(device, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &text), D3D_OK);
-    std::fill(text->GetPixels(), text->GetPixels() + 16, 0xFFFFFFFFu);
+    FillTexels(text, 0xFFFFFFFFu);
     text->Release();
     const size_t kept = TexelPool::KeptBytes();
     // 3 x 3 in a texture of 4 x 4: a column beside it and a row below.

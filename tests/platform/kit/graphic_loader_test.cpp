@@ -14,6 +14,7 @@
 #include "support/HostilePictures.h"
 #include "support/InflateCounter.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 #include "support/RleBitmaps.h"
 #include "support/TempFolder.h"
 
@@ -182,6 +183,22 @@ TEST_F(GraphicLoaderTest, RleBitmapsWithSkippedPixelsLoadWithColourZeroThere) {
         for (int Y = 0; Y < B.Height; ++Y)
             for (int X = 0; X < B.Width; ++X)
                 EXPECT_EQ(Plane.GetPixel(X, Y), B.Pixels[size_t(Y * B.Width + X)]) << X << ", " << Y;
+    }
+}
+
+// What a picture's alpha does not show here: the colours, as its format says.
+TEST_F(GraphicLoaderTest, VariantsOfEachFormatLoadAsTheFormatSays) {
+    for (const tovrel_test::PictureVariant& V : tovrel_test::PictureVariants()) {
+        SCOPED_TRACE(V.Name);
+        Files["variant.pic"] = V.Bytes;
+        CFastPlane Plane;
+        ASSERT_EQ(Plane.Load("variant.pic"), 0);
+        ASSERT_EQ(Plane.GetWidth(), V.Width);
+        ASSERT_EQ(Plane.GetHeight(), V.Height);
+        EXPECT_FALSE(Plane.HasAlpha());
+        EXPECT_EQ(tovrel_test::PixelsOff(
+                      V, [&](int X, int Y) { return uint32_t(Plane.GetPixel(X, Y)); }, 0xFFFFFFu),
+                  0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/HostilePictures.h"
 #include "support/InflateCounter.h"
 #include "support/PictureBytes.h"
+#include "support/PictureVariants.h"
 #include "support/RleBitmaps.h"
 
 namespace {
@@ -88,6 +89,21 @@ TEST(PictureDecoderTest, EveryFormatIsToldFromItsBytesAndDecodesAtItsDeclaredSiz
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 3, 0) & 0xFFFFFF, 0x102030u);
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 0, 1) & 0xFFFFFF, 0x00FF00u);
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 4, 2) & 0xFFFFFF, 0x0000FFu);
+    }
+}
+
+TEST(PictureDecoderTest, VariantsOfEachFormatDecodeAsTheFormatSaysForEachPlayer) {
+    for (const tovrel_test::PictureVariant& V : tovrel_test::PictureVariants()) {
+        SCOPED_TRACE(V.Name);
+        std::vector<PictureTypes> Players = {kDesktop};
+        if (V.Direct3D) Players.push_back(kDirect3D);
+        for (PictureTypes Player : Players) {
+            const DecodedPicture Picture = Decode(V.Bytes, Player);
+            ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
+            ASSERT_EQ(Picture.Surface->w, V.Width);
+            ASSERT_EQ(Picture.Surface->h, V.Height);
+            EXPECT_EQ(tovrel_test::PixelsOff(V, [&](int X, int Y) { return PixelAt(Picture.Surface.get(), X, Y); }), 0);
+        }
     }
 }
 
@@ -241,8 +257,8 @@ TEST(PictureDecoderTest, APictureTakesNoMoreMemoryWithTheCopyItsPlayerMakesThanT
 }
 
 // Codes may leave pixels undescribed, by moves, short rows or an early end:
-// those take colour 0 of the palette. Codes that run past the data or never
-// end are a damaged file.
+// those take colour 0 of the palette. Codes that run past the data, or whose
+// data ends before the last row, are a damaged file.
 TEST(PictureDecoderTest, RleBitmapsMayLeavePixelsUndescribedButMustEndWithinTheirData) {
     for (const tovrel_test::RleBitmap& B : tovrel_test::RleBitmapsWithSkips()) {
         SCOPED_TRACE(B.Name);
@@ -281,8 +297,10 @@ TEST(PictureDecoderTest, RleBitmapsMayLeavePixelsUndescribedButMustEndWithinThei
         ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
         EXPECT_EQ(PixelAt(Picture.Surface.get(), 1, 2), 0xFF000000u);
     }
+    // Without the end code, the data may end once every row is described.
+    EXPECT_EQ(Decode(Good.substr(0, Good.size() - 2)).Result, PictureDecodeResult::Decoded) << "no end mark";
     const std::pair<const char*, std::string> Bad[] = {
-        {"no end mark", Good.substr(0, Good.size() - 2)},
+        {"rows left when the data ends", Good.substr(0, Good.size() - 14)},
         {"a listing cut short", WithRuns(std::string("\0\6\1\1", 4))},
         {"a move cut short", WithRuns(std::string("\0\2\1", 3))},
         {"runs and no end mark", WithRuns(std::string("\4\1\0\0\4\1", 6))},
@@ -319,14 +337,39 @@ TEST(PictureDecoderTest, CutOrDamagedFilesNeverDecodeBeyondWhatTheyHold) {
     }
 }
 
+// A legal scan script brings each bit of each coefficient of each component
+// once, so its scans pass over a picture's blocks a bounded number of times;
+// a scan that brings bits again is refused at once, however small or large
+// the picture.
 TEST(PictureDecoderTest, JpegScansAreBoundedInNumberAndInTheBlocksTheyPass) {
     const std::string Progressive = MakeJpeg(16, 16, Gradient(16, 16), true);
-    ASSERT_EQ(Decode(RepeatFirstScan(Progressive, 900)).Result, PictureDecodeResult::Decoded);
+    ASSERT_EQ(Decode(Progressive).Result, PictureDecodeResult::Decoded);
+    EXPECT_EQ(Decode(RepeatFirstScan(Progressive, 2)).Result, PictureDecodeResult::Broken);
     EXPECT_EQ(Decode(RepeatFirstScan(Progressive, 1100)).Result, PictureDecodeResult::Broken);
+    const std::string Baseline = MakeJpeg(16, 16, Gradient(16, 16));
+    ASSERT_EQ(Decode(Baseline).Result, PictureDecodeResult::Decoded);
     // A large picture may take far fewer passes.
     const std::string Large = MakeJpeg(4096, 3072, {}, true);
     ASSERT_EQ(Decode(Large).Result, PictureDecodeResult::Decoded);
     EXPECT_EQ(Decode(RepeatFirstScan(Large, 100)).Result, PictureDecodeResult::Broken);
+}
+
+// The longest script libjpeg writes: each bit of each coefficient of each
+// component in a scan of its own, 11 bits of 64 coefficients of three
+// components (the DC ones together): 2090 scans.
+TEST(PictureDecoderTest, AJpegWithEachBitOfEachCoefficientInAScanOfItsOwnDecodes) {
+    using namespace tovrel_test::variant_detail;
+    const std::string Jpeg = MakeBusyJpeg(64, 48, {true, true, true, 11});
+    const std::vector<uint32_t> Reference = LibjpegReading(Jpeg);
+    const DecodedPicture Picture = Decode(Jpeg);
+    ASSERT_EQ(Picture.Result, PictureDecodeResult::Decoded);
+    int Different = 0;
+    for (int Y = 0; Y < 48; ++Y)
+        for (int X = 0; X < 64; ++X) Different += PixelAt(Picture.Surface.get(), X, Y) != Reference[size_t(Y * 64 + X)];
+    EXPECT_EQ(Different, 0);
+    // A bit brought twice: the first refinement of the DC again, which
+    // libjpeg itself would only warn of.
+    EXPECT_EQ(Decode(RepeatScan(Jpeg, 1, 2)).Result, PictureDecodeResult::Broken);
 }
 
 // The picture as SDL_image reads it, in ARGB.
