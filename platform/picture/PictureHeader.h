@@ -3,7 +3,7 @@
 // the header structures (for RLE bitmaps their run codes, for GIF the blocks
 // before the first image and the lengths of its data, for PNG the lengths of
 // its chunks), never the compressed pixels; JPEG's is read by libjpeg, up to
-// its first scan.
+// its first scan, once its marker segments were counted (JpegSegments.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
