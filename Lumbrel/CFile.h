@@ -3,10 +3,13 @@
 // for one of its folders, and undoes the "KPK1" scramble.
 #pragma once
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win32/windows_types.h"
+
+class ReadOnlyFile;
 
 class CFile {
 public:
@@ -23,6 +26,14 @@ public:
     // No resource is larger; bigger sizes are answered as no memory.
     static constexpr size_t kMaxResourceSize = size_t(512) << 20;
 
+    // What one read may take. A resource larger than MaxSize is refused
+    // before any of it is read, as no memory. The bytes are read in pieces,
+    // and Stopped (when set) is asked before each: a read it stops fails.
+    struct ReadBounds {
+        size_t MaxSize = kMaxResourceSize;
+        bool (*Stopped)() = nullptr;
+    };
+
     CFile() = default;
     ~CFile() = default;
     CFile(const CFile&) = delete;
@@ -30,9 +41,15 @@ public:
 
     // Reads Name, relative to the base folder. No buffer is left on failure.
     int Read(const std::string& Name);
+    int Read(const std::string& Name, const ReadBounds& Bounds);
     int InnerRead(const std::string& Name);
+    int InnerRead(const std::string& Name, const ReadBounds& Bounds);
     // Frees the bytes of the last read.
     void Release();
+    // Hands over the bytes of the last read, as GetMemory and GetSize give
+    // them (without the trailing 0), without copying them; the file then
+    // holds none.
+    std::vector<BYTE> TakeBytes();
 
     // The file's bytes (after the marker when scrambled), followed by a 0
     // byte; null when nothing was read.
@@ -43,8 +60,11 @@ public:
     bool IsFromArchive() const { return m_FromArchive; }
 
 private:
-    std::unique_ptr<BYTE[]> m_Buffer;
-    size_t m_Size = 0;
+    // Reads the stored bytes of a packed entry and unpacks them into m_Bytes.
+    bool Unpack(ReadOnlyFile& File, uint64_t Stored, size_t Size, const ReadBounds& Bounds);
+
+    // The bytes read and a 0 after them; empty when nothing was read.
+    std::vector<BYTE> m_Bytes;
     std::string m_Name;
     bool m_Scrambled = false;
     bool m_FromArchive = false;

@@ -1,6 +1,8 @@
 // LZSS with a 4096-byte ring, matches of 3 to 18 bytes and no end mark: the
 // unpacked size always comes from outside.
 #pragma once
+#include <cstdint>
+
 #include "ICompress.h"
 
 class CLZSS : public ICompress {
@@ -13,6 +15,9 @@ public:
     // No stream unpacks to more than this many bytes per stored byte (a flag
     // byte and eight 2-byte matches give 144 bytes for 17).
     static constexpr unsigned kMaxUnpackRatio = 9;
+    // No stream needs more stored bytes to make Size bytes: eight literals
+    // and their flag byte, nine bytes, make the fewest.
+    static constexpr uint64_t MostStoredBytesFor(uint64_t Size) { return (Size + 7) / 8 * 9; }
 
     int Decode(const BYTE* Src, size_t SrcSize, BYTE** Dst, int Size, bool Allocate) override;
 

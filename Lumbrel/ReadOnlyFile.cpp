@@ -3,7 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+
+namespace {
+
+// A piece that even a slow disk reads in about ten milliseconds.
+constexpr size_t kReadPiece = size_t(1) << 20;
+
+}  // namespace
 
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
 
@@ -34,7 +42,15 @@ size_t ReadOnlyFile::ReadSome(void* Dst, size_t Count) {
     return Done;
 }
 
-bool ReadOnlyFile::ReadExact(void* Dst, size_t Count) { return ReadSome(Dst, Count) == Count; }
+bool ReadOnlyFile::ReadExact(void* Dst, size_t Count, bool (*Stopped)()) {
+    for (size_t Done = 0; Done < Count;) {
+        if (Stopped && Stopped()) return false;
+        const size_t Piece = std::min(Count - Done, kReadPiece);
+        if (ReadSome(static_cast<char*>(Dst) + Done, Piece) != Piece) return false;
+        Done += Piece;
+    }
+    return true;
+}
 
 bool ReadOnlyFile::Seek(uint64_t Offset) {
     if (m_Fd < 0 || Offset > uint64_t(INT64_MAX)) return false;

@@ -17,8 +17,11 @@ public:
     bool IsOpen() const { return m_Fd >= 0; }
     // The size taken when the file opened.
     uint64_t Size() const { return m_Size; }
-    // False unless all Count bytes were read.
-    bool ReadExact(void* Dst, size_t Count);
+    // False unless all Count bytes were read. They are read in pieces, and
+    // Stopped (when set) is asked before each: true fails the read there, so
+    // that a player being stopped does not wait for a large file or a slow
+    // disk.
+    bool ReadExact(void* Dst, size_t Count, bool (*Stopped)() = nullptr);
     // Up to Count bytes; fewer only at the end of the file or on an error.
     size_t ReadSome(void* Dst, size_t Count);
     bool Seek(uint64_t Offset);

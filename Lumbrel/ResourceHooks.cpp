@@ -11,12 +11,13 @@
 
 namespace {
 
-// CFile's answers: 0 read, anything else not.
-int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes) {
+// CFile's answers: 0 read, anything else not. The bytes read are handed
+// over, not copied.
+int ReadResource(const std::string& Name, std::vector<BYTE>& Bytes, const KitReadBounds& Bounds) {
     CFile File;
-    const int Result = File.Read(Name);
+    const int Result = File.Read(Name, {Bounds.MaxSize, Bounds.Stopped});
     if (Result != CFile::kReadOk) return Result;
-    Bytes.assign(File.GetMemory(), File.GetMemory() + File.GetSize());
+    Bytes = File.TakeBytes();
     return 0;
 }
 

@@ -4,13 +4,17 @@
 #include "d3d9/D3DX9.h"
 #include "d3d9/Direct3D9.h"
 #include "files/IFileReader.h"
+#include "files/ReadInPieces.h"
 #include "graphics/DX9TGraphic.h"
+#include "picture/PictureLimits.h"
+#include "picture/PictureStop.h"
 
 namespace nsDX9T::nsGraphics::nsIDraw2DReader {
 
 namespace {
-// No picture of the game comes near this; a larger size is a broken file.
-constexpr long MaxFileSize = 256L << 20;
+// No picture that makes a texture needs a larger file: one is refused before
+// any of it is read.
+constexpr long kMaxFileSize = long(PictureFileBytesFor(D3DX_MAX_PICTURE_TEXELS));
 }  // namespace
 
 CDraw2DReader::CDraw2DReader(DX9TGraphic* Graphic, nsFile::nsFileReader::IFileReader* FileReader,
@@ -43,9 +47,11 @@ bool CDraw2DReader::Read(const std::string& FileName, D3DCOLOR ColorKey) {
 
     const long Size = m_FileReader->GetSize();
     bool Whole = false;
-    if (Size > 0 && Size <= MaxFileSize) {
+    if (Size > 0 && Size <= kMaxFileSize) {
         m_FileData = new char[Size];
-        Whole = m_FileReader->fread(m_FileData, static_cast<size_t>(Size), 1) == 1;
+        // A stop while it is read leaves the file unread.
+        Whole = nsFile::nsFileReader::ReadInPieces(*m_FileReader, m_FileData, static_cast<size_t>(Size),
+                                                   IsPictureDecodingStopped);
     }
     m_FileReader->fclose();
     IDirect3DDevice9* Device = m_Graphic ? m_Graphic->GetDevice() : nullptr;

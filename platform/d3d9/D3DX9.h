@@ -12,6 +12,10 @@ inline constexpr DWORD D3DXSPRITE_ALPHABLEND = 0x10;
 
 // The largest texture side the stand-in makes.
 inline constexpr UINT D3DX_MAX_TEXTURE_SIDE = 8192;
+// The most texels of a texture made from a picture file (4096 x 2048): it
+// and the premultiplied copy its drawing makes, each side a power of two,
+// take no more than a picture may (picture/PictureLimits.h).
+inline constexpr int64_t D3DX_MAX_PICTURE_TEXELS = int64_t(1) << 23;
 
 struct D3DXVECTOR3 {
     float x, y, z;

@@ -38,6 +38,10 @@ constexpr PictureTypes kTextureTypes = PictureTypeBit(PictureType::PNG) | Pictur
                                        PictureTypeBit(PictureType::JPEG) | PictureTypeBit(PictureType::TGA) |
                                        PictureTypeBit(PictureType::GIF) | PictureTypeBit(PictureType::PNM);
 
+static_assert(D3DX_MAX_PICTURE_TEXELS * kArgbPixelBytes * 2 <= kMaxPictureMemory &&
+                  D3DX_MAX_PICTURE_TEXELS * 2 * kArgbPixelBytes * 2 > kMaxPictureMemory,
+              "the largest power-of-two texture that fits twice in a picture's memory");
+
 }  // namespace
 
 HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT, DWORD, D3DFORMAT format,

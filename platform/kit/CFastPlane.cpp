@@ -5,6 +5,8 @@
 #include "CGraphicLoader.h"
 #include "KitFileReader.h"
 #include "KitPixelRows.h"
+#include "picture/PictureLimits.h"
+#include "picture/PictureStop.h"
 
 namespace {
 
@@ -57,7 +59,9 @@ int CFastPlane::Create(int Width, int Height, bool HasAlpha) {
 int CFastPlane::Load(const std::string& Name) {
     Release();
     std::vector<BYTE> Bytes;
-    if (KitReadFile(Name, Bytes) != 0) return 1;
+    // A file larger than any picture needs is not read at all; one that is
+    // being read when the player is stopped is left unread.
+    if (KitReadFile(Name, Bytes, {size_t(kMaxPictureFileBytes), IsPictureDecodingStopped}) != 0) return 1;
     CGraphicLoader Loader;
     if (Loader.Load(Name, Bytes.data(), Bytes.size(), *this) != 0) {
         Release();

@@ -15,12 +15,18 @@ constexpr uint8_t kColorTableFlag = 0x80;
 constexpr uint8_t kMaxFirstCodeBits = 11;
 // A code stands for at most as many pixels as its table has codes.
 constexpr uint64_t kMaxPixelsPerCode = 4096;
+// The data blocks (of extensions and of the first image's codes) that the
+// decoder may have to take one by one before the image is decoded. The
+// largest picture file holds fewer than half a million blocks of 255 bytes:
+// no picture needs more, and each costs the decoder a call or two, so a
+// flood of tiny blocks is refused before it costs more than a picture.
+constexpr uint64_t kMaxDataBlocks = uint64_t(1) << 20;
 
 size_t ColorTableBytes(uint8_t Flags) { return (Flags & kColorTableFlag) ? size_t(3) << ((Flags & 7) + 1) : 0; }
 
 // The bytes of the chain of data blocks from Data[Pos], to its terminator,
-// the end of the data, or a block that runs past it.
-uint64_t ChainBytes(const uint8_t* Data, size_t Size, size_t Pos) {
+// the end of the data, or a block that runs past it; Blocks counts them.
+uint64_t ChainBytes(const uint8_t* Data, size_t Size, size_t Pos, uint64_t& Blocks) {
     uint64_t Bytes = 0;
     while (Pos < Size) {
         const size_t Length = Data[Pos++];
@@ -28,6 +34,7 @@ uint64_t ChainBytes(const uint8_t* Data, size_t Size, size_t Pos) {
         const size_t There = std::min(Length, Size - Pos);
         Bytes += There;
         Pos += There;
+        ++Blocks;
     }
     return Bytes;
 }
@@ -44,15 +51,17 @@ bool ReadGifHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
         return false;
     const int64_t ScreenWidth = LoadLE16(Data + 6), ScreenHeight = LoadLE16(Data + 8);
     size_t Pos = kScreenDescriptorEnd + ColorTableBytes(Data[10]);
+    uint64_t Blocks = 0;
     while (Pos < Size) {
         const uint8_t Block = Data[Pos++];
         if (Block == kExtension) {
             ++Pos;  // the label
             while (true) {
-                if (Pos >= Size) return false;
+                if (Pos >= Size || Blocks > kMaxDataBlocks) return false;
                 const uint8_t Length = Data[Pos++];
                 if (Length == 0) break;
                 Pos += Length;
+                ++Blocks;
             }
         } else if (Block == kImage) {
             if (Pos + kImageDescriptorSize > Size) return false;
@@ -65,8 +74,8 @@ bool ReadGifHeader(const uint8_t* Data, size_t Size, PictureSize& Out) {
             Out.Height = std::max(ScreenHeight, Top + Height);
             if (!PictureSizeFits(Out.Width, Out.Height)) return true;
             // Each code takes at least one bit more than the first code size.
-            const uint64_t Codes = ChainBytes(Data, Size, Pos + 1) * 8 / (uint64_t(Data[Pos]) + 1);
-            return Codes * kMaxPixelsPerCode >= uint64_t(Width * Height);
+            const uint64_t Codes = ChainBytes(Data, Size, Pos + 1, Blocks) * 8 / (uint64_t(Data[Pos]) + 1);
+            return Codes * kMaxPixelsPerCode >= uint64_t(Width * Height) && Blocks <= kMaxDataBlocks;
         } else {
             return false;  // the trailer, or no block at all, before any image
         }

@@ -9,6 +9,7 @@
 #include "JpegDecoder.h"
 #include "PictureHeader.h"
 #include "PngDecoder.h"
+#include "StoppingMemoryStream.h"
 
 void SurfaceDeleter::operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 
@@ -22,9 +23,11 @@ bool DecodesThroughSdl(PictureType Type) {
 }
 
 // SDL's readers take the data through a memory stream, whose reads stop at
-// its end; the header readers made sure that the pixels they announce are there.
+// its end; the header readers made sure that the pixels they announce are
+// there. Once the player is being stopped its reads fail, and what a reader
+// made of them is dropped.
 SDL_Surface* DecodeThroughSdl(PictureType Type, const uint8_t* Data, size_t Size) {
-    SDL_RWops* Source = SDL_RWFromConstMem(Data, int(Size));
+    SDL_RWops* Source = OpenStoppingMemoryStream(Data, Size);
     if (!Source) return nullptr;
     SDL_Surface* Picture = nullptr;
     switch (Type) {
@@ -33,6 +36,10 @@ SDL_Surface* DecodeThroughSdl(PictureType Type, const uint8_t* Data, size_t Size
         case PictureType::TGA: Picture = IMG_LoadTGA_RW(Source); break;
         case PictureType::PNM: Picture = IMG_LoadPNM_RW(Source); break;
         default: break;
+    }
+    if (Picture && WasStreamStopped(Source)) {
+        SDL_FreeSurface(Picture);
+        Picture = nullptr;
     }
     SDL_RWclose(Source);
     return Picture;

@@ -2,8 +2,9 @@
 // whether the data can hold what the header announces. Each reader walks only
 // the header structures (for GIF the blocks before the first image and the
 // lengths of its data, for PNG the lengths of its chunks), never the
-// compressed pixels; JPEG's is read by libjpeg, up to its first scan. An RLE
-// bitmap's run codes are left to its decoder.
+// compressed pixels; JPEG's is read by libjpeg, up to its first scan, once
+// its marker segments were counted (JpegSegments.h). An RLE bitmap's run
+// codes are left to its decoder.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -20,6 +20,21 @@ inline constexpr int64_t kArgbPixelBytes = 4;
 // fill the memory.
 inline constexpr int64_t kMaxPicturePixels = kMaxPictureMemory / (2 * kArgbPixelBytes);
 
+// The widest pixels a picture file stores unpacked: 16-bit red, green, blue
+// and alpha (PNG); every other format stores fewer bytes a pixel.
+inline constexpr int64_t kMaxStoredPixelBytes = 8;
+// Room in a picture file beside its pixels: chunks, markers, tables,
+// profiles and notes.
+inline constexpr int64_t kPictureFileRoom = int64_t(16) << 20;
+// No picture of at most Pixels pixels needs a larger file: a player refuses
+// a larger one before it reads any of it.
+inline constexpr int64_t PictureFileBytesFor(int64_t Pixels) {
+    return Pixels * kMaxStoredPixelBytes + kPictureFileRoom;
+}
+// The desktop player's, for a picture of up to kMaxPicturePixels: 112 MiB.
+inline constexpr int64_t kMaxPictureFileBytes = PictureFileBytesFor(kMaxPicturePixels);
+static_assert(kMaxPictureFileBytes == int64_t(112) << 20);
+
 // Positive sides, neither beyond MaxSide (and kMaxPictureSide), and no more
 // than kMaxPicturePixels.
 inline bool PictureSizeFits(int64_t Width, int64_t Height, int64_t MaxSide = kMaxPictureSide) {

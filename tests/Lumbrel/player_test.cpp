@@ -294,6 +294,37 @@ TEST_F(PlayerTest, AStopSignalClosesThePlayerBusyInItsDecoder) {
     }
 }
 
+// Stopped while it reads a large picture file (one refused only once it was
+// read, shown again and again) or decodes the largest valid bitmap, the
+// player closes as a confirmed close does: without a question, its files
+// saved.
+TEST_F(PlayerTest, AStopSignalClosesThePlayerWhileItReadsOrDecodesALargePicture) {
+    const long long Flood = 30 << 20;  // blocks of two bytes: 60 MiB
+    const struct {
+        const char* Run;
+        std::string Scenario;
+        long long ReadFirst;
+    } Cases[] = {
+        {"bitmap", tovrel_test::ShowingScenario(Game, "big.bmp", tovrel_test::MakeGreyBitmap(4096, 3072)), 8 << 20},
+        {"read", tovrel_test::LoadingLoopScenario(Game, "flood.gif", tovrel_test::GifAfterLongComment(Flood)),
+         2 * Flood},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Run);
+        unlink((Game / "global.dat").c_str());
+        WriteScenario(C.Scenario.c_str());
+        pid_t Player = Launch("hold\n", C.Run);
+        ASSERT_TRUE(WaitFor(C.Run, U8("\nloop\n"))) << Transcript(C.Run);
+        ASSERT_TRUE(tovrel_test::WaitForBytesRead(Player, C.ReadFirst)) << Transcript(C.Run);
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        const std::string Held = Transcript(C.Run);
+        EXPECT_FALSE(Has(Held, U8("caption=確認"))) << Held;
+        EXPECT_TRUE(Has(Held, U8("way-out saved\n"))) << Held;
+        EXPECT_EQ(Game.Read("global.dat").substr(0, 4), ".gsv");
+    }
+}
+
 // A cross-fade of 1000 ms from the empty screen to a white picture: the
 // clock, not the frame count, sets how far it is. The fade begins in frame 2
 // (the second command); at 30 and at 300 frames a second it is half-way at

@@ -260,4 +260,75 @@ TEST_F(ResourceFile, FilesBeyondTheSizeLimitAreNotLoaded) {
     EXPECT_EQ(File.GetMemory(), nullptr);
 }
 
+// Answers yes from its Nth question on, and counts the questions.
+int g_StopQuestions = 0;
+int g_StopFrom = 0;
+bool StopFromTheNthQuestion() { return ++g_StopQuestions >= g_StopFrom; }
+
+// A resource larger than its bound is refused before it is read, a plain
+// file by its own size and an archive entry by the entry's, whatever the
+// archive's; a read that a stop meets between its pieces fails there.
+TEST_F(ResourceFile, AReadStaysWithinItsBoundsAndStopsBetweenItsPieces) {
+    Put("game/a.bin", std::string(100, 'a'));
+    Put("game/img.dat", WriteArchive(2, {{"small.bin", "small"},
+                                         {"other.bin", std::string(1000, 'o')},
+                                         {"packed.bin", std::string(200, 'p'), true}}));
+    struct Case {
+        const char* Name;
+        size_t MaxSize;
+        int Result;
+    } Cases[] = {
+        {"a.bin", 100, 0},           {"a.bin", 99, 3},
+        {"img\\small.bin", 5, 0},    {"img\\small.bin", 4, 3},
+        {"img\\packed.bin", 200, 0}, {"img\\packed.bin", 199, 3},
+    };
+    for (const Case& C : Cases) {
+        CFile File;
+        EXPECT_EQ(File.Read(C.Name, {C.MaxSize, nullptr}), C.Result) << C.Name << " within " << C.MaxSize;
+        EXPECT_EQ(File.GetMemory() != nullptr, C.Result == 0) << C.Name;
+    }
+
+    const std::string Large(3 << 20, 'L');
+    Put("game/large.bin", Large);
+    // Packed as literals, eight to a flag byte.
+    std::string Literals;
+    for (size_t At = 0; At < Large.size(); At += 8) Literals += "\xFF" + Large.substr(At, 8);
+    std::string Archive = WriteArchive(2, {{"packed.bin", Literals}});
+    resource_fixture::SetU32(Archive, resource_fixture::ArchiveFieldAt(2, 0, 1), uint32_t(Large.size()));
+    Put("game/large.dat", Archive);
+    for (const char* Name : {"large.bin", "large\\packed.bin"}) {
+        SCOPED_TRACE(Name);
+        CFile File;
+        g_StopQuestions = 0;
+        g_StopFrom = 1 << 30;
+        ASSERT_EQ(File.Read(Name, {CFile::kMaxResourceSize, StopFromTheNthQuestion}), 0);
+        EXPECT_EQ(Got(File), Large);
+        const int Pieces = g_StopQuestions;
+        EXPECT_GE(Pieces, 2) << "asked between the pieces";
+        for (int From : {1, Pieces}) {
+            g_StopQuestions = 0;
+            g_StopFrom = From;
+            EXPECT_EQ(File.Read(Name, {CFile::kMaxResourceSize, StopFromTheNthQuestion}), 4) << From;
+            EXPECT_EQ(g_StopQuestions, From);
+            EXPECT_EQ(File.GetMemory(), nullptr);
+        }
+    }
+}
+
+TEST_F(ResourceFile, TheBytesReadAreHandedOverAsTheyAreServed) {
+    using resource_fixture::Kpk1Scramble;
+    Put("game/plain.bin", "plain");
+    Put("game/scrambled.bin", Kpk1Scramble("unscrambled"));
+    for (const auto& [Name, Served] : {std::pair{"plain.bin", "plain"}, {"scrambled.bin", "unscrambled"}}) {
+        CFile File;
+        ASSERT_EQ(File.Read(Name), 0);
+        const BYTE* Memory = File.GetMemory();
+        const std::vector<BYTE> Bytes = File.TakeBytes();
+        EXPECT_EQ(std::string(Bytes.begin(), Bytes.end()), Served);
+        EXPECT_EQ(File.GetMemory(), nullptr);
+        EXPECT_EQ(File.GetSize(), 0u);
+        if (std::string(Name) == "plain.bin") EXPECT_EQ(Bytes.data(), Memory) << "not copied";
+    }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,9 @@
 #include "kit/CFastPlane.h"
 #include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
+#include "picture/PictureLimits.h"
+#include "picture/PictureStop.h"
+#include "platform/kit/KitFixtures.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -82,6 +86,26 @@ TEST_F(ResourceHooks, KgaPicturesLoadIntoPlanesWithAlpha) {
         EXPECT_NE(Plane.Load(Name), 0) << Name;
         EXPECT_TRUE(Plane.IsEmpty()) << Name;
     }
+}
+
+// A picture file larger than any picture needs is refused before it is
+// read, while a picture in an archive is bounded by its entry's size, not
+// the archive's; a picture whose read meets a stop is not loaded.
+TEST_F(ResourceHooks, PicturesAreReadWithinThePictureBoundAndNotOnceStopped) {
+    const std::string Bmp = tovrel_test::MakeBMP24(1, 1, {0x123456});
+    WriteFileBytes(m_Temp / "game/big.bmp", Bmp);
+    WriteFileBytes(m_Temp / "game/img.dat", WriteArchive(1, {{"a.bmp", Bmp}}));
+    for (const char* Large : {"game/big.bmp", "game/img.dat"})  // sparse: no disk used
+        ASSERT_EQ(truncate((m_Temp / Large).c_str(), off_t(kMaxPictureFileBytes) + 1), 0) << Large;
+    CFastPlane Plane;
+    EXPECT_NE(Plane.Load("big.bmp"), 0);
+    ASSERT_EQ(Plane.Load("img\\a.bmp"), 0);
+    EXPECT_EQ(Plane.GetPixel(0, 0), 0x123456u);
+
+    SetPictureStopTest([] { return true; });
+    EXPECT_NE(Plane.Load("img\\a.bmp"), 0);
+    SetPictureStopTest(nullptr);
+    EXPECT_TRUE(Plane.IsEmpty());
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(SoundKitTest, Mp3InsideAWaveIsDecoded) {
 std::vector<std::string> g_Asked;
 std::string g_Served;
 
-int ServeOneName(const std::string& Name, std::vector<BYTE>& Bytes) {
+int ServeOneName(const std::string& Name, std::vector<BYTE>& Bytes, const KitReadBounds&) {
     g_Asked.push_back(Name);
     if (Name != "se\\\x95\x5C.wav") return 1;
     Bytes.assign(g_Served.begin(), g_Served.end());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "graphics/CDraw2D.h"
 #include "graphics/CDraw2DCache.h"
 #include "graphics/CDraw2DReader.h"
+#include "picture/PictureLimits.h"
+#include "picture/PictureStop.h"
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 #include "support/PictureVariants.h"
@@ -284,6 +287,51 @@ TEST_F(PictureCacheTest, ATextureAndItsPremultipliedFormTakeNoMoreThanAPictureMa
     EXPECT_EQ(Texture->GetWidth(), 2049u);
     EXPECT_EQ(Texture->GetHeight(), 4097u);
     Texture->Release();
+}
+
+// Counts the bytes it reads.
+class CountingReader : public CFileReader {
+public:
+    size_t fread(void* Buffer, size_t Size, size_t Count) override {
+        const size_t Got = CFileReader::fread(Buffer, Size, Count);
+        Bytes += Got * Size;
+        return Got;
+    }
+    size_t Bytes = 0;
+};
+
+// Answers yes from its Nth question on, and counts the questions.
+int g_StopQuestions = 0;
+int g_StopFrom = 0;
+bool StopFromTheNthQuestion() { return ++g_StopQuestions >= g_StopFrom; }
+
+// A file larger than any picture that makes a texture needs is refused
+// without a byte read; a picture whose read meets a stop is read no further.
+TEST_F(PictureCacheTest, AFileLargerThanAnyPictureNeedsOrStoppedWhileReadIsNotRead) {
+    Folder.Write("large.tga", MakeTGA32(1024, 1024, std::vector<uint32_t>(1024 * 1024, kRed)));
+    Folder.Write("huge.tga", MakeTGA32(1, 1, {kRed}));
+    ASSERT_EQ(truncate(File("huge.tga").c_str(), off_t(PictureFileBytesFor(D3DX_MAX_PICTURE_TEXELS)) + 1), 0);
+    auto Read = [&](const char* Name, size_t& Bytes) {
+        auto* Counting = new CountingReader;
+        auto* Reader = new CDraw2DReader(&Graphic, Counting, File(Name), 0);
+        const bool Made = Reader->IsRead();
+        Bytes = Counting->Bytes;
+        Reader->Release();
+        return Made;
+    };
+    size_t Bytes = 0;
+    EXPECT_FALSE(Read("huge.tga", Bytes));
+    EXPECT_EQ(Bytes, 0u);
+    EXPECT_TRUE(Read("large.tga", Bytes));
+    const size_t Whole = Bytes;
+    g_StopQuestions = 0;
+    g_StopFrom = 2;
+    SetPictureStopTest(StopFromTheNthQuestion);
+    EXPECT_FALSE(Read("large.tga", Bytes));
+    SetPictureStopTest(nullptr);
+    EXPECT_EQ(g_StopQuestions, 2);
+    EXPECT_GT(Bytes, 0u);
+    EXPECT_LT(Bytes, Whole);
 }
 
 }  // namespace

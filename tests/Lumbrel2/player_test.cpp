@@ -332,6 +332,35 @@ TEST_F(Lumbrel2Test, AStopSignalClosesThePlayerBusyInItsDecoder) {
     }
 }
 
+// Stopped while it reads a large picture file (one refused only once it was
+// read, shown again and again) or decodes the largest valid bitmap, the
+// player closes as a confirmed close does: without a question, its files
+// saved.
+TEST_F(Lumbrel2Test, AStopSignalClosesThePlayerWhileItReadsOrDecodesALargePicture) {
+    const long long Flood = 30 << 20;  // blocks of two bytes: 60 MiB
+    const struct {
+        const char* What;
+        std::string Scenario;
+        long long ReadFirst;
+    } Cases[] = {
+        {"bitmap", tovrel_test::ShowingScenario(Game, "big.bmp", tovrel_test::MakeGreyBitmap(4096, 2048)), 8 << 20},
+        {"read", tovrel_test::LoadingLoopScenario(Game, "flood.gif", tovrel_test::GifAfterLongComment(Flood)),
+         2 * Flood},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (const char* Name : {"global.dat", "kidoku.dat", "env.dat"}) unlink((Game / Name).c_str());
+        WriteScenario(C.Scenario.c_str());
+        const pid_t Player = Launch();
+        ASSERT_TRUE(WaitForPlugins(Player));
+        ASSERT_TRUE(tovrel_test::WaitForBytesRead(Player, C.ReadFirst)) << Game.Read("stderr.txt");
+        ASSERT_EQ(kill(Player, SIGTERM), 0);
+        EXPECT_EQ(ExitCodeOf(Player), 0);
+        EXPECT_FALSE(Has(Game.Read("stderr.txt"), U8("終了しますか？"))) << Game.Read("stderr.txt");
+        ExpectSystemFiles();
+    }
+}
+
 TEST_F(Lumbrel2Test, StopSignalsCloseWithoutAQuestionAndSave) {
     WriteScenario(kEndless);
     for (int Signal : {SIGTERM, SIGINT, SIGHUP}) {

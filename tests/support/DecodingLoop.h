@@ -39,6 +39,73 @@ inline std::string DecodingLoopScenario(const TempFolder& Folder, const std::str
            "jump @start\n";
 }
 
+// Writes Bytes into Folder as Name and answers a scenario that shows it as
+// the background again and again: a picture that fails to load (one that is
+// refused once it was read, say) is read anew each time.
+inline std::string LoadingLoopScenario(const TempFolder& Folder, const std::string& Name, const std::string& Bytes) {
+    Folder.Write(Name, Bytes);
+    return "@start:\n"
+           "bg " +
+           Name +
+           " 0 0 255 0 0 800 600\n"
+           "bg " +
+           Name +
+           " 0 0 255 0 0 800 600\n"
+           "jump @start\n";
+}
+
+// A scenario that shows Bytes, written into Folder as Name, as its
+// background once and then waits for a click.
+inline std::string ShowingScenario(const TempFolder& Folder, const std::string& Name, const std::string& Bytes) {
+    Folder.Write(Name, Bytes);
+    return "@start:\n"
+           "bg " +
+           Name +
+           " 0 0 255 0 0 800 600\n"
+           "message \"待っています\"\n"
+           "end\n";
+}
+
+// A 24-bit bitmap of Width x Height in one grey: a large valid picture.
+inline std::string MakeGreyBitmap(int Width, int Height) {
+    const uint32_t Row = uint32_t(Width) * 3;
+    std::string Bmp = picture_bytes::BmpHeaders(Width, Height, 24, 0, 0, Row * uint32_t(Height));
+    Bmp.append(size_t(Row) * size_t(Height), '\x80');
+    return Bmp;
+}
+
+// A 1 x 1 GIF whose comment is Blocks blocks of one byte: a large file that
+// the players read whole and only then refuse, when the blocks are more
+// than any picture needs.
+inline std::string GifAfterLongComment(size_t Blocks) {
+    std::string Gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xFE", 21);
+    Gif.reserve(Gif.size() + Blocks * 2 + 17);
+    for (size_t I = 0; I < Blocks; ++I)
+        Gif +=
+            "\x01"
+            "c";
+    return Gif + std::string("\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x4C\x01\x00\x3B", 17);
+}
+
+// The bytes Pid has read from files, -1 once it cannot be told.
+inline long long BytesReadBy(pid_t Pid) {
+    const std::string Io = ReadFileBytes("/proc/" + std::to_string(Pid) + "/io");
+    long long Read = -1;
+    if (std::sscanf(Io.c_str(), "rchar: %lld", &Read) != 1) return -1;
+    return Read;
+}
+
+// Waits until Pid has read at least Bytes more; false if it ended first.
+inline bool WaitForBytesRead(pid_t Pid, long long Bytes) {
+    const long long Start = BytesReadBy(Pid);
+    long long Now = Start;
+    const bool Read = Eventually([&] {
+        Now = BytesReadBy(Pid);
+        return Now < 0 || Now >= Start + Bytes;
+    });
+    return Read && Start >= 0 && Now >= 0;
+}
+
 // The processor time Pid has taken in ms, -1 once it has ended.
 inline long long ProcessorMs(pid_t Pid) {
     const std::string Stat = ReadFileBytes("/proc/" + std::to_string(Pid) + "/stat");

@@ -27,7 +27,7 @@ using tovrel_test::RawAlphaDecoder;
 
 std::map<std::string, std::string>* g_Files = nullptr;
 
-int ReadFromMap(const std::string& Name, std::vector<BYTE>& Bytes) {
+int ReadFromMap(const std::string& Name, std::vector<BYTE>& Bytes, const KitReadBounds&) {
     auto It = g_Files->find(Name);
     if (It == g_Files->end()) return 1;
     Bytes.assign(It->second.begin(), It->second.end());
@@ -273,6 +273,34 @@ TEST(KitFileReaderTest, PlainReaderTakesBackslashesAndRefusesFolders) {
     EXPECT_NE(KitReadFile(Folder.Path(), Bytes), 0);
     EXPECT_TRUE(Bytes.empty());
     EXPECT_NE(KitReadFile("", Bytes), 0);
+}
+
+// Answers yes from its Nth question on, and counts the questions.
+int g_StopQuestions = 0;
+int g_StopFrom = 0;
+bool StopFromTheNthQuestion() { return ++g_StopQuestions >= g_StopFrom; }
+
+TEST(KitFileReaderTest, PlainReaderStaysWithinItsBoundAndStopsBetweenItsPieces) {
+    tovrel_test::TempFolder Folder;
+    const size_t Size = size_t(3) << 20;
+    Folder.Write("large.bin", std::string(Size, 'L'));
+    const std::string Name = Folder.Path() + "/large.bin";
+    std::vector<BYTE> Bytes;
+    EXPECT_NE(KitReadPlainFile(Name, Bytes, {Size - 1, nullptr}), 0);
+    EXPECT_TRUE(Bytes.empty());
+    g_StopQuestions = 0;
+    g_StopFrom = 1 << 30;
+    ASSERT_EQ(KitReadPlainFile(Name, Bytes, {Size, StopFromTheNthQuestion}), 0);
+    EXPECT_EQ(Bytes.size(), Size);
+    const int Pieces = g_StopQuestions;
+    EXPECT_GE(Pieces, 2) << "asked between the pieces";
+    for (int From : {1, Pieces}) {
+        g_StopQuestions = 0;
+        g_StopFrom = From;
+        EXPECT_NE(KitReadPlainFile(Name, Bytes, {Size, StopFromTheNthQuestion}), 0) << From;
+        EXPECT_EQ(g_StopQuestions, From);
+        EXPECT_TRUE(Bytes.empty());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/JpegDecoder.h"
+#include "picture/JpegSegments.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureHeader.h"
 #include "picture/PictureStop.h"
@@ -337,6 +338,40 @@ TEST(PictureDecoderTest, CutOrDamagedFilesNeverDecodeBeyondWhatTheyHold) {
     }
 }
 
+// A decoder takes blocks and marker segments one at a time, however little
+// each holds: a picture may have as many as any picture needs, but a flood
+// of them is refused at its header, wherever it lies.
+TEST(PictureDecoderTest, FloodsOfTinyBlocksOrMarkerSegmentsAreRefusedAtTheHeader) {
+    const std::string Gif = MakeGif(4, 3, {0x112233, 0x445566}, std::vector<uint8_t>(12, 1));
+    const size_t GifImage = Gif.find('\x2C');
+    auto GifWithComment = [&](size_t Blocks) {
+        std::string Comment = "\x21\xFE";
+        for (size_t I = 0; I < Blocks; ++I) Comment += "\x01x";
+        return Gif.substr(0, GifImage) + Comment + '\0' + Gif.substr(GifImage);
+    };
+    const std::string Jpeg = MakeJpeg(16, 16, {}, true);
+    auto JpegWithComments = [&](size_t Markers, bool BeforeTheEnd) {
+        std::string Comments;
+        for (size_t I = 0; I < Markers; ++I) Comments += std::string("\xFF\xFE\x00\x02", 4);
+        const size_t At = BeforeTheEnd ? Jpeg.size() - 2 : 2;
+        return Jpeg.substr(0, At) + Comments + Jpeg.substr(At);
+    };
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        PictureDecodeResult Result;
+    } Cases[] = {
+        {"GIF comment of a thousand blocks", GifWithComment(1000), PictureDecodeResult::Decoded},
+        {"GIF comment of a million blocks", GifWithComment(size_t(1) << 20), PictureDecodeResult::Broken},
+        {"JPEG with a thousand comments", JpegWithComments(1000, false), PictureDecodeResult::Decoded},
+        {"JPEG with a thousand comments after its scans", JpegWithComments(1000, true), PictureDecodeResult::Decoded},
+        {"JPEG with too many comments", JpegWithComments(kMaxJpegSegments, false), PictureDecodeResult::Broken},
+        {"JPEG with too many comments after its scans", JpegWithComments(kMaxJpegSegments, true),
+         PictureDecodeResult::Broken},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(Decode(C.Bytes).Result, C.Result) << C.What;
+}
+
 // A legal scan script brings each bit of each coefficient of each component
 // once, so its scans pass over a picture's blocks a bounded number of times;
 // a scan that brings bits again is refused at once, however small or large
@@ -572,6 +607,46 @@ TEST(PictureDecoderTest, AStopEndsADecodingAtItsNextReadInChunksOrPixels) {
         const StopTestInstalled Stop(1);
         EXPECT_EQ(Decode(Other).Result, PictureDecodeResult::Broken);
         EXPECT_EQ(g_StopQuestions, 1);
+    }
+}
+
+// SDL's readers take the bitmap formats a row or a packet at a time from a
+// stream that asks the same question before each read: stopped at any
+// read, the decoding fails there and reads nothing more.
+TEST(PictureDecoderTest, AStopEndsTheBitmapFormatsAtTheirNextRead) {
+    const int W = 16, H = 48;
+    std::vector<uint32_t> Pixels(size_t(W * H));
+    std::vector<uint8_t> Indices(Pixels.size());
+    for (size_t I = 0; I < Pixels.size(); ++I) {
+        Indices[I] = uint8_t(I % 3);
+        Pixels[I] = 0x102030u * uint32_t(I % 3 + 1);
+    }
+    std::string Bmp24 = BmpHeaders(W, H, 24, 0, 0, uint32_t(W * 3 * H));
+    for (uint32_t Pixel : Pixels) Bmp24 += std::string{char(Pixel), char(Pixel >> 8), char(Pixel >> 16)};
+    const std::pair<const char*, std::string> Pictures[] = {
+        {"BMP", Bmp24},
+        {"BMP RLE8", MakeBmpRle8(W, H, {0x102030, 0x204060, 0x306090}, Indices)},
+        {"ICO", MakeIco(W, H, Pixels)},
+        {"TGA", MakeTga24(W, H, Pixels)},
+        {"TGA RLE", MakeTga24(W, H, Pixels, true)},
+        {"PNM binary", MakePnm(W, H, Pixels)},
+        {"PNM text", MakePnm(W, H, Pixels, true)},
+    };
+    for (const auto& [Name, Bytes] : Pictures) {
+        SCOPED_TRACE(Name);
+        int Reads = 0;
+        {
+            const StopTestInstalled Never(INT_MAX);
+            ASSERT_EQ(Decode(Bytes).Result, PictureDecodeResult::Decoded);
+            Reads = g_StopQuestions;
+        }
+        EXPECT_GE(Reads, H) << "at least one read a row";
+        for (int From : {1, Reads / 2, Reads}) {
+            SCOPED_TRACE(From);
+            const StopTestInstalled Stop(From);
+            EXPECT_EQ(Decode(Bytes).Result, PictureDecodeResult::Broken);
+            EXPECT_EQ(g_StopQuestions, From);
+        }
     }
 }
 
