@@ -15,6 +15,8 @@ KitFileReadFunc g_Reader = nullptr;
 
 void SetKitFileReader(KitFileReadFunc Reader) { g_Reader = Reader; }
 
+bool IsKitFileReaderSet() { return g_Reader != nullptr; }
+
 int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes) {
     Bytes.clear();
     int Result = (g_Reader ? g_Reader : KitReadPlainFile)(Name, Bytes);

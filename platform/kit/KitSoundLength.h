@@ -1,0 +1,19 @@
+// How long an Ogg, MP3 or MIDI file can play at most, worked out from what
+// the file holds (packets, frames, events) and never from a length that it
+// claims: a sound that is decoded whole is first weighed by it. Each walks
+// the file to its end; each answers a very large value when the player is
+// being stopped meanwhile.
+#pragma once
+#include <cstdint>
+
+class KitSourceCursor;
+
+// Every packet of every Vorbis or Opus stream of the file, the header
+// packets too, counted at the longest it can decode to.
+double OggPlayingSeconds(KitSourceCursor& In);
+
+// The MPEG audio frames between Start and End.
+double Mp3PlayingSeconds(KitSourceCursor& In, uint64_t Start, uint64_t End);
+
+// The tracks of a MIDI file whose header was checked, with its tempo changes.
+double MidiPlayingSeconds(KitSourceCursor& In);
