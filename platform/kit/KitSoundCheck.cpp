@@ -224,13 +224,18 @@ std::string CheckOgg(KitSourceCursor& In, bool WantSeconds, KitSoundLayout& Out)
     }
     Out.Offset = 0;
     Out.Size = In.Size();
-    if (WantSeconds) Out.Seconds = OggPlayingSeconds(In);
+    // The whole file is walked, for every use: a packet is held whole.
+    uint64_t Largest = 0;
+    const double Seconds = OggPlayingSeconds(In, Largest);
+    if (Largest > kMaxOggAudioPacket) return "it has an Ogg packet of more than 1 MB";
+    if (WantSeconds) Out.Seconds = Seconds;
     return {};
 }
 
 std::string CheckMidi(KitSourceCursor& In, bool WantSeconds, KitSoundLayout& Out) {
     uint8_t H[14];
     if (!In.Read(0, H, 14) || std::memcmp(H, "MThd", 4) != 0) return "it is not a MIDI file";
+    if (In.Size() > kMaxMidiBytes) return "it is a MIDI file of more than 16 MB";
     const uint32_t Length = Be32(H + 4);
     const uint32_t Format = (H[8] << 8) | H[9], Tracks = (H[10] << 8) | H[11], Division = (H[12] << 8) | H[13];
     if (Length < 6 || Format > 2 || Tracks == 0) return "its MIDI header is damaged";

@@ -25,6 +25,10 @@ struct KitSoundLayout {
 
 // The largest header packets of an Ogg stream that are taken, together.
 inline constexpr uint64_t kMaxOggHeaderBytes = uint64_t(8) << 20;
+// The largest audio packet of an Ogg stream that is taken.
+inline constexpr uint64_t kMaxOggAudioPacket = uint64_t(1) << 20;
+// The largest MIDI file taken (the synthesiser reads it whole).
+inline constexpr uint64_t kMaxMidiBytes = uint64_t(16) << 20;
 
 // Empty when the file may be handed on, as Out says; otherwise why it is
 // refused. MidiName: the file's suffix makes it MIDI. WantSeconds: work out

@@ -45,12 +45,15 @@ double OpusPacketSeconds(int Toc, int Second) {
 
 }  // namespace
 
-double OggPlayingSeconds(KitSourceCursor& In) {
+double OggPlayingSeconds(KitSourceCursor& In, uint64_t& LargestAudioPacket) {
     struct Stream {
         uint32_t Serial;
         double PerPacket;  // Vorbis: the longest; Opus: read from each packet
         bool Opus;
+        uint64_t Packets = 0;
+        uint64_t Open = 0;  // bytes of the packet that goes on
     };
+    LargestAudioPacket = 0;
     std::vector<Stream> Streams;
     double Seconds = 0;
     uint8_t Page[27 + 255];
@@ -82,6 +85,12 @@ double OggPlayingSeconds(KitSourceCursor& In) {
             }
             Starts = Lace < 255;
             Body += Lace;
+            It->Open += Lace;
+            if (Starts) {
+                if (++It->Packets > (It->Opus ? 2u : 3u) && It->PerPacket > 0)
+                    LargestAudioPacket = std::max(LargestAudioPacket, It->Open);
+                It->Open = 0;
+            }
         }
         InPacket = !Starts;
         Pos = Body;

@@ -9,8 +9,10 @@
 class KitSourceCursor;
 
 // Every packet of every Vorbis or Opus stream of the file, the header
-// packets too, counted at the longest it can decode to.
-double OggPlayingSeconds(KitSourceCursor& In);
+// packets too, counted at the longest it can decode to. LargestAudioPacket
+// gets the size of the largest packet after the headers of its stream (the
+// decoder holds a packet whole).
+double OggPlayingSeconds(KitSourceCursor& In, uint64_t& LargestAudioPacket);
 
 // The MPEG audio frames between Start and End.
 double Mp3PlayingSeconds(KitSourceCursor& In, uint64_t Start, uint64_t End);

@@ -104,6 +104,7 @@ TEST_F(SoundCheckTest, HeadersTheMixerCannotPlayAreRefusedInEveryUseWithOneLineN
         {"no-channels.ogg", OggNoChannels},
         {"id3-only.mp3", std::string("ID3\3\0\0\0\0\0\5hello", 15) + std::string(64, '\x11')},
         {"frames.mid", MidiFrames},
+        {"huge.mid", tovrel_test::MakeMidi() + std::string(17u << 20, '\0')},
         {"flac.wav", "fLaC" + std::string(60, '\0')},
     };
     for (const Case& C : Cases) Folder.Write(C.Name, C.Bytes);
