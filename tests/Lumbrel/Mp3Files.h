@@ -4,6 +4,7 @@
 #include <lame/lame.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ namespace tovrel_test {
 
 // Ms milliseconds of a 440 Hz tone, mono, at Rate.
 inline std::string EncodeMonoMp3(int Rate, int Ms) {
-    const int Frames = Rate * Ms / 1000;
+    const int Frames = int(int64_t(Rate) * Ms / 1000);
     std::vector<short> Pcm(static_cast<size_t>(Frames));
     for (int I = 0; I < Frames; ++I) Pcm[size_t(I)] = short(12000 * std::sin(2 * M_PI * 440.0 * I / Rate));
     lame_t Lame = lame_init();
@@ -25,8 +26,16 @@ inline std::string EncodeMonoMp3(int Rate, int Ms) {
         lame_close(Lame);
         return {};
     }
+    // Fed in pieces: the encoder takes a bounded number of samples a call.
     std::vector<unsigned char> Out(size_t(Frames) * 5 / 4 + 7200 + 65536);
-    int Size = lame_encode_buffer(Lame, Pcm.data(), Pcm.data(), Frames, Out.data(), int(Out.size()));
+    int Size = 0;
+    for (int Done = 0; Done < Frames && Size >= 0;) {
+        const int Now = std::min(Frames - Done, 65536);
+        const int Got = lame_encode_buffer(Lame, Pcm.data() + Done, Pcm.data() + Done, Now, Out.data() + Size,
+                                           int(Out.size()) - Size);
+        Size = Got < 0 ? Got : Size + Got;
+        Done += Now;
+    }
     if (Size >= 0) Size += lame_encode_flush(Lame, Out.data() + Size, int(Out.size()) - Size);
     lame_close(Lame);
     return Size > 0 ? std::string(reinterpret_cast<char*>(Out.data()), size_t(Size)) : std::string();
