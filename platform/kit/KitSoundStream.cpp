@@ -53,9 +53,12 @@ size_t StreamRead(SDL_RWops* Stream, void* Dst, size_t Size, size_t Count) {
         std::memcpy(Out, S.Head.data() + S.Pos, size_t(FromHead));
         Done = FromHead;
     }
+    // A whole effect is read in one call: in pieces, so that a stop ends it.
+    constexpr uint64_t kPiece = uint64_t(1) << 20;
     while (Done < Wanted) {
+        if (Done > 0 && IsKitStopSignalled()) return 0;
         const uint64_t At = S.Pos + Done - S.Head.size();
-        const size_t Got = S.Source->ReadAt(S.Offset + At, Out + Done, size_t(Wanted - Done));
+        const size_t Got = S.Source->ReadAt(S.Offset + At, Out + Done, size_t(std::min(Wanted - Done, kPiece)));
         if (Got == 0) break;
         Done += Got;
     }
