@@ -218,6 +218,15 @@ TEST_F(SoundCheckTest, SoundsInFolderArchivesPlayStoredScrambledAndPacked) {
 // mono MP3 played as music, then as an effect, each at its own speed.
 class SoundCheckMp3 : public testing::TestWithParam<int> {};
 
+// The samples from the first to the last that is clearly heard: the
+// decoder's delay and the encoder's padding are left out.
+std::vector<short> AudibleSpan(const std::vector<short>& Mono) {
+    size_t First = 0, Last = Mono.size();
+    while (First < Mono.size() && std::abs(Mono[First]) < 1000) ++First;
+    while (Last > First && std::abs(Mono[Last - 1]) < 1000) --Last;
+    return std::vector<short>(Mono.begin() + std::ptrdiff_t(First), Mono.begin() + std::ptrdiff_t(Last));
+}
+
 TEST_P(SoundCheckMp3, MonoMp3PlaysAtItsOwnSpeedAsMusicAndAsAnEffect) {
     const int Rate = GetParam();
     tovrel_test::TempFolder Folder;
@@ -226,8 +235,9 @@ TEST_P(SoundCheckMp3, MonoMp3PlaysAtItsOwnSpeedAsMusicAndAsAnEffect) {
     const tovrel_test::DecodedSound Reference = tovrel_test::DecodeMp3(Mp3);
     ASSERT_EQ(Reference.Rate, Rate);
     ASSERT_EQ(Reference.Channels, 1);
-    const double ReferenceSeconds = double(Reference.Samples.size()) / Rate;
-    const double ReferenceTone = tovrel_test::ToneFrequency(Reference.Samples, 1, Rate);
+    const std::vector<short> Audible = AudibleSpan(Reference.Samples);
+    const double ReferenceSeconds = double(Audible.size()) / Rate;
+    const double ReferenceTone = tovrel_test::ToneFrequency(Audible, 1, Rate);
     EXPECT_NEAR(ReferenceTone, 440, 5);
     Folder.Write("mono.mp3", Mp3);
 
@@ -259,12 +269,9 @@ TEST_P(SoundCheckMp3, MonoMp3PlaysAtItsOwnSpeedAsMusicAndAsAnEffect) {
         std::vector<short> Left;
         for (size_t I = 0; I + 4 <= Raw.size(); I += 4)
             Left.push_back(short(uint8_t(Raw[I]) | (uint8_t(Raw[I + 1]) << 8)));
-        size_t First = 0, Last = Left.size();
-        while (First < Left.size() && std::abs(Left[First]) < 1000) ++First;
-        while (Last > First && std::abs(Left[Last - 1]) < 1000) --Last;
-        ASSERT_LT(First, Last);
-        const std::vector<short> Sound(Left.begin() + std::ptrdiff_t(First), Left.begin() + std::ptrdiff_t(Last));
-        EXPECT_NEAR(double(Sound.size()) / 44100, ReferenceSeconds, 0.1);
+        const std::vector<short> Sound = AudibleSpan(Left);
+        ASSERT_FALSE(Sound.empty());
+        EXPECT_NEAR(double(Sound.size()) / 44100, ReferenceSeconds, 0.05);
         EXPECT_NEAR(tovrel_test::ToneFrequency(Sound, 1, 44100), ReferenceTone, 10);
     }
     unsetenv("TOVREL_TEST_DISK_AUDIO");
