@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "SoundInputApp.h"
 #include "SoundManagerfK.h"
 #include "kit/CSoundFactory.h"
+#include "kit/KitInitializer.h"
 #include "support/Eventually.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
@@ -212,6 +214,23 @@ TEST_F(SoundCheckTest, SoundsInFolderArchivesPlayStoredScrambledAndPacked) {
     RemoveResourceHooks();
     fs::current_path(Saved);
     SetCurrentFolder(SavedBase);
+}
+
+TEST_F(SoundCheckTest, AStopSignalFailsTheSoundsLoadedUntilItIsForgottenAndSaysNothing) {
+    Folder.Write("tone.wav", tovrel_test::MakeWave(300));
+    {
+        KitInitializer Kit(nullptr, nullptr, nullptr, 0);
+        EXPECT_TRUE(Sounds("tone.wav", KitSoundUse::Effect));
+        std::raise(SIGTERM);
+        for (KitSoundUse Use : {KitSoundUse::Music, KitSoundUse::Effect}) {
+            std::string Line;
+            EXPECT_FALSE(Sounds("tone.wav", Use, &Line));
+            EXPECT_EQ(Line, "") << "a stop is no fault of the file";
+        }
+        ClearKitStopSignal();
+        EXPECT_TRUE(Sounds("tone.wav", KitSoundUse::Music));
+    }
+    ClearKitStopSignal();
 }
 
 // The mixer's output through SDL's disk driver, in a child process: the
