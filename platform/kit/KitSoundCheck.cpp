@@ -257,7 +257,8 @@ std::string CheckKitSound(KitSoundSource& Source, bool MidiName, bool WantSecond
     KitSourceCursor In(Source);
     if (MidiName) return CheckMidi(In, WantSeconds, Out);
     uint8_t Magic[12] = {};
-    if (!In.Read(0, Magic, std::min<uint64_t>(12, In.Size())) || In.Size() < 4) return "it is empty or too short";
+    if (In.Size() < 4 || !In.Read(0, Magic, size_t(std::min<uint64_t>(12, In.Size()))))
+        return "it is empty or too short";
     if (In.Size() >= 12 && std::memcmp(Magic, "RIFF", 4) == 0 && std::memcmp(Magic + 8, "WAVE", 4) == 0)
         return CheckWave(In, WantSeconds, Out);
     if (std::memcmp(Magic, "OggS", 4) == 0) return CheckOgg(In, WantSeconds, Out);

@@ -15,6 +15,7 @@ bool KitSourceCursor::Fill(uint64_t Offset) {
 
 bool KitSourceCursor::Read(uint64_t Offset, void* Dst, size_t Count) {
     if (Offset > m_Size || Count > m_Size - Offset) return false;
+    if (Count == 0) return true;
     if (Count > kBlock) return m_Source.ReadAt(Offset, Dst, Count) == Count;
     if (Offset < m_Start || Offset + Count > m_Start + m_Block.size()) {
         if (!Fill(Offset) || m_Block.size() < Count) return false;
