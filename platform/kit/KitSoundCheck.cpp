@@ -246,7 +246,12 @@ std::string CheckMidi(KitSourceCursor& In, bool WantSeconds, KitSoundLayout& Out
     Out.Kind = KitSoundKind::Midi;
     Out.Offset = 0;
     Out.Size = In.Size();
-    if (WantSeconds) Out.Seconds = MidiPlayingSeconds(In);
+    // The whole file is walked, for every use: the synthesiser is given
+    // no broken track.
+    bool Damaged = false;
+    const double Seconds = MidiPlayingSeconds(In, Damaged);
+    if (Damaged) return "a MIDI track of it is damaged";
+    if (WantSeconds) Out.Seconds = Seconds;
     return {};
 }
 

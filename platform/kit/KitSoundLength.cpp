@@ -133,7 +133,8 @@ double Mp3PlayingSeconds(KitSourceCursor& In, uint64_t Start, uint64_t End) {
     return Seconds;
 }
 
-double MidiPlayingSeconds(KitSourceCursor& In) {
+double MidiPlayingSeconds(KitSourceCursor& In, bool& Damaged) {
+    Damaged = false;
     uint8_t H[14];
     if (!In.Read(0, H, 14)) return kStopped;
     const uint32_t Format = (H[8] << 8) | H[9], Tracks = (H[10] << 8) | H[11], Division = (H[12] << 8) | H[13];
@@ -155,13 +156,18 @@ double MidiPlayingSeconds(KitSourceCursor& In) {
             uint32_t Value = 0;
             for (int I = 0; I < 4; ++I) {
                 const int B = In.Byte(P++);
-                if (B < 0) return Value;
+                if (B < 0) break;
                 Value = (Value << 7) | uint32_t(B & 0x7F);
-                if (!(B & 0x80)) break;
+                if (!(B & 0x80)) return Value;
             }
+            Damaged = true;
             return Value;
         };
-        while (P < End) {
+        auto Data = [&](int Count) {  // data bytes of a channel message
+            for (int I = 0; I < Count; ++I)
+                if (In.Byte(P++) & 0x80) Damaged = true;
+        };
+        while (P < End && !Damaged) {
             if (Stopping(++Count)) return kStopped;
             Tick += Number();
             int Byte = In.Byte(P);
@@ -170,7 +176,8 @@ double MidiPlayingSeconds(KitSourceCursor& In) {
                 ++P;
                 if (Byte < 0xF0) Status = Byte;
             } else if (Status < 0) {
-                break;  // data without a status: the track is damaged
+                Damaged = true;  // data without a status
+                break;
             } else {
                 Byte = Status;
             }
@@ -189,9 +196,11 @@ double MidiPlayingSeconds(KitSourceCursor& In) {
             } else if (Byte == 0xF0 || Byte == 0xF7) {
                 P += Number();
             } else if (Byte < 0xF0) {
-                P += ((Byte & 0xF0) == 0xC0 || (Byte & 0xF0) == 0xD0) ? 1 : 2;
+                Data(((Byte & 0xF0) == 0xC0 || (Byte & 0xF0) == 0xD0) ? 1 : 2);
             }
+            if (P > End) Damaged = true;
         }
+        if (Damaged) return kStopped;
         LongestTrack = std::max(LongestTrack, Tick);
         AllTracks += Tick;
     }

@@ -18,4 +18,7 @@ double OggPlayingSeconds(KitSourceCursor& In, uint64_t& LargestAudioPacket);
 double Mp3PlayingSeconds(KitSourceCursor& In, uint64_t Start, uint64_t End);
 
 // The tracks of a MIDI file whose header was checked, with its tempo changes.
-double MidiPlayingSeconds(KitSourceCursor& In);
+// Damaged: a track breaks the format (a number of more than 4 bytes, a data
+// byte with its top bit set, an event that runs past its track, data
+// before any status), which the synthesiser is not given.
+double MidiPlayingSeconds(KitSourceCursor& In, bool& Damaged);
