@@ -86,6 +86,8 @@ TEST_F(SoundCheckTest, HeadersTheMixerCannotPlayAreRefusedInEveryUseWithOneLineN
     ShortFmt += std::string("\1\0\1\0\x22\x56\0\0", 8);
     std::string OggNoChannels = tovrel_test::EncodeOgg(2205, 1, 22050);
     OggNoChannels[28 + 11] = 0;  // the identification packet's channel count
+    std::string MidiDamaged = tovrel_test::MakeMidi();
+    MidiDamaged[22 + 6] = char(0xC6);  // the note-off's key: a data byte with its top bit set
     std::string MidiFrames = tovrel_test::MakeMidi();
     MidiFrames[12] = char(0xE7);  // timing in frames of a second
     struct Case {
@@ -106,6 +108,7 @@ TEST_F(SoundCheckTest, HeadersTheMixerCannotPlayAreRefusedInEveryUseWithOneLineN
         {"no-channels.ogg", OggNoChannels},
         {"id3-only.mp3", std::string("ID3\3\0\0\0\0\0\5hello", 15) + std::string(64, '\x11')},
         {"frames.mid", MidiFrames},
+        {"damaged.mid", MidiDamaged},
         {"huge.mid", tovrel_test::MakeMidi() + std::string(17u << 20, '\0')},
         {"flac.wav", "fLaC" + std::string(60, '\0')},
     };
