@@ -3,33 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "CLZSS.h"
-#include "FolderArchive.h"
 #include "Kpk1Scramble.h"
-#include "PathHelpers.h"
 #include "ReadOnlyFile.h"
-#include "ResourcePath.h"
-
-namespace {
-
-// Finds the entry for Path in the folder archives, innermost first, and
-// leaves File open at its data.
-bool FindInArchives(const ResourcePath& Path, ReadOnlyFile& File, ArchiveEntry& Entry) {
-    for (const ResourcePath::ArchiveLevel& Level : Path.ArchiveLevels()) {
-        const std::optional<std::string> Archive = Path.Find(Level.Folders, ".dat");
-        if (!Archive || !File.Open(*Archive)) continue;
-        std::string Name = Level.Entry;
-        FoldCase(Name);
-        if (FindArchiveEntry(File, Name, Entry)) return true;
-        File.Close();
-    }
-    return false;
-}
-
-}  // namespace
+#include "ResourceLocation.h"
 
 int CFile::Read(const std::string& Name) { return InnerRead(Name); }
 
@@ -78,32 +57,16 @@ int CFile::InnerRead(const std::string& Name, const ReadBounds& Bounds) {
     if (Name.empty()) return kReadEmptyName;
     m_Name = Name;
 
-    ResourcePath Path;
-    if (!Path.Make(Name)) return kReadNotFound;
-
     ReadOnlyFile File;
-    ArchiveEntry Entry;
-    uint64_t Size = 0, Stored = 0;
-    bool Packed = false;
-    const std::optional<std::string> Plain = Path.Find();
-    if (Plain && File.Open(*Plain)) {
-        Size = Stored = File.Size();
-    } else if (FindInArchives(Path, File, Entry)) {
-        m_FromArchive = true;
-        Size = Entry.Size;
-        Stored = Entry.StoredSize;
-        Packed = Entry.IsPacked();
-        // Sizes come from the archive: check them against what it holds
-        // before anything is allocated for them.
-        if (Stored > File.Size() - std::min<uint64_t>(Entry.Offset, File.Size()) ||
-            (Packed && Size > Stored * CLZSS::kMaxUnpackRatio)) {
-            Release();
-            return kReadFailed;
-        }
-    } else {
+    ResourceLocation Where;
+    const int Located = LocateResource(Name, File, Where);
+    if (Located != kReadOk) {
         Release();
-        return kReadNotFound;
+        return Located;
     }
+    m_FromArchive = Where.FromArchive;
+    const uint64_t Size = Where.Size, Stored = Where.Stored;
+    const bool Packed = Where.Packed;
 
     if (Size > std::min(Bounds.MaxSize, kMaxResourceSize)) {
         Release();

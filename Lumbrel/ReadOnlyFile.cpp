@@ -57,6 +57,13 @@ bool ReadOnlyFile::Seek(uint64_t Offset) {
     return lseek(m_Fd, off_t(Offset), SEEK_SET) == off_t(Offset);
 }
 
+int ReadOnlyFile::Detach() {
+    const int Fd = m_Fd;
+    m_Fd = -1;
+    m_Size = 0;
+    return Fd;
+}
+
 bool ReadOnlyFile::Close() {
     if (m_Fd < 0) return true;
     const int Result = close(m_Fd);

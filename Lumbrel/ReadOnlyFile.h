@@ -25,6 +25,8 @@ public:
     // Up to Count bytes; fewer only at the end of the file or on an error.
     size_t ReadSome(void* Dst, size_t Count);
     bool Seek(uint64_t Offset);
+    // Hands the open descriptor over (-1 when none); the object is then closed.
+    int Detach();
     // False when closing failed; the file is closed either way.
     bool Close();
 

@@ -6,8 +6,10 @@
 #include "CFile.h"
 #include "KgaDecoder.h"
 #include "PathHelpers.h"
+#include "ResourceSoundSource.h"
 #include "kit/CGraphicLoader.h"
 #include "kit/KitFileReader.h"
+#include "kit/KitSoundSource.h"
 
 namespace {
 
@@ -29,10 +31,12 @@ KgaDecoder g_KgaDecoder;
 void InstallResourceHooks() {
     InitCurrentFolder();
     SetKitFileReader(ReadResource);
+    SetKitSoundSourceOpener(OpenResourceSoundSource);
     CGraphicLoader::SetKGADecoder(&g_KgaDecoder);
 }
 
 void RemoveResourceHooks() {
     SetKitFileReader(nullptr);
+    SetKitSoundSourceOpener(nullptr);
     CGraphicLoader::SetKGADecoder(nullptr);
 }

@@ -3,46 +3,43 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <climits>
-#include <cstring>
+#include <cstdio>
 
 #include "KitChunkSound.h"
-#include "KitFileReader.h"
+#include "KitInitializer.h"
 #include "KitMixer.h"
 #include "KitMusicSound.h"
 #include "KitSilentSound.h"
+#include "KitSoundCheck.h"
+#include "KitSoundSource.h"
+#include "KitSoundStream.h"
 #include "win32/CodePage.h"
 
 namespace {
 
-uint32_t Le32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (uint32_t(P[3]) << 24); }
+// A file that must be read whole (from a packed archive, or through a
+// reader that gives whole files) is not read beyond this.
+constexpr uint64_t kMaxWholeSoundSize = uint64_t(96) << 20;
 
-// The mixer's wave reader knows no MP3 inside a RIFF wave (format 0x0055),
-// which the system codecs decode on Windows; the MP3 decoder takes the
-// frames alone. Answers the offset and size of the frames of such a file.
-bool FindWaveMp3(const std::vector<uint8_t>& Bytes, size_t& Offset, size_t& Size) {
-    if (Bytes.size() < 12 || std::memcmp(Bytes.data(), "RIFF", 4) != 0 || std::memcmp(Bytes.data() + 8, "WAVE", 4) != 0)
-        return false;
-    bool Mp3 = false;
-    size_t Pos = 12;
-    while (Bytes.size() - Pos >= 8) {
-        const uint8_t* Head = Bytes.data() + Pos;
-        size_t Length = Le32(Head + 4);
-        size_t Body = Pos + 8;
-        if (Length > Bytes.size() - Body) return false;
-        if (std::memcmp(Head, "fmt ", 4) == 0) {
-            if (Length < 2) return false;
-            Mp3 = (Bytes[Body] | (Bytes[Body + 1] << 8)) == 0x0055;
-        } else if (std::memcmp(Head, "data", 4) == 0) {
-            if (!Mp3) return false;
-            Offset = Body;
-            Size = Length;
-            return true;
-        }
-        Pos = Body + Length + (Length & 1);  // chunks are padded to even sizes
-        if (Pos > Bytes.size()) return false;
+// An effect is decoded whole; one that plays longer is refused.
+constexpr double kMaxEffectSeconds = 6 * 60;
+
+Mix_MusicType MusicType(KitSoundKind Kind) {
+    switch (Kind) {
+        case KitSoundKind::Wave: return MUS_WAV;
+        case KitSoundKind::Mp3: return MUS_MP3;
+        case KitSoundKind::OggVorbis: return MUS_OGG;
+        case KitSoundKind::OggOpus: return MUS_OPUS;
+        case KitSoundKind::Midi: return MUS_MID;
     }
-    return false;
+    return MUS_NONE;
+}
+
+std::unique_ptr<ISound> Silent(const std::string& Name, const std::string& Why) {
+    // A stop fails the load on purpose: that is no fault of the file.
+    if (!IsKitStopSignalled())
+        std::fprintf(stderr, "sound \"%s\" is silent: %s\n", Cp932ToUtf8(Name).c_str(), Why.c_str());
+    return std::make_unique<KitSilentSound>();
 }
 
 }  // namespace
@@ -78,38 +75,33 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
     if (!m_Tried) {
         m_Tried = true;
         m_Mixer = KitMixer::Acquire();
+        if (!m_Mixer)
+            std::fprintf(stderr, "no audio device could be opened (%s): every sound is silent\n", SDL_GetError());
     }
-    std::vector<uint8_t> Bytes;
-    if (!m_Mixer || KitReadFile(Name, Bytes) != 0 || Bytes.empty()) return std::make_unique<KitSilentSound>();
+    if (!m_Mixer) return std::make_unique<KitSilentSound>();
 
-    bool Midi = IsMidiName(Name);
-    size_t Offset = 0, Size = Bytes.size();
-    if (!Midi && FindWaveMp3(Bytes, Offset, Size)) {
-        Bytes.erase(Bytes.begin() + static_cast<std::ptrdiff_t>(Offset + Size), Bytes.end());
-        Bytes.erase(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Offset));
-    }
-    if (Bytes.empty() || Bytes.size() > static_cast<size_t>(INT_MAX)) return std::make_unique<KitSilentSound>();
+    std::unique_ptr<KitSoundSource> Source = KitOpenSoundSource(Name, kMaxWholeSoundSize);
+    if (!Source) return Silent(Name, "it cannot be read");
+    KitSoundLayout Layout;
+    std::string Refusal = CheckKitSound(*Source, IsMidiName(Name), Use == KitSoundUse::Effect, Layout);
+    if (Refusal.empty() && Use == KitSoundUse::Effect && Layout.Seconds > kMaxEffectSeconds)
+        Refusal = "as an effect it would play longer than 6 minutes";
+    if (!Refusal.empty()) return Silent(Name, Refusal);
 
-    // A file of that suffix is MIDI or nothing: the mixer would otherwise
-    // guess from the bytes.
-    if (Midi && (Bytes.size() < 4 || std::memcmp(Bytes.data(), "MThd", 4) != 0))
-        return std::make_unique<KitSilentSound>();
-
+    SDL_RWops* Stream = MakeKitSoundStream(std::move(Source), Layout);
+    if (!Stream) return Silent(Name, SDL_GetError());
     if (Use == KitSoundUse::Music) {
-        SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
-        if (!Source) return std::make_unique<KitSilentSound>();
-        // The music streams from Bytes, which the sound keeps; the mixer
-        // closes the source with the music.
-        Mix_Music* Music = Midi ? Mix_LoadMUSType_RW(Source, MUS_MID, 1) : Mix_LoadMUS_RW(Source, 1);
-        if (!Music) return std::make_unique<KitSilentSound>();
-        return std::make_unique<KitMusicSound>(m_Mixer, Music, std::move(Bytes));
+        // The music streams from the file; the mixer closes the stream with
+        // the music, or at once when it fails. The type is the one checked:
+        // the mixer guesses nothing.
+        Mix_Music* Music = Mix_LoadMUSType_RW(Stream, MusicType(Layout.Kind), 1);
+        if (!Music) return Silent(Name, Mix_GetError());
+        return std::make_unique<KitMusicSound>(m_Mixer, Music);
     }
 
     // An effect is decoded whole here, MIDI too, so that it sounds beside
     // the music.
-    SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
-    if (!Source) return std::make_unique<KitSilentSound>();
-    Mix_Chunk* Chunk = Mix_LoadWAV_RW(Source, 1);
-    if (!Chunk) return std::make_unique<KitSilentSound>();
+    Mix_Chunk* Chunk = Mix_LoadWAV_RW(Stream, 1);
+    if (!Chunk) return Silent(Name, Mix_GetError());
     return std::make_unique<KitChunkSound>(m_Mixer, Chunk);
 }

@@ -1,7 +1,8 @@
 // Opens the kit's sounds from files. A name whose suffix (the text after
 // the last "." of the file name, letters compared without case) is "mid" is
-// MIDI; any other is wave data, or anything else the mixer decodes (MP3,
-// Ogg). The bytes come through the kit's file reader (KitFileReader.h).
+// MIDI; any other is a RIFF wave (MP3 inside one too), an Ogg Vorbis or
+// Opus file or an MP3 file. The bytes come through the kit's sound sources (KitSoundSource.h),
+// and only files whose headers pass KitSoundCheck.h reach the mixer.
 #pragma once
 #include <memory>
 #include <string>

@@ -18,6 +18,8 @@ constexpr size_t kReadPiece = size_t(1) << 20;
 
 void SetKitFileReader(KitFileReadFunc Reader) { g_Reader = Reader; }
 
+bool IsKitFileReaderSet() { return g_Reader != nullptr; }
+
 int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes, const KitReadBounds& Bounds) {
     Bytes.clear();
     int Result = (g_Reader ? g_Reader : KitReadPlainFile)(Name, Bytes, Bounds);

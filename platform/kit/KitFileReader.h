@@ -27,6 +27,8 @@ using KitFileReadFunc = int (*)(const std::string& Name, std::vector<BYTE>& Byte
 // Null puts the plain reader back. Set it before the window thread loads
 // anything; it is read without a lock.
 void SetKitFileReader(KitFileReadFunc Reader);
+// Whether a reader other than the plain one is set.
+bool IsKitFileReaderSet();
 
 // Reads through the reader that is set.
 int KitReadFile(const std::string& Name, std::vector<BYTE>& Bytes, const KitReadBounds& Bounds = {});

@@ -5,8 +5,8 @@
 #include "KitMixVolume.h"
 #include "KitMixer.h"
 
-KitMusicSound::KitMusicSound(std::shared_ptr<KitMixer> Mixer, _Mix_Music* Music, std::vector<uint8_t> Bytes)
-    : m_Mixer(std::move(Mixer)), m_Music(Music), m_Bytes(std::move(Bytes)), m_Volume(MIX_MAX_VOLUME) {}
+KitMusicSound::KitMusicSound(std::shared_ptr<KitMixer> Mixer, _Mix_Music* Music)
+    : m_Mixer(std::move(Mixer)), m_Music(Music), m_Volume(MIX_MAX_VOLUME) {}
 
 KitMusicSound::~KitMusicSound() { Release(); }
 
@@ -32,8 +32,6 @@ int KitMusicSound::Release() {
     }
     Mix_FreeMusic(m_Music);
     m_Music = nullptr;
-    m_Bytes.clear();
-    m_Bytes.shrink_to_fit();
     return 0;
 }
 

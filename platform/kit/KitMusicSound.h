@@ -1,9 +1,8 @@
-// The background music: streamed from its file's bytes, which it keeps, on
-// the mixer's one music stream.
+// The background music: streamed from its file on the mixer's one music
+// stream.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "ISound.h"
 
@@ -12,8 +11,8 @@ struct _Mix_Music;
 
 class KitMusicSound : public ISound {
 public:
-    // Takes over the music and the bytes it streams from.
-    KitMusicSound(std::shared_ptr<KitMixer> Mixer, _Mix_Music* Music, std::vector<uint8_t> Bytes);
+    // Takes over the music, which closes the stream it reads.
+    KitMusicSound(std::shared_ptr<KitMixer> Mixer, _Mix_Music* Music);
     ~KitMusicSound() override;
     KitMusicSound(const KitMusicSound&) = delete;
     KitMusicSound& operator=(const KitMusicSound&) = delete;
@@ -28,7 +27,6 @@ public:
 private:
     std::shared_ptr<KitMixer> m_Mixer;
     _Mix_Music* m_Music;
-    std::vector<uint8_t> m_Bytes;
     int m_Volume;
     bool m_Loop = false;
 };

@@ -39,3 +39,8 @@ add_test(NAME desktop_xvfb_alt_f4
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/xvfb_alt_f4.sh $<TARGET_FILE:Lumbrel_d>
           $<TARGET_FILE:Tansket_d> ${CMAKE_BINARY_DIR}/samples/first Lumbrel)
 set_tests_properties(desktop_xvfb_alt_f4 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS xvfb)
+# Sound fixtures: Ogg Vorbis encoded by the tests, MP3 encoded with
+# libmp3lame and decoded with libmpg123 for reference.
+pkg_check_modules(LUMBREL_TEST_SOUNDS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg libmpg123)
+find_library(LUMBREL_TEST_MP3LAME mp3lame REQUIRED)
+target_link_libraries(lumbrel_tests PRIVATE PkgConfig::LUMBREL_TEST_SOUNDS ${LUMBREL_TEST_MP3LAME})
