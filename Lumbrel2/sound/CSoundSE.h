@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <list>
+#include <string>
 
 #include "sound/DX9TSound.h"
 #include "sound/ISound.h"
@@ -27,13 +28,19 @@ public:
 
     // The buffers made so far: the sound and its duplicates.
     size_t BufferCount() const { return m_Buffers.size(); }
+    // Why the last load got no buffer, in plain words; empty after a success.
+    const std::string& LoadFailure() const { return m_LoadFailure; }
 
 private:
     void Unload();
+    IDirectSoundBuffer* MakeBuffer(WAVEFORMATEX& Format, DWORD Bytes);
+    // A buffer of Bytes bytes holding the first Bytes of Full, or null.
+    IDirectSoundBuffer* CopyOfStart(IDirectSoundBuffer* Full, WAVEFORMATEX& Format, DWORD Bytes);
 
     std::list<IDirectSoundBuffer*> m_Buffers;
     nsISoundReader::ISoundReader* m_Reader = nullptr;
     DX9TSound* m_Sound;
+    std::string m_LoadFailure;
 };
 
 }  // namespace nsDX9T::nsSound::nsISound
