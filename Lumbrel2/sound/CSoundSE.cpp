@@ -3,7 +3,9 @@
 #include "DX9TTrace.h"
 #include "foundation/Reporting.h"
 #include "sound/ISoundReader.h"
+#include "sound/SoundStop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nsDX9T::nsSound::nsISound {
@@ -129,7 +131,7 @@ bool CSoundSE::SetReader(nsISoundReader::ISoundReader* Reader) {
         return false;
     }
     unsigned got = 0;
-    if (!Reader->Read(p1, n1, &got)) {
+    if (!ReadWhole(Reader, static_cast<uint8_t*>(p1), n1, format.nBlockAlign, &got)) {
         buffer->Unlock(p1, n1, p2, n2);
         buffer->Release();
         Reader->Release();
@@ -162,6 +164,20 @@ bool CSoundSE::SetReader(nsISoundReader::ISoundReader* Reader) {
     }
     m_Buffers.push_back(buffer);
     m_Reader = Reader;
+    return true;
+}
+
+// The whole sound from the reader's position, a piece at a time, so that a
+// stop signal ends a long load between two pieces.
+bool CSoundSE::ReadWhole(nsISoundReader::ISoundReader* Reader, uint8_t* Out, DWORD Bytes, WORD Align, unsigned* Got) {
+    const DWORD piece = kLoadPieceBytes - kLoadPieceBytes % Align;
+    *Got = 0;
+    while (*Got < Bytes && !nsSound::IsSoundLoadingStopped()) {
+        unsigned read = 0;
+        if (!Reader->Read(Out + *Got, std::min(piece, Bytes - *Got), &read)) return false;
+        if (read == 0) break;
+        *Got += read;
+    }
     return true;
 }
 

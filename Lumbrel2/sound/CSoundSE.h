@@ -2,6 +2,7 @@
 // duplicates of it for plays that overlap.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -32,7 +33,10 @@ public:
     const std::string& LoadFailure() const { return m_LoadFailure; }
 
 private:
+    static constexpr DWORD kLoadPieceBytes = 1 << 20;
+
     void Unload();
+    static bool ReadWhole(nsISoundReader::ISoundReader* Reader, uint8_t* Out, DWORD Bytes, WORD Align, unsigned* Got);
     IDirectSoundBuffer* MakeBuffer(WAVEFORMATEX& Format, DWORD Bytes);
     // A buffer of Bytes bytes holding the first Bytes of Full, or null.
     IDirectSoundBuffer* CopyOfStart(IDirectSoundBuffer* Full, WAVEFORMATEX& Format, DWORD Bytes);
