@@ -147,6 +147,14 @@ bool CSoundSE::SetReader(nsISoundReader::ISoundReader* Reader) {
         DX9TTrace("Failed : CSoundSE::Load Unlock\n");
         return false;
     }
+    // A load that a stop cut short keeps nothing: the player is ending.
+    if (nsSound::IsSoundLoadingStopped()) {
+        buffer->Release();
+        Reader->Release();
+        m_LoadFailure = "stopped";
+        DX9TTrace("Failed : CSoundSE::Load Read\n");
+        return false;
+    }
     // A file that claims a longer sound than it holds keeps what it holds:
     // only the bytes written into the buffer cost memory, and they move into
     // a buffer of their own size.

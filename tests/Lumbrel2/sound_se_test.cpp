@@ -4,6 +4,7 @@
 #include "PcmReader.h"
 #include "TraceLog.h"
 #include "sound/CSoundSE.h"
+#include "sound/SoundStop.h"
 
 namespace {
 
@@ -142,6 +143,14 @@ TEST_F(EffectTest, AnEffectHoldsItsSoundOnceAndWhatAClaimedLengthDoesNotHoldCost
     EXPECT_EQ(empty.LoadFailure(), "it holds no sound");
     EXPECT_EQ(traces.Take(), Traces{"Failed : CSoundSE::Load Read\n"});
     EXPECT_EQ(dsound_test::BytesHeld() - before, held.size());
+}
+
+TEST_F(EffectTest, ALoadThatAStopCutsShortKeepsNothing) {
+    nsDX9T::nsSound::SetSoundStopTest([] { return true; });
+    CSoundSE effect(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), d3d_test::PatternBytes(3 << 20)));
+    nsDX9T::nsSound::SetSoundStopTest(nullptr);
+    EXPECT_EQ(effect.BufferCount(), 0u);
+    EXPECT_EQ(effect.LoadFailure(), "stopped");
 }
 
 using EffectDeathTest = EffectTest;
