@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "picture/PictureStop.h"
+#include "sound/SoundStop.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -29,9 +30,11 @@ StopSignals::StopSignals() {
     Action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Action, &g_Previous[i]);
     SetPictureStopTest(Requested);
+    nsDX9T::nsSound::SetSoundStopTest(Requested);
 }
 
 StopSignals::~StopSignals() {
+    nsDX9T::nsSound::SetSoundStopTest(nullptr);
     SetPictureStopTest(nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_Previous[i], nullptr);
 }

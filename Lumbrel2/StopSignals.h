@@ -1,7 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP end the player as a confirmed close does: the
-// handler notes the request and takes down any message box, a picture being
-// decoded fails at its next read, and the run loop destroys the window, so
-// the persistent files are saved on the ordinary way out.
+// handler notes the request and takes down any message box, a picture or a
+// sound being decoded fails at its next read, and the run loop destroys the
+// window, so the persistent files are saved on the ordinary way out.
 #pragma once
 
 class StopSignals {

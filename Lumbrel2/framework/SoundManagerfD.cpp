@@ -7,6 +7,7 @@
 #include "sound/COggReader.h"
 #include "sound/CSoundSE.h"
 #include "sound/CWavReader.h"
+#include "sound/SoundTrouble.h"
 
 namespace nsDX9T::nsFramework::nsTovrelLib::nsSoundManagerfD {
 
@@ -35,12 +36,23 @@ SoundManagerfD::~SoundManagerfD() {
 
 ISoundReader* SoundManagerfD::MakeReader(const std::string& Name) {
     const bool wav = Name.find(".wav") != std::string::npos;
-    if (!wav && Name.find(".ogg") == std::string::npos) return nullptr;
+    if (!wav && Name.find(".ogg") == std::string::npos) {
+        nsSound::ReportSoundTrouble(Name, "not played: its name holds neither \".wav\" nor \".ogg\"");
+        return nullptr;
+    }
     nsFile::nsFileReader::IFileReader* file;
     if (m_PackName.empty()) file = new nsFile::nsFileReader::CFileReader;
     else file = new nsFilePack::CFilePackReader(m_PackDirectory, m_PackName);
-    if (wav) return new nsSound::nsISoundReader::CWavReader(file, Name);
-    return new nsSound::nsISoundReader::COggReader(file, Name);
+    if (wav) {
+        auto* reader = new nsSound::nsISoundReader::CWavReader(file, Name);
+        if (!reader->IsOpen()) nsSound::ReportSoundTrouble(Name, "not played: " + reader->Refusal());
+        return reader;
+    }
+    auto* reader = new nsSound::nsISoundReader::COggReader(file, Name);
+    if (!reader->IsOpen()) nsSound::ReportSoundTrouble(Name, "not played: " + reader->Refusal());
+    else if (reader->EndsAtFormatChange())
+        nsSound::ReportSoundTrouble(Name, "played only up to where a later part changes its rate or channels");
+    return reader;
 }
 
 bool SoundManagerfD::LoadInto(Table& T, const char* Name, const char* OpenTrace) {
@@ -52,7 +64,9 @@ bool SoundManagerfD::LoadInto(Table& T, const char* Name, const char* OpenTrace)
         DX9TTrace("%s", OpenTrace);
         return false;
     }
-    T[Name] = new nsSound::nsISound::CSoundSE(m_Sound, reader);
+    auto* sound = new nsSound::nsISound::CSoundSE(m_Sound, reader);
+    if (sound->BufferCount() == 0) nsSound::ReportSoundTrouble(Name, "not played: " + sound->LoadFailure());
+    T[Name] = sound;
     return true;
 }
 
@@ -113,7 +127,7 @@ bool SoundManagerfD::_LoadBGM(const char* Name) {
         DX9TTrace("Failed : SoundManagerfD::_LoadBGM Open\n");
         return false;
     }
-    m_BGM.SetReader(reader);
+    if (!m_BGM.SetReader(reader)) nsSound::ReportSoundTrouble(Name, "not played: " + m_BGM.LoadFailure());
     return true;
 }
 

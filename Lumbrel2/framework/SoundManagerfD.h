@@ -48,6 +48,8 @@ public:
 private:
     using Table = std::map<std::string, nsSound::nsISound::ISound*>;
 
+    // The reader of Name, open or not; null for a name of neither kind.
+    // Leaves a line on standard error when it cannot be played as it is.
     nsSound::nsISoundReader::ISoundReader* MakeReader(const std::string& Name);
     bool LoadInto(Table& T, const char* Name, const char* OpenTrace);
     static void SetVolumeOf(Table& T, int Volume);

@@ -1,7 +1,10 @@
 #include "sound/COggReader.h"
 
 #include "DX9TTrace.h"
+#include "sound/SoundStop.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace nsDX9T {
@@ -14,9 +17,21 @@ namespace {
 // stepped over in one Read before it is taken as the end.
 constexpr int kHolesPerRead = 8;
 
+// A read refused here is an error to vorbisfile, not the end of the data.
+size_t RefuseRead(bool& Why) {
+    Why = true;
+    errno = EIO;
+    return 0;
+}
+
 size_t OggReadCallback(void* Buffer, size_t Size, size_t Count, void* Source) {
     auto* Data = static_cast<OggDataSource*>(Source);
-    return Data->Reader->fread(Buffer, 1, Size * Count);
+    if (IsSoundLoadingStopped()) return RefuseRead(Data->Stopped);
+    if (Data->BytesWithoutSound >= COggReader::kMaxBytesWithoutSound) return RefuseRead(Data->OverLimit);
+    const size_t Wanted = std::min<uint64_t>(Size * Count, COggReader::kMaxBytesWithoutSound - Data->BytesWithoutSound);
+    const size_t Got = Data->Reader->fread(Buffer, 1, Wanted);
+    Data->BytesWithoutSound += Got;
+    return Got;
 }
 
 int OggSeekCallback(void* Source, ogg_int64_t Offset, int Whence) {
@@ -69,7 +84,9 @@ bool COggReader::Open(const std::string& FileName) {
         DX9TTrace("Failed : COggReader::Open Data Already Exists\n");
         return false;
     }
+    m_Refusal.clear();
     if (!m_FileReader || !m_FileReader->fopen(FileName.c_str(), "rb")) {
+        m_Refusal = "no such file";
         DX9TTrace("Failed : COggFile::Open File Not Found\n");
         DX9TTrace("Failed : COggReader::Open File Not Found(%s)\n", FileName.c_str());
         return false;
@@ -85,7 +102,12 @@ bool COggReader::Open(const std::string& FileName) {
 bool COggReader::OpenCallbacks(const OggDataSource& Source) {
     m_Source = Source;
     const ov_callbacks Callbacks = {OggReadCallback, OggSeekCallback, OggCloseCallback, OggTellCallback};
+    m_Source.BytesWithoutSound = 0;
+    m_Source.OverLimit = m_Source.Stopped = false;
     if (ov_open_callbacks(&m_Source, &m_Vorbis, nullptr, 0, Callbacks) < 0) {
+        Fail(m_Source.Stopped     ? "stopped"
+             : m_Source.OverLimit ? "its headers are larger than 16 MiB"
+                                  : "not an Ogg Vorbis file, or damaged");
         // A failed open leaves the file to the caller.
         m_Source.Reader->fclose();
         m_Source.Start = 0;
@@ -94,6 +116,7 @@ bool COggReader::OpenCallbacks(const OggDataSource& Source) {
         return false;
     }
     if (ov_seekable(&m_Vorbis) == 0) {
+        Fail("not seekable");
         ov_clear(&m_Vorbis);
         DX9TTrace("Failed : COggReader::Open Seek Disable\n");
         return false;
@@ -108,9 +131,19 @@ bool COggReader::OpenCallbacks(const OggDataSource& Source) {
     m_Format.nAvgBytesPerSec = Rate * Channels * 2;
     m_Format.nBlockAlign = static_cast<WORD>(Channels * 2);
     m_Format.wBitsPerSample = 16;
-    const ogg_int64_t Total = ov_pcm_total(&m_Vorbis, -1);
+    // Links are played while they keep the first one's format.
+    m_Links = static_cast<int>(ov_streams(&m_Vorbis));
+    ogg_int64_t Total = 0;
+    for (m_PlayableLinks = 0; m_PlayableLinks < m_Links; ++m_PlayableLinks) {
+        const vorbis_info* Link = ov_info(&m_Vorbis, m_PlayableLinks);
+        if (!Link || Link->channels != Info->channels || Link->rate != Info->rate) break;
+        const ogg_int64_t Frames = ov_pcm_total(&m_Vorbis, m_PlayableLinks);
+        if (Frames > 0) Total += Frames;
+    }
     m_Length = Total > 0 ? static_cast<uint32_t>(Total) : 0;
     m_EOF = false;
+    m_AtFormatChange = false;
+    m_Source.BytesWithoutSound = 0;
     SetLoopStart(0);
     SetLoopEnd(GetLength());
     SetLoopCount(0);
@@ -125,14 +158,19 @@ bool COggReader::Read(void* Buffer, unsigned Bytes, unsigned* BytesRead) {
     char* Out = static_cast<char*>(Buffer);
     unsigned Remaining = Bytes;
     int Holes = 0;
-    while (Remaining > 0) {
+    m_Source.BytesWithoutSound = 0;
+    while (Remaining > 0 && !m_AtFormatChange) {
         const int Ask = Remaining > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(Remaining);
-        const long n = ov_read(&m_Vorbis, Out, Ask, 0, 2, 1, nullptr);
+        int Link = 0;
+        const long n = ov_read(&m_Vorbis, Out, Ask, 0, 2, 1, &Link);
         if (n == OV_HOLE && ++Holes <= kHolesPerRead) continue;
-        if (n < 1) {
+        // Samples of a link in another format are not this sound's.
+        if (n > 0 && Link >= m_PlayableLinks) m_AtFormatChange = true;
+        if (n < 1 || m_AtFormatChange) {
             m_EOF = true;
             break;
         }
+        m_Source.BytesWithoutSound = 0;
         Out += n;
         Remaining -= static_cast<unsigned>(n);
     }
@@ -145,11 +183,13 @@ bool COggReader::Seek(unsigned Sample) {
         DX9TTrace("Failed : COggReader::Seek Not Open\n");
         return false;
     }
+    m_Source.BytesWithoutSound = 0;
     if (ov_pcm_seek(&m_Vorbis, static_cast<ogg_int64_t>(Sample)) != 0) {
         DX9TTrace("Failed : COggReader::Seek Seek Disable\n");
         return false;
     }
     m_EOF = false;
+    m_AtFormatChange = false;
     return true;
 }
 
@@ -159,6 +199,11 @@ unsigned COggReader::Tell() {
         return 0;
     }
     return static_cast<unsigned>(ov_pcm_tell(&m_Vorbis));
+}
+
+bool COggReader::Fail(const char* Why) {
+    m_Refusal = Why;
+    return false;
 }
 
 void COggReader::GetFormat(WAVEFORMATEX* Format) {

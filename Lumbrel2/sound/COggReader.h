@@ -17,10 +17,20 @@ struct OggDataSource {
     nsFile::nsFileReader::IFileReader* Reader = nullptr;  // not owned here
     uint32_t Start = 0;                                   // where the Ogg data begins in the file
     uint32_t Length = 0;                                  // bytes of Ogg data
+    // Bytes read since the open, read or seek began, or since the last
+    // sound it delivered; past kMaxBytesWithoutSound reads fail, so that no
+    // header or packet, however large it claims to be, is gathered whole.
+    uint64_t BytesWithoutSound = 0;
+    bool OverLimit = false;  // a read failed for that
+    bool Stopped = false;    // a read failed for a stop of the player
 };
 
 class COggReader : public ISoundReader {
 public:
+    // What an open, read or seek may read of the file before it delivers
+    // sound: far more than the headers and comments of any real file.
+    static constexpr uint64_t kMaxBytesWithoutSound = 16u << 20;
+
     // Owns FileReader; a non-empty FileName is opened at once.
     COggReader(nsFile::nsFileReader::IFileReader* FileReader, const std::string& FileName);
     ~COggReader() override;
@@ -47,7 +57,15 @@ public:
     void SetLoopEnd(unsigned Sample) override { m_LoopEnd = Sample; }
     void SetLoopCount(int Count) override { m_LoopCount = Count; }
 
+    // Why the last Open failed, in plain words; empty after a success.
+    const std::string& Refusal() const { return m_Refusal; }
+    // A later link of a chained file changes the rate or the channels: the
+    // sound ends where it does (the length counts only what comes before).
+    bool EndsAtFormatChange() const { return m_PlayableLinks < m_Links; }
+
 private:
+    bool Fail(const char* Why);
+
     nsFile::nsFileReader::IFileReader* m_FileReader;
     OggDataSource m_Source;
     OggVorbis_File m_Vorbis{};
@@ -57,6 +75,12 @@ private:
     uint32_t m_LoopStart = 0;
     uint32_t m_LoopEnd = 0;
     int32_t m_LoopCount = 0;
+    // The leading links in the first link's format, and all links.
+    int m_PlayableLinks = 0;
+    int m_Links = 0;
+    // Decoding has reached a link in another format; a seek clears it.
+    bool m_AtFormatChange = false;
+    std::string m_Refusal;
 };
 
 }  // namespace nsISoundReader

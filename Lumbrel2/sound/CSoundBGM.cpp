@@ -91,6 +91,7 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
         return false;
     }
     Teardown();
+    m_LoadFailure.clear();
 
     WAVEFORMATEX format{};
     Reader->GetFormat(&format);
@@ -111,6 +112,7 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
     IDirectSoundBuffer* buffer = nullptr;
     if (b == 0 || FAILED(m_Sound->GetDevice()->CreateSoundBuffer(&desc, &buffer, nullptr))) {
         Reader->Release();
+        m_LoadFailure = "its format cannot be played";
         DX9TTrace("Failed : CSoundBGM::Load CreateSoundBuffer\n");
         return false;
     }
@@ -118,6 +120,7 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
     if (FAILED(buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) {
         buffer->Release();
         Reader->Release();
+        m_LoadFailure = "no buffer for it";
         DX9TTrace("Failed : CSoundBGM::Load QueryInterface\n");
         return false;
     }
@@ -135,6 +138,7 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
         notify->Release();
         buffer->Release();
         Reader->Release();
+        m_LoadFailure = "no buffer for it";
         DX9TTrace("Failed : CSoundBGM::Load SetNotificationPositions\n");
         return false;
     }
@@ -146,6 +150,10 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
     m_QuitEvent = quitEvent;
     m_Format = format;
     m_Wakes = 0;
+    // The feeder never allocates: a loop it keeps fits in here.
+    m_LoopPcm.clear();
+    m_LoopPcm.shrink_to_fit();
+    m_LoopPcm.reserve(b);
     try {
         m_Thread = std::thread(&CSoundBGM::FeederThreadEntry, this);
     } catch (const std::system_error&) {
@@ -157,6 +165,7 @@ bool CSoundBGM::SetReader(nsISoundReader::ISoundReader* Reader) {
         m_Buffer = nullptr;
         m_Reader->Release();
         m_Reader = nullptr;
+        m_LoadFailure = "no thread to play it";
         DX9TTrace("Failed : CSoundBGM::Load _beginthread\n");
         return false;
     }
@@ -187,6 +196,10 @@ bool CSoundBGM::Play(bool Loop) {
     m_LoopsLeft = m_Reader->GetLoopCount();
     m_Queued = 0;
     m_Exhausted = false;
+    m_LoopCache = LoopCache::Untried;
+    m_FromLoopCache = false;
+    m_LoopOffset = 0;
+    m_LoopPcm.clear();
     for (unsigned i = 0; i < BlockCount - 1; ++i) FillBlock();
     if (FAILED(m_Buffer->Play(0, 0, DSBPLAY_LOOPING))) {
         DX9TTrace("Failed : CSoundBGM::Play\n");
@@ -205,17 +218,25 @@ bool CSoundBGM::FillBlock() {
     }
     // Blocks are whole and never cross the buffer's end.
     auto* memory = static_cast<uint8_t*>(p1);
-    const uint32_t align = m_Format.nBlockAlign;
     uint32_t filled = 0;
     while (filled < m_BlockSize) {
-        if (m_LoopsLeft != 0 && (m_ReadPos == m_LoopEnd || m_Reader->IsEOF())) {
+        const bool lapEnded = m_FromLoopCache ? m_LoopOffset == m_LoopPcm.size()
+                                              : m_ReadPos == m_LoopEnd || m_Reader->IsEOF();
+        if (m_LoopsLeft != 0 && lapEnded) {
             if (m_LoopEnd <= m_LoopStart) {
                 if (m_LoopsLeft < 0) break;
                 m_LoopsLeft = 0;
             }
-            if (!m_Reader->Seek(m_LoopStart / align)) break;
-            m_ReadPos = m_LoopStart;
+            if (!JumpToLoopStart()) break;
             if (m_LoopsLeft > 0) --m_LoopsLeft;
+        }
+        if (m_FromLoopCache) {
+            const uint32_t n = std::min(uint32_t(m_LoopPcm.size()) - m_LoopOffset, m_BlockSize - filled);
+            std::memcpy(memory + filled, m_LoopPcm.data() + m_LoopOffset, n);
+            m_LoopOffset += n;
+            m_ReadPos += n;
+            filled += n;
+            continue;
         }
         const uint32_t limit = m_LoopsLeft != 0 ? m_LoopEnd : m_End;
         const uint32_t n = std::min(limit > m_ReadPos ? limit - m_ReadPos : 0u, m_BlockSize - filled);
@@ -242,6 +263,43 @@ bool CSoundBGM::FillBlock() {
         return false;
     }
     return true;
+}
+
+// An endless loop no longer than a block is read once and then copied, so
+// that however short it is, a block costs the samples it holds rather than
+// a seek for every lap. Longer loops, and loops that end, seek as they go.
+bool CSoundBGM::JumpToLoopStart() {
+    const uint32_t align = m_Format.nBlockAlign;
+    if (m_LoopCache == LoopCache::Untried && m_LoopsLeft < 0 && m_LoopEnd - m_LoopStart <= m_BlockSize) {
+        m_LoopCache = ReadLoopOnce() ? LoopCache::Held : LoopCache::Refused;
+    }
+    if (m_LoopCache == LoopCache::Held && m_LoopsLeft < 0) {
+        m_FromLoopCache = true;
+        m_LoopOffset = 0;
+    } else {
+        m_FromLoopCache = false;
+        if (!m_Reader->Seek(m_LoopStart / align)) return false;
+    }
+    m_ReadPos = m_LoopStart;
+    return true;
+}
+
+// The loop's samples, from its start to its end or to the end of the data;
+// false (and nothing kept) when the reader stops delivering before either.
+bool CSoundBGM::ReadLoopOnce() {
+    const uint32_t length = m_LoopEnd - m_LoopStart;
+    m_LoopPcm.resize(length);
+    uint32_t held = 0;
+    if (m_Reader->Seek(m_LoopStart / m_Format.nBlockAlign)) {
+        while (held < length && !m_Reader->IsEOF()) {
+            unsigned got = 0;
+            if (!m_Reader->Read(m_LoopPcm.data() + held, length - held, &got) || got == 0) break;
+            held += got;
+        }
+    }
+    const bool whole = held > 0 && (held == length || m_Reader->IsEOF());
+    m_LoopPcm.resize(whole ? held : 0);
+    return whole;
 }
 
 void CSoundBGM::FeederThreadEntry(void* Argument) { static_cast<CSoundBGM*>(Argument)->FeederThread(); }

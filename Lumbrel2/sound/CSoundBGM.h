@@ -2,7 +2,10 @@
 // own refills as the play cursor leaves each block. Whether the music loops
 // or ends is the feeder's decision, from the reader's loop description.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "sound/DX9TSound.h"
 #include "sound/ISound.h"
@@ -31,8 +34,13 @@ public:
     // wait on it between two steps of the audio clock.
     unsigned WakeCount();
     uint32_t GetBlockSize() const { return m_BlockSize; }
+    // Why the last SetReader made no music, in plain words; empty after a success.
+    const std::string& LoadFailure() const { return m_LoadFailure; }
 
 private:
+    enum class LoopCache { Untried, Held, Refused };
+    bool JumpToLoopStart();
+    bool ReadLoopOnce();
     void Teardown();
     bool FillBlock();
     bool PlayCursorHasLeftOldestBlock();
@@ -58,6 +66,12 @@ private:
     // The reader delivered its last byte before the length it claimed.
     bool m_Exhausted = false;
     unsigned m_Wakes = 0;
+    // A short endless loop's samples, played from here instead of the reader.
+    std::vector<uint8_t> m_LoopPcm;
+    LoopCache m_LoopCache = LoopCache::Untried;
+    bool m_FromLoopCache = false;
+    uint32_t m_LoopOffset = 0;
+    std::string m_LoadFailure;
 };
 
 }  // namespace nsDX9T::nsSound::nsISound

@@ -2,7 +2,9 @@
 // duplicates of it for plays that overlap.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <list>
+#include <string>
 
 #include "sound/DX9TSound.h"
 #include "sound/ISound.h"
@@ -27,13 +29,22 @@ public:
 
     // The buffers made so far: the sound and its duplicates.
     size_t BufferCount() const { return m_Buffers.size(); }
+    // Why the last load got no buffer, in plain words; empty after a success.
+    const std::string& LoadFailure() const { return m_LoadFailure; }
 
 private:
+    static constexpr DWORD kLoadPieceBytes = 1 << 20;
+
     void Unload();
+    static bool ReadWhole(nsISoundReader::ISoundReader* Reader, uint8_t* Out, DWORD Bytes, WORD Align, unsigned* Got);
+    IDirectSoundBuffer* MakeBuffer(WAVEFORMATEX& Format, DWORD Bytes);
+    // A buffer of Bytes bytes holding the first Bytes of Full, or null.
+    IDirectSoundBuffer* CopyOfStart(IDirectSoundBuffer* Full, WAVEFORMATEX& Format, DWORD Bytes);
 
     std::list<IDirectSoundBuffer*> m_Buffers;
     nsISoundReader::ISoundReader* m_Reader = nullptr;
     DX9TSound* m_Sound;
+    std::string m_LoadFailure;
 };
 
 }  // namespace nsDX9T::nsSound::nsISound

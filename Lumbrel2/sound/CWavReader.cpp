@@ -1,6 +1,7 @@
 #include "sound/CWavReader.h"
 
 #include "DX9TTrace.h"
+#include "sound/FileWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,11 +36,14 @@ bool CWavReader::Open(const std::string& FileName) {
         DX9TTrace("Failed : CWavReader::Open Data Already Exists\n");
         return false;
     }
+    m_Refusal.clear();
     if (!m_FileReader || !m_FileReader->fopen(FileName.c_str(), "rb")) {
+        m_Refusal = "no such file";
         DX9TTrace("Failed : CWavReader::Open File Not Found\n");
         return false;
     }
-    if (!ReadHeaders()) {
+    if (const char* Why = ReadHeaders()) {
+        m_Refusal = Why;
         m_FileReader->fclose();
         m_DataStart = m_DataSize = m_DataLeft = 0;
         m_Format = WAVEFORMATEX{};
@@ -52,47 +56,49 @@ bool CWavReader::Open(const std::string& FileName) {
     return true;
 }
 
-bool CWavReader::ReadHeaders() {
+const char* CWavReader::ReadHeaders() {
     unsigned char Header[20];
-    if (m_FileReader->fread(Header, 1, sizeof Header) != sizeof Header) return false;
-    if (std::memcmp(Header, "RIFF", 4) != 0 || std::memcmp(Header + 8, "WAVE", 4) != 0 ||
-        std::memcmp(Header + 12, "fmt ", 4) != 0)
-        return false;
+    if (m_FileReader->fread(Header, 1, sizeof Header) != sizeof Header) return "too short for a RIFF/WAVE header";
+    if (std::memcmp(Header, "RIFF", 4) != 0 || std::memcmp(Header + 8, "WAVE", 4) != 0) return "not a RIFF/WAVE file";
+    if (std::memcmp(Header + 12, "fmt ", 4) != 0) return "its first chunk is not the format chunk";
     const uint64_t RiffEnd = uint64_t(Le32(Header + 4)) + 8;
     const uint32_t FormatSize = Le32(Header + 16);
     // A shorter format chunk would lend the next chunk's bytes to the format.
-    if (FormatSize < 16) return false;
+    if (FormatSize < 16) return "its format chunk is shorter than 16 bytes";
 
     unsigned char Format[16];
-    if (m_FileReader->fread(Format, 1, sizeof Format) != sizeof Format) return false;
+    if (m_FileReader->fread(Format, 1, sizeof Format) != sizeof Format) return "its format chunk is cut short";
     m_Format.wFormatTag = Le16(Format);
     m_Format.nChannels = Le16(Format + 2);
     m_Format.nSamplesPerSec = Le32(Format + 4);
     m_Format.nAvgBytesPerSec = Le32(Format + 8);
     m_Format.nBlockAlign = Le16(Format + 12);
     m_Format.wBitsPerSample = Le16(Format + 14);
-    if (m_Format.wFormatTag != WAVE_FORMAT_PCM || m_Format.nBlockAlign == 0) return false;
+    if (m_Format.wFormatTag != WAVE_FORMAT_PCM) return "its format is not plain PCM (format tag 1)";
+    if (m_Format.nBlockAlign == 0) return "its block alignment is 0";
 
     const long FileSize = m_FileReader->GetSize();
-    if (FileSize < 0) return false;
-    // 64-bit positions: every step moves forward, so the walk always ends.
+    if (FileSize < 0) return "its size cannot be told";
+    // The chunk headers come through a window of the file: a file of many
+    // small chunks costs what its bytes cost. 64-bit positions: every step
+    // moves forward, so the walk always ends.
+    FileWindow Window(m_FileReader, uint64_t(FileSize));
     for (uint64_t p = 20 + uint64_t(FormatSize); p < RiffEnd;) {
-        if (p + 8 > uint64_t(FileSize)) return false;
-        if (!m_FileReader->fseek(static_cast<long>(p), SEEK_SET)) return false;
         unsigned char Chunk[8];
-        if (m_FileReader->fread(Chunk, 1, sizeof Chunk) != sizeof Chunk) return false;
+        if (!Window.ReadAt(p, Chunk, sizeof Chunk)) break;
         const uint32_t ChunkSize = Le32(Chunk + 4);
         if (std::memcmp(Chunk, "data", 4) == 0) {
             m_DataStart = static_cast<uint32_t>(p + 8);
+            if (!m_FileReader->fseek(static_cast<long>(m_DataStart), SEEK_SET)) break;
             // A chunk that claims more than the file holds ends where the file does.
             const uint64_t Present = uint64_t(FileSize) - m_DataStart;
             m_DataSize = ChunkSize < Present ? ChunkSize : static_cast<uint32_t>(Present);
             m_DataLeft = m_DataSize;
-            return true;
+            return nullptr;
         }
         p += uint64_t(ChunkSize) + 8;
     }
-    return false;
+    return "no data chunk where its chunk sizes lead";
 }
 
 bool CWavReader::Read(void* Buffer, unsigned Bytes, unsigned* BytesRead) {

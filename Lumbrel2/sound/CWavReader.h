@@ -34,10 +34,13 @@ public:
     void SetLoopEnd(unsigned Sample) override { m_LoopEnd = Sample; }
     void SetLoopCount(int Count) override { m_LoopCount = Count; }
 
+    // Why the last Open failed, in plain words; empty after a success.
+    const std::string& Refusal() const { return m_Refusal; }
+
 private:
-    // Reads the headers after a successful open; false for anything that is
-    // not PCM with a data chunk.
-    bool ReadHeaders();
+    // Reads the headers after a successful open; for anything that is not
+    // PCM with a data chunk, why not.
+    const char* ReadHeaders();
 
     nsFile::nsFileReader::IFileReader* m_FileReader;
     uint32_t m_DataStart = 0;
@@ -47,6 +50,7 @@ private:
     uint32_t m_LoopStart = 0;
     uint32_t m_LoopEnd = 0;
     int32_t m_LoopCount = 0;
+    std::string m_Refusal;
 };
 
 }  // namespace nsISoundReader

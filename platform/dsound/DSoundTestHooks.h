@@ -15,6 +15,9 @@ uint32_t Advance(uint32_t Frames);
 // Every mixed frame is appended (left, right) while capture is on.
 void StartCapture();
 std::vector<int16_t> TakeCapture();
+// Bytes of sound the newest live device holds: every buffer's sound once
+// (duplicates share it) and every copy that a lock has made.
+uint64_t BytesHeld();
 // The next DirectSoundCreate8 fails.
 void FailNextCreate();
 

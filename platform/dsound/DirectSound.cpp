@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -26,7 +27,38 @@ constexpr DWORD OutputRate = 44100;
 constexpr DWORD PeriodFrames = 1024;  // a mix at a time, as the audio device asks
 constexpr DWORD MinBufferBytes = 4;
 constexpr DWORD MaxBufferBytes = 0x0FFFFFFF;
+// A copy of a locked region up to this size is kept between locks.
+constexpr size_t kKeptStagingBytes = 256 * 1024;
 constexpr HRESULT DSERR_CONTROLUNAVAIL = HRESULT(0x8878001Eu);
+
+// The sound of a buffer and of its duplicates. A buffer of silence 0 is
+// allocated zeroed, whose pages the system hands out only when written, so
+// a buffer costs the memory of the sound written into it.
+struct SampleStore {
+    uint8_t* Bytes = nullptr;
+    size_t Size = 0;
+    // Guarded by the device's mutex: a lock writes straight into the bytes,
+    // and the mixer leaves them alone until the unlock.
+    bool WritingInPlace = false;
+
+    SampleStore(const SampleStore&) = delete;
+    SampleStore& operator=(const SampleStore&) = delete;
+    static std::shared_ptr<SampleStore> Make(size_t Size, uint8_t Silence);
+    ~SampleStore() { std::free(Bytes); }
+
+private:
+    SampleStore() = default;
+};
+
+std::shared_ptr<SampleStore> SampleStore::Make(size_t Size, uint8_t Silence) {
+    std::shared_ptr<SampleStore> s(new (std::nothrow) SampleStore);
+    if (!s) return nullptr;
+    s->Bytes = static_cast<uint8_t*>(Silence == 0 ? std::calloc(Size, 1) : std::malloc(Size));
+    if (!s->Bytes) return nullptr;
+    if (Silence != 0) std::memset(s->Bytes, Silence, Size);
+    s->Size = Size;
+    return s;
+}
 
 struct Buffer {
     IDirectSoundBuffer* Face = nullptr;
@@ -35,7 +67,7 @@ struct Buffer {
     bool Primary = false;
     DWORD Flags = 0;
     WAVEFORMATEX Format{};
-    std::shared_ptr<std::vector<uint8_t>> Data;
+    std::shared_ptr<SampleStore> Data;
     DWORD Size = 0;
     // Guarded by the device's mutex from here on.
     DWORD Frame = 0;     // play cursor in frames
@@ -44,8 +76,12 @@ struct Buffer {
     bool Looping = false;
     LONG Volume = 0;
     std::vector<DSBPOSITIONNOTIFY> Notes;
+    // A copy of the locked region, only while a buffer that shares the sound
+    // plays: the mixer never reads memory that a caller is writing.
     std::vector<uint8_t> Staging;
     bool Locked = false;
+    bool LockedInPlace = false;
+    uint8_t* LockPart1 = nullptr;
     DWORD LockOffset = 0;
     DWORD LockBytes = 0;
 
@@ -94,7 +130,7 @@ float GainOf(LONG Volume) {
 
 // One channel of one frame as a 16-bit value.
 float SampleAt(const Buffer& B, DWORD Frame, int Channel) {
-    const uint8_t* p = B.Data->data() + size_t(Frame) * B.Format.nBlockAlign;
+    const uint8_t* p = B.Data->Bytes + size_t(Frame) * B.Format.nBlockAlign;
     int ch = B.Format.nChannels == 2 ? Channel : 0;
     if (B.Format.wBitsPerSample == 8) return float((int(p[ch]) - 128) * 256);
     int16_t v;
@@ -167,8 +203,10 @@ uint32_t Device::Render(int16_t* Out, uint32_t Frames) {
         const float gain = GainOf(b->Volume);
         const uint64_t startByte = uint64_t(b->Frame) * b->Format.nBlockAlign;
         uint64_t advanced = 0;  // frames the cursor moved, unwrapped
+        // Bytes being written in place are heard as silence until the unlock.
+        const bool audible = !b->Data->WritingInPlace;
         for (uint32_t i = 0; i < Frames && b->Playing; ++i) {
-            for (int c = 0; c < 2; ++c) {
+            for (int c = 0; audible && c < 2; ++c) {
                 float s = SampleAt(*b, b->Frame, c);
                 if (b->Fraction != 0) {
                     DWORD next = b->Frame + 1;
@@ -305,9 +343,8 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* Desc, IDirectSoundB
         b->Format = *Desc->lpwfxFormat;
         b->Format.cbSize = 0;
         b->Size = Desc->dwBufferBytes;
-        try {
-            b->Data = std::make_shared<std::vector<uint8_t>>(b->Size, SilenceOf(b->Format));
-        } catch (const std::bad_alloc&) {
+        b->Data = SampleStore::Make(b->Size, SilenceOf(b->Format));
+        if (!b->Data) {
             delete b;
             return DSERR_OUTOFMEMORY;
         }
@@ -359,6 +396,7 @@ ULONG IDirectSoundBuffer::Release() {
     Device* d = b->Owner;
     {
         std::lock_guard<std::mutex> lock(d->Mutex);
+        if (b->LockedInPlace) b->Data->WritingInPlace = false;
         d->Buffers.erase(std::remove(d->Buffers.begin(), d->Buffers.end(), b), d->Buffers.end());
     }
     delete this;
@@ -405,8 +443,9 @@ HRESULT IDirectSoundBuffer::GetFormat(WAVEFORMATEX* Format, DWORD Size, DWORD* W
     return DS_OK;
 }
 
-// Hands out a staging copy of the region, split at the buffer's end; the
-// mixer never reads memory that a caller is writing.
+// Hands out the locked region, split at the buffer's end: the buffer's own
+// bytes while no buffer that shares them plays (the mixer leaves them alone
+// until the unlock), else a copy that the unlock writes back.
 HRESULT IDirectSoundBuffer::Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD* Bytes1, void** Part2, DWORD* Bytes2,
                                  DWORD /*Flags*/) {
     Buffer* b = m_State;
@@ -416,24 +455,38 @@ HRESULT IDirectSoundBuffer::Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD*
     if (Part2) *Part2 = nullptr;
     if (Bytes2) *Bytes2 = 0;
     if (b->Primary || Offset >= b->Size || Bytes == 0 || Bytes > b->Size) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> lock(b->Owner->Mutex);
+    Device* d = b->Owner;
+    std::lock_guard<std::mutex> lock(d->Mutex);
     if (b->Locked) return DSERR_INVALIDCALL;
     const DWORD first = std::min(Bytes, b->Size - Offset);
     if (first < Bytes && (!Part2 || !Bytes2)) return DSERR_INVALIDPARAM;
-    try {
-        b->Staging.resize(Bytes);
-    } catch (const std::bad_alloc&) {
-        return DSERR_OUTOFMEMORY;
+    SampleStore& store = *b->Data;
+    const bool sharerPlays = std::any_of(d->Buffers.begin(), d->Buffers.end(),
+                                         [&](const Buffer* o) { return o->Playing && o->Data.get() == &store; });
+    uint8_t* region;
+    if (!sharerPlays && !store.WritingInPlace) {
+        store.WritingInPlace = true;
+        b->LockedInPlace = true;
+        region = store.Bytes + Offset;
+    } else {
+        try {
+            b->Staging.resize(Bytes);
+        } catch (const std::bad_alloc&) {
+            return DSERR_OUTOFMEMORY;
+        }
+        std::memcpy(b->Staging.data(), store.Bytes + Offset, first);
+        std::memcpy(b->Staging.data() + first, store.Bytes, Bytes - first);
+        b->LockedInPlace = false;
+        region = b->Staging.data();
     }
-    std::memcpy(b->Staging.data(), b->Data->data() + Offset, first);
-    std::memcpy(b->Staging.data() + first, b->Data->data(), Bytes - first);
     b->Locked = true;
     b->LockOffset = Offset;
     b->LockBytes = Bytes;
-    *Part1 = b->Staging.data();
+    b->LockPart1 = region;
+    *Part1 = region;
     *Bytes1 = first;
     if (first < Bytes) {
-        *Part2 = b->Staging.data() + first;
+        *Part2 = b->LockedInPlace ? store.Bytes : region + first;
         *Bytes2 = Bytes - first;
     }
     return DS_OK;
@@ -442,14 +495,23 @@ HRESULT IDirectSoundBuffer::Lock(DWORD Offset, DWORD Bytes, void** Part1, DWORD*
 HRESULT IDirectSoundBuffer::Unlock(void* Part1, DWORD Bytes1, void* Part2, DWORD Bytes2) {
     Buffer* b = m_State;
     std::lock_guard<std::mutex> lock(b->Owner->Mutex);
-    if (!b->Locked || Part1 != b->Staging.data()) return DSERR_INVALIDPARAM;
+    if (!b->Locked || Part1 != b->LockPart1) return DSERR_INVALIDPARAM;
     const DWORD first = std::min(b->LockBytes, b->Size - b->LockOffset);
-    if (Bytes1 > first || (Part2 && Part2 != b->Staging.data() + first) || Bytes2 > b->LockBytes - first)
-        return DSERR_INVALIDPARAM;
-    // Only the bytes the caller says it wrote are committed.
-    std::memcpy(b->Data->data() + b->LockOffset, b->Staging.data(), Bytes1);
-    if (Part2) std::memcpy(b->Data->data(), b->Staging.data() + first, Bytes2);
+    uint8_t* second = b->LockedInPlace ? b->Data->Bytes : b->LockPart1 + first;
+    if (Bytes1 > first || (Part2 && Part2 != second) || Bytes2 > b->LockBytes - first) return DSERR_INVALIDPARAM;
+    if (b->LockedInPlace) {
+        b->Data->WritingInPlace = false;
+    } else {
+        // Only the bytes the caller says it wrote are committed.
+        std::memcpy(b->Data->Bytes + b->LockOffset, b->Staging.data(), Bytes1);
+        if (Part2) std::memcpy(b->Data->Bytes, b->Staging.data() + first, Bytes2);
+        // A block of streamed music is kept for the next refill; a larger
+        // copy goes at once.
+        if (b->Staging.capacity() > kKeptStagingBytes) std::vector<uint8_t>().swap(b->Staging);
+    }
     b->Locked = false;
+    b->LockedInPlace = false;
+    b->LockPart1 = nullptr;
     return DS_OK;
 }
 
@@ -560,6 +622,21 @@ void StartCapture() {
     std::lock_guard<std::mutex> lock(g_Newest->Mutex);
     g_Newest->Capturing = true;
     g_Newest->Capture.clear();
+}
+
+uint64_t BytesHeld() {
+    std::lock_guard<std::mutex> hook(g_HookMutex);
+    if (!g_Newest) return 0;
+    std::lock_guard<std::mutex> lock(g_Newest->Mutex);
+    std::vector<const SampleStore*> counted;
+    uint64_t bytes = 0;
+    for (const Buffer* b : g_Newest->Buffers) {
+        bytes += b->Staging.capacity();
+        if (!b->Data || std::find(counted.begin(), counted.end(), b->Data.get()) != counted.end()) continue;
+        counted.push_back(b->Data.get());
+        bytes += b->Data->Size;
+    }
+    return bytes;
 }
 
 std::vector<int16_t> TakeCapture() {

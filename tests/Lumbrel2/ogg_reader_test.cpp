@@ -1,3 +1,4 @@
+#include "OggPages.h"
 #include "TraceLog.h"
 #include "files/CFilePackReader.h"
 #include "files/CFileReader.h"
@@ -220,4 +221,69 @@ TEST_F(OggReader, DecodingGoesOnPastAGapInTheData) {
     // Everything but the lost page arrives, the end of the file included.
     EXPECT_GT(Pcm.size(), size_t(kFrames) * 4 * 3 / 4);
     EXPECT_LT(Pcm.size(), size_t(kFrames) * 4);
+}
+
+TEST_F(OggReader, ALastPageThatClaimsMoreSamplesClaimsThemButDeliversWhatTheFileHolds) {
+    // Pages of their own: the first audio page's granule tells where the
+    // samples begin, the last one's claim where they end.
+    Folder.Write("claim.ogg", d3d_test::WithLastGranule(EncodeOgg(kFrames, 2, 44100, true), 67000000));
+    COggReader Reader(new CFileReader, Folder / "claim.ogg");
+    ASSERT_TRUE(Reader.IsOpen());
+    EXPECT_EQ(Reader.GetLength(), 67000000u);
+    const std::string Pcm = ReadAll(Reader, 1 << 20);
+    EXPECT_TRUE(Reader.IsEOF());
+    EXPECT_TRUE(Pcm == DecodeStraight(Folder / "claim.ogg"));
+    EXPECT_LT(Pcm.size(), size_t(kFrames + 8192) * 4);
+}
+
+TEST_F(OggReader, AChainedFileEndsWhereALaterLinkChangesItsFormat) {
+    const std::string First = EncodeOgg(kFrames, 2, 44100, true);
+    Folder.Write("first.ogg", First);
+    const std::string Reference = DecodeStraight(Folder / "first.ogg");
+    struct Case {
+        const char* Name;
+        std::string Second;
+        bool Changes;
+    } Cases[] = {
+        {"mono", d3d_test::WithSerial(EncodeOgg(20000, 1, 44100, true), 77), true},
+        {"rate", d3d_test::WithSerial(EncodeOgg(20000, 2, 22050, true), 77), true},
+        {"same", d3d_test::WithSerial(EncodeOgg(20000, 2, 44100, true), 77), false},
+    };
+    for (const Case& C : Cases) {
+        Folder.Write("chained.ogg", First + C.Second);
+        COggReader Reader(new CFileReader, Folder / "chained.ogg");
+        ASSERT_TRUE(Reader.IsOpen()) << C.Name;
+        EXPECT_EQ(Reader.EndsAtFormatChange(), C.Changes) << C.Name;
+        EXPECT_EQ(Reader.GetLength(), C.Changes ? kFrames : kFrames + 20000) << C.Name;
+        for (int Lap = 0; Lap < 2; ++Lap) {
+            const std::string Pcm = ReadAll(Reader);
+            EXPECT_TRUE(Reader.IsEOF());
+            if (C.Changes) EXPECT_TRUE(Pcm == Reference) << C.Name;
+            else EXPECT_EQ(Pcm.size(), size_t(kFrames + 20000) * 4) << C.Name;
+            // Nothing of the other format comes after the end either.
+            unsigned Read = 1;
+            char Buffer[64];
+            EXPECT_TRUE(Reader.Read(Buffer, sizeof Buffer, &Read));
+            EXPECT_EQ(Read, 0u);
+            ASSERT_TRUE(Reader.Seek(0));
+        }
+    }
+}
+
+TEST_F(OggReader, HeadersLargerThanTheLimitAreRefusedBeforeTheyAreGathered) {
+    TraceLog Log;
+    Folder.Write("small.ogg", d3d_test::WithComment(*s_Stereo, 1 << 20));
+    COggReader Small(new CFileReader, Folder / "small.ogg");
+    ASSERT_TRUE(Small.IsOpen());
+    Folder.Write("tone.ogg", *s_Stereo);
+    EXPECT_TRUE(ReadAll(Small) == DecodeStraight(Folder / "tone.ogg"));
+
+    const size_t Huge = COggReader::kMaxBytesWithoutSound + (1 << 20);
+    Folder.Write("huge.ogg", d3d_test::WithComment(*s_Stereo, Huge));
+    auto* File = new CFileReader;
+    COggReader Refused(File, Folder / "huge.ogg");
+    EXPECT_FALSE(Refused.IsOpen());
+    EXPECT_FALSE(File->IsOpen());
+    EXPECT_EQ(Refused.Refusal(), "its headers are larger than 16 MiB");
+    Log.Take();
 }

@@ -172,6 +172,66 @@ TEST_F(MusicTest, ReloadingWhilePlayingManyTimesTearsTheFeederDownCleanly) {
     }
 }
 
+// Counts what the music asks of its reader.
+class CountingReader : public PcmReader {
+public:
+    using PcmReader::PcmReader;
+    bool Read(void* Buffer, unsigned Bytes, unsigned* BytesRead) override {
+        ++Reads;
+        return PcmReader::Read(Buffer, Bytes, BytesRead);
+    }
+    bool Seek(unsigned Sample) override {
+        ++Seeks;
+        return PcmReader::Seek(Sample);
+    }
+    std::atomic<unsigned> Reads{0}, Seeks{0};
+};
+
+TEST_F(MusicTest, ALoopOfOneFrameGivesItsFrameOverAndOverAtTheCostOfTheSamplesItWrites) {
+    struct Case {
+        size_t Frames;
+        bool Looped;
+    } cases[] = {{1, true}, {7, true}, {BlockFrames, true}, {1, false}};
+    for (const Case& c : cases) {
+        auto data = PatternBytes(c.Frames * 4, unsigned(c.Frames));
+        auto* reader = new CountingReader(PcmFormat(2, 44100, 16), data);
+        CSoundBGM music(m_Sound, reader);
+        ASSERT_TRUE(music.Play(c.Looped));
+        dsound_test::TakeCapture();
+        for (int step = 0; step < 20; ++step) Step(music, BlockFrames);
+        EXPECT_EQ(music.IsPlaying(), c.Looped) << c.Frames;
+        auto heard = Tail(dsound_test::TakeCapture(), 0);
+        size_t wrong = 0;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            const bool sounding = c.Looped || i < data.size();
+            if (heard[i] != (sounding ? data[i % data.size()] : 0)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << c.Frames;
+        // A few reads and seeks for the whole play, not one a lap.
+        EXPECT_LE(reader->Seeks.load(), 3u) << c.Frames;
+        EXPECT_LE(reader->Reads.load(), 40u) << c.Frames;
+    }
+}
+
+TEST_F(MusicTest, ALoopWhoseDataEndsBeforeItsEndRepeatsWhatTheDataHolds) {
+    // The loop claims two frames; the data ends after one.
+    auto data = PatternBytes(4, 3);
+    auto* reader = new CountingReader(PcmFormat(2, 44100, 16), data);
+    reader->SetLoopEnd(2);
+    CSoundBGM music(m_Sound, reader);
+    ASSERT_TRUE(music.Play(true));
+    dsound_test::TakeCapture();
+    for (int step = 0; step < 4; ++step) Step(music, BlockFrames);
+    EXPECT_TRUE(music.IsPlaying());
+    auto heard = Tail(dsound_test::TakeCapture(), 0);
+    ASSERT_EQ(heard.size(), size_t(4) * Block);
+    size_t wrong = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] != data[i % 4]) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_LE(reader->Seeks.load(), 3u);
+}
+
 using MusicDeathTest = MusicTest;
 
 TEST(SoundLockDeathTest, OutlivesTheStaticDestructorsOfAnExitWhileAFeederTakesIt) {

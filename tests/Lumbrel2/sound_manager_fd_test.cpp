@@ -1,9 +1,13 @@
 // The second player's sound back-end over WAV files written by the test.
 #include <gtest/gtest.h>
 
+#include "OggPages.h"
 #include "PcmReader.h"
 #include "TraceLog.h"
+#include "files/CFileReader.h"
 #include "framework/SoundManagerfD.h"
+#include "sound/COggReader.h"
+#include "support/OggFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -139,6 +143,94 @@ TEST_F(SoundManagerfDTest, TheBaseRulesRunOnTheBackEnd) {
     EXPECT_FALSE(m_Manager->IsPlayingVoice(At("voice.wav").c_str()));
     EXPECT_TRUE(m_Manager->UnloadAllVoice());
     EXPECT_TRUE(m_Manager->VoiceTable().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A WAV of 24-bit samples: it opens, but no buffer takes it.
+std::string Wav24() {
+    std::string fmt = Le16(1) + Le16(2) + Le32(44100) + Le32(264600) + Le16(6) + Le16(24);
+    std::string body = "WAVE" + std::string("fmt ") + Le32(16) + fmt + "data" + Le32(12) + std::string(12, '\1');
+    return "RIFF" + Le32(body.size()) + body;
+}
+
+TEST_F(SoundManagerfDTest, EachSoundThatStaysSilentSaysWhyInOneLineNamingItsFile) {
+    m_Folder.Write("list_first.wav", "RIFF" + Le32(16) + "WAVELIST" + Le32(4) + "INFO");
+    m_Folder.Write("deep.wav", Wav24());
+    m_Folder.Write("chained.ogg", tovrel_test::EncodeOgg(3000, 2, 44100, true) +
+                                      d3d_test::WithSerial(tovrel_test::EncodeOgg(3000, 1, 22050, true), 5));
+    struct Case {
+        const char* Use;
+        std::string Name;
+        std::string Line;
+    } cases[] = {
+        {"se", At("missing.wav"), "not played: no such file"},
+        {"se", At("list_first.wav"), "not played: its first chunk is not the format chunk"},
+        {"voice", At("a.mp3"), "not played: its name holds neither \".wav\" nor \".ogg\""},
+        {"se", At("deep.wav"), "not played: its format or length cannot be played"},
+        {"se", At("empty.wav"), "not played: it holds no sound"},
+        {"bgm", At("deep.wav"), "not played: its format cannot be played"},
+        {"bgm", At("missing.ogg"), "not played: no such file"},
+        {"se", At("chained.ogg"), "played only up to where a later part changes its rate or channels"},
+        {"bgm", At("chained.ogg"), "played only up to where a later part changes its rate or channels"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const std::string use = c.Use;
+        if (use == "se") m_Manager->_LoadSE(c.Name.c_str());
+        else if (use == "voice") m_Manager->_LoadVoice(c.Name.c_str());
+        else m_Manager->_LoadBGM(c.Name.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Lumbrel2: sound \"" + c.Name + "\": " + c.Line + "\n")
+            << c.Use << " " << c.Name;
+    }
+    // A sound that plays says nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(m_Manager->_LoadSE(At("voice.wav").c_str()));
+    EXPECT_TRUE(m_Manager->_LoadBGM(At("music.wav").c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SoundManagerfDTest, AChainedOggEndsWhereItsFormatChangesAsEffectAndAsMusic) {
+    const std::string first = tovrel_test::EncodeOgg(3000, 2, 44100, true);
+    m_Folder.Write("chained.ogg", first + d3d_test::WithSerial(tovrel_test::EncodeOgg(40000, 1, 22050, true), 5));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_Manager->_LoadSE(At("chained.ogg").c_str()));
+    ASSERT_TRUE(m_Manager->_LoadBGM(At("chained.ogg").c_str()));
+    testing::internal::GetCapturedStderr();
+    // The effect holds the first link's 3000 frames and ends after them.
+    ASSERT_TRUE(m_Manager->_PlaySE(At("chained.ogg").c_str()));
+    dsound_test::Advance(3000);
+    EXPECT_FALSE(m_Manager->_IsPlayingSE(At("chained.ogg").c_str()));
+    // The music played once ends at the first block boundary after them.
+    auto& music = m_Manager->BGM();
+    ASSERT_TRUE(m_Manager->_PlayBGM(true));
+    Step(music, music.GetBlockSize() / 4);
+    EXPECT_FALSE(m_Manager->_IsPlayingBGM());
+}
+
+TEST_F(SoundManagerfDTest, AnOggOfOneFrameLoopedAsMusicRepeatsItsFrame) {
+    m_Folder.Write("one.ogg", tovrel_test::EncodeOgg(1, 2, 44100));
+    nsDX9T::nsSound::nsISoundReader::COggReader reader(new nsDX9T::nsFile::nsFileReader::CFileReader, At("one.ogg"));
+    ASSERT_EQ(reader.GetLength(), 1u);
+    int16_t frame[2] = {};
+    unsigned got = 0;
+    ASSERT_TRUE(reader.Read(frame, 4, &got));
+    ASSERT_EQ(got, 4u);
+
+    ASSERT_TRUE(m_Manager->_LoadBGM(At("one.ogg").c_str()));
+    ASSERT_TRUE(m_Manager->_PlayBGM(false));
+    auto& music = m_Manager->BGM();
+    dsound_test::TakeCapture();
+    for (int step = 0; step < 8; ++step) Step(music, music.GetBlockSize() / 4);
+    EXPECT_TRUE(m_Manager->_IsPlayingBGM());
+    const auto heard = dsound_test::TakeCapture();
+    ASSERT_EQ(heard.size(), size_t(8) * music.GetBlockSize() / 2);
+    size_t wrong = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] != frame[i % 2]) ++wrong;
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PcmReader.h"
 #include "TraceLog.h"
 #include "sound/CSoundSE.h"
+#include "sound/SoundStop.h"
 
 namespace {
 
@@ -98,6 +99,58 @@ TEST_F(EffectTest, BuffersReleasedAfterTheDeviceStaySafe) {
     m_Sound = nullptr;
     EXPECT_TRUE(effect->IsPlaying());
     effect->Release();
+}
+
+// A reader that claims far more frames than it delivers, as a damaged or
+// hostile file's header may.
+class ClaimingReader : public PcmReader {
+public:
+    ClaimingReader(std::vector<uint8_t> Data, unsigned Claimed, size_t Delivered = size_t(-1))
+        : PcmReader(PcmFormat(2, 44100, 16), std::move(Data), Delivered), m_Claimed(Claimed) {}
+    unsigned GetLength() override { return m_Claimed; }
+
+private:
+    unsigned m_Claimed;
+};
+
+TEST_F(EffectTest, AnEffectHoldsItsSoundOnceAndWhatAClaimedLengthDoesNotHoldCostsNothing) {
+    const uint64_t before = dsound_test::BytesHeld();
+    // Honest: the buffer is the sound, without a second copy kept by the load.
+    auto whole = d3d_test::PatternBytes(4 << 20, 3);
+    CSoundSE honest(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), whole));
+    ASSERT_EQ(honest.BufferCount(), 1u);
+    EXPECT_EQ(dsound_test::BytesHeld() - before, whole.size());
+    honest.SetReader(nullptr);
+    EXPECT_EQ(dsound_test::BytesHeld(), before);
+
+    // 60 M frames claimed, 1000 delivered: a buffer of the 1000, which play.
+    auto held = d3d_test::PatternBytes(4000, 5);
+    CSoundSE claiming(m_Sound, new ClaimingReader(held, 60000000));
+    ASSERT_EQ(claiming.BufferCount(), 1u);
+    EXPECT_EQ(dsound_test::BytesHeld() - before, held.size());
+    ASSERT_TRUE(claiming.Play(false));
+    dsound_test::Advance(1100);
+    EXPECT_FALSE(claiming.IsPlaying());
+    auto out = dsound_test::TakeCapture();
+    std::vector<uint8_t> heard(4000);
+    std::memcpy(heard.data(), out.data(), heard.size());
+    EXPECT_EQ(heard, held);
+
+    // Claimed but nothing delivered: no sound, as for a length of 0.
+    d3d_test::TraceLog traces;
+    CSoundSE empty(m_Sound, new ClaimingReader(std::vector<uint8_t>(4), 1000, 0));
+    EXPECT_EQ(empty.BufferCount(), 0u);
+    EXPECT_EQ(empty.LoadFailure(), "it holds no sound");
+    EXPECT_EQ(traces.Take(), Traces{"Failed : CSoundSE::Load Read\n"});
+    EXPECT_EQ(dsound_test::BytesHeld() - before, held.size());
+}
+
+TEST_F(EffectTest, ALoadThatAStopCutsShortKeepsNothing) {
+    nsDX9T::nsSound::SetSoundStopTest([] { return true; });
+    CSoundSE effect(m_Sound, new PcmReader(PcmFormat(2, 44100, 16), d3d_test::PatternBytes(3 << 20)));
+    nsDX9T::nsSound::SetSoundStopTest(nullptr);
+    EXPECT_EQ(effect.BufferCount(), 0u);
+    EXPECT_EQ(effect.LoadFailure(), "stopped");
 }
 
 using EffectDeathTest = EffectTest;

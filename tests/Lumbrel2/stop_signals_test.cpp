@@ -7,9 +7,14 @@
 #include <thread>
 
 #include "StopSignals.h"
+#include "files/CFileReader.h"
 #include "picture/PictureDecoder.h"
+#include "sound/COggReader.h"
+#include "sound/SoundTrouble.h"
 #include "support/FakeBoxHelper.h"
+#include "support/OggFiles.h"
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -43,6 +48,26 @@ TEST(StopSignalsTest, ASignalFailsThePicturesDecodedWhileTheHandlersLive) {
     }
     ResumeMessageBoxes();
     EXPECT_EQ(DecodedAs(Png), PictureDecodeResult::Decoded);
+}
+
+TEST(StopSignalsTest, ASignalFailsTheSoundsReadWhileTheHandlersLiveAndTheyComplainOfNothing) {
+    using nsDX9T::nsSound::nsISoundReader::COggReader;
+    tovrel_test::TempFolder Folder;
+    Folder.Write("tone.ogg", tovrel_test::EncodeOgg(2000, 2, 44100));
+    auto Opens = [&] {
+        COggReader Reader(new nsDX9T::nsFile::nsFileReader::CFileReader, Folder / "tone.ogg");
+        return Reader.IsOpen();
+    };
+    {
+        StopSignals Signals;
+        std::raise(SIGTERM);
+        EXPECT_FALSE(Opens());
+        testing::internal::CaptureStderr();
+        nsDX9T::nsSound::ReportSoundTrouble("tone.ogg", "not played: stopped");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    ResumeMessageBoxes();
+    EXPECT_TRUE(Opens());
 }
 
 }  // namespace

@@ -105,23 +105,33 @@ TEST(WavReader, ReadsSeeksAndTellsInFrames) {
 TEST(WavReader, MalformedHeadersAreRefusedAndTheFileClosed) {
     const std::string Fmt = Chunk("fmt ", Format(1, 1, 22050, 8));
     const std::string Data = Chunk("data", "abcd");
+    const std::string NoData = "no data chunk where its chunk sizes lead";
     struct Case {
         const char* What;
         std::string Bytes;
+        std::string Why;  // the refusal in plain words
     } Cases[] = {
-        {"too short for a header", Riff(Fmt).substr(0, 10)},
-        {"cut inside the format", Riff(Fmt).substr(0, 30)},
-        {"not RIFF", "RIFX" + Riff(Fmt + Data).substr(4)},
-        {"not WAVE", Riff(Fmt + Data).replace(8, 4, "AVI ")},
-        {"no format first", Riff(Data + Fmt)},
-        {"extensible tag", Riff(Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, 22)) + Data)},
-        {"block alignment 0", Riff(Chunk("fmt ", Format(1, 2, 44100, 16, 0, 0)) + Data)},
-        {"format chunk of 14 bytes", Riff(Chunk("fmt ", Format(1, 1, 22050, 8).substr(0, 14)) + Data)},
-        {"no data chunk", Riff(Fmt + Chunk("LIST", "xxxx"))},
-        {"data after the RIFF end", "RIFF" + Le32(4 + Fmt.size()) + "WAVE" + Fmt + Data},
-        {"chunk sizes that would wrap", Riff(Fmt + "junk" + Le32(0xFFFFFFF0u) + Data)},
-        {"a RIFF size beyond the file", "RIFF" + Le32(0xFFFFFFF0u) + "WAVE" + Fmt + Chunk("LIST", "")},
-        {"empty file", ""},
+        {"too short for a header", Riff(Fmt).substr(0, 10), "too short for a RIFF/WAVE header"},
+        {"cut inside the format", Riff(Fmt).substr(0, 30), "its format chunk is cut short"},
+        {"not RIFF", "RIFX" + Riff(Fmt + Data).substr(4), "not a RIFF/WAVE file"},
+        {"not WAVE", Riff(Fmt + Data).replace(8, 4, "AVI "), "not a RIFF/WAVE file"},
+        {"no format first", Riff(Data + Fmt), "its first chunk is not the format chunk"},
+        {"a list before the format", Riff(Chunk("LIST", "INFO") + Fmt + Data),
+         "its first chunk is not the format chunk"},
+        {"extensible tag", Riff(Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, 22)) + Data),
+         "its format is not plain PCM (format tag 1)"},
+        {"float tag", Riff(Chunk("fmt ", Format(3, 2, 44100, 32)) + Data),
+         "its format is not plain PCM (format tag 1)"},
+        {"block alignment 0", Riff(Chunk("fmt ", Format(1, 2, 44100, 16, 0, 0)) + Data), "its block alignment is 0"},
+        {"format chunk of 14 bytes", Riff(Chunk("fmt ", Format(1, 1, 22050, 8).substr(0, 14)) + Data),
+         "its format chunk is shorter than 16 bytes"},
+        {"no data chunk", Riff(Fmt + Chunk("LIST", "xxxx")), NoData},
+        // An odd size counted without its pad byte misses the next chunk.
+        {"an odd chunk and its pad before the data", Riff(Fmt + Chunk("odd ", "xyz") + '\0' + Data), NoData},
+        {"data after the RIFF end", "RIFF" + Le32(4 + Fmt.size()) + "WAVE" + Fmt + Data, NoData},
+        {"chunk sizes that would wrap", Riff(Fmt + "junk" + Le32(0xFFFFFFF0u) + Data), NoData},
+        {"a RIFF size beyond the file", "RIFF" + Le32(0xFFFFFFF0u) + "WAVE" + Fmt + Chunk("LIST", ""), NoData},
+        {"empty file", "", "too short for a RIFF/WAVE header"},
     };
     TempFolder Folder;
     TraceLog Log;
@@ -132,6 +142,7 @@ TEST(WavReader, MalformedHeadersAreRefusedAndTheFileClosed) {
         EXPECT_FALSE(Reader.IsOpen()) << c.What;
         EXPECT_FALSE(File->IsOpen()) << c.What;
         EXPECT_EQ(Log.Take(), Traces{"Failed : CWavReader::Open Unknown Format\n"}) << c.What;
+        EXPECT_EQ(Reader.Refusal(), c.Why) << c.What;
         EXPECT_EQ(Reader.GetLength(), 0u) << c.What;
         EXPECT_FALSE(Reader.IsEOF()) << c.What;
     }
@@ -145,7 +156,9 @@ TEST(WavReader, MalformedHeadersAreRefusedAndTheFileClosed) {
     EXPECT_FALSE(Reader.Open(Folder / "missing.wav"));
     EXPECT_EQ(Log.Take(), (Traces{"Failed : CWavReader::Read Not Open\n", "Failed : CWavReader::Seek Not Open\n",
                                   "Failed : CWavReader::Open File Not Found\n"}));
+    EXPECT_EQ(Reader.Refusal(), "no such file");
     EXPECT_TRUE(Reader.Open(Folder / "good.wav"));
+    EXPECT_EQ(Reader.Refusal(), "");
     EXPECT_EQ(Reader.GetLength(), 4u);
 }
 
@@ -161,6 +174,45 @@ TEST(WavReader, ChunksOfOddAndEmptySizes) {
     EXPECT_EQ(Empty->GetLength(), 0u);
     EXPECT_TRUE(Empty->IsEOF());
     EXPECT_TRUE(Empty->Seek(0));
+}
+
+// Counts the reads and seeks that reach the file.
+class CountingFileReader : public CFileReader {
+public:
+    size_t Reads = 0, Seeks = 0;
+    size_t fread(void* Buffer, size_t Size, size_t Count) override {
+        ++Reads;
+        return CFileReader::fread(Buffer, Size, Count);
+    }
+    bool fseek(long Offset, int Origin) override {
+        ++Seeks;
+        return CFileReader::fseek(Offset, Origin);
+    }
+};
+
+TEST(WavReader, AWalkOverManyEmptyChunksCostsWhatTheirBytesCost) {
+    TempFolder Folder;
+    const unsigned Chunks = 200000;  // 1.6 MB of chunk headers
+    std::string Empty;
+    for (unsigned i = 0; i < Chunks; ++i) Empty += Chunk("junk", "");
+    const std::string Pcm = StereoFrames(500);
+    // A large chunk among them is stepped over, not read.
+    const std::string Bytes = Riff(Chunk("fmt ", Format(1, 2, 44100, 16)) + Empty +
+                                   Chunk("LIST", std::string(3 << 20, 'L')) + Empty + Chunk("data", Pcm));
+    Folder.Write("many.wav", Bytes);
+    auto* File = new CountingFileReader;
+    CWavReader Reader(File, Folder / "many.wav");
+    ASSERT_TRUE(Reader.IsOpen());
+    EXPECT_EQ(Reader.GetLength(), 500u);
+    // One read a window of 64 KiB of headers, give or take the ends.
+    const size_t Windows = 2 * Chunks * 8 / (64 * 1024) + 1;
+    EXPECT_LE(File->Reads, Windows + 4);
+    EXPECT_LE(File->Seeks, Windows + 8);
+    std::string Buffer(2000, '\0');
+    unsigned Read = 0;
+    ASSERT_TRUE(Reader.Read(Buffer.data(), 2000, &Read));
+    EXPECT_EQ(Read, 2000u);
+    EXPECT_TRUE(Buffer == Pcm);
 }
 
 TEST(WavReader, ATruncatedDataChunkEndsWhereTheFileDoes) {

@@ -136,6 +136,45 @@ TEST_F(MixerTest, LockAtTheEndWrapsIntoTwoPartsAndOnlyUnlockedBytesCount) {
     b->Release();
 }
 
+TEST_F(MixerTest, ALockWritesInPlaceUnlessTheSoundPlaysAndKeepsNoLargeCopy) {
+    const DWORD bytes = 1 << 20;
+    IDirectSoundBuffer* b = Make(Pcm(2, 44100, 16), bytes);
+    const uint64_t held = dsound_test::BytesHeld();
+    EXPECT_EQ(held, bytes);
+    void *p1, *p2;
+    DWORD n1, n2;
+    // Stopped: the buffer's own bytes, no copy.
+    ASSERT_EQ(b->Lock(0, bytes, &p1, &n1, &p2, &n2, 0), DS_OK);
+    EXPECT_EQ(dsound_test::BytesHeld(), held);
+    auto pcm = Ramp(bytes / 2);
+    std::memcpy(p1, pcm.data(), n1);
+    // A play that starts meanwhile is silent until the unlock.
+    ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    dsound_test::Advance(4);
+    ASSERT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
+    EXPECT_EQ(dsound_test::BytesHeld(), held);
+    dsound_test::Advance(4);
+    auto out = dsound_test::TakeCapture();
+    ASSERT_EQ(out.size(), 16u);
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.begin() + 8), std::vector<int16_t>(8, 0));
+    EXPECT_EQ(std::vector<int16_t>(out.begin() + 8, out.end()),
+              std::vector<int16_t>(pcm.begin() + 8, pcm.begin() + 16));
+
+    // Playing: the region is a copy the mixer does not read; it goes with
+    // the unlock when it is large, and the sound plays on meanwhile.
+    const DWORD region = 512 * 1024;
+    ASSERT_EQ(b->Lock(region, region, &p1, &n1, &p2, &n2, 0), DS_OK);
+    EXPECT_EQ(dsound_test::BytesHeld(), held + region);
+    std::memset(p1, 0, n1);
+    dsound_test::Advance(4);
+    out = dsound_test::TakeCapture();
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.end()), std::vector<int16_t>(pcm.begin() + 16, pcm.begin() + 24));
+    ASSERT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
+    EXPECT_EQ(dsound_test::BytesHeld(), held);
+    b->Release();
+    EXPECT_EQ(dsound_test::BytesHeld(), 0u);
+}
+
 TEST_F(MixerTest, NotificationsFireWhenTheCursorCrossesTheirOffsets) {
     // 16-bit stereo: 4 bytes a frame; 10 frames.
     IDirectSoundBuffer* b = Make(Pcm(2, 44100, 16), 40, DSBCAPS_CTRLPOSITIONNOTIFY);
