@@ -13,7 +13,8 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kRle8 = 1, kRle4 = 2;
-// The stop is asked once in this many codes.
+// The stop is asked at the end of each row and of the bitmap, and once in
+// this many codes, so that a flood of moves or runs within a row is met too.
 constexpr uint32_t kCodesPerStopQuestion = 1 << 16;
 
 struct SurfaceFree {
@@ -80,8 +81,11 @@ bool DrawCodes(const uint8_t* Data, size_t Size, size_t Pos, bool Rle8, RleCanva
             continue;
         }
         switch (Code) {
-            case 0: Canvas.EndLine(); break;
-            case 1: return true;
+            case 0:
+                if (IsPictureDecodingStopped()) return false;
+                Canvas.EndLine();
+                break;
+            case 1: return !IsPictureDecodingStopped();
             case 2:  // a move right and up
                 if (Size - Pos < 2) return Canvas.AllRowsDescribed();
                 Canvas.Move(Data[Pos], Data[Pos + 1]);

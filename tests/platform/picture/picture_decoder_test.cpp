@@ -611,8 +611,9 @@ TEST(PictureDecoderTest, AStopEndsADecodingAtItsNextReadInChunksOrPixels) {
 }
 
 // SDL's readers take the bitmap formats a row or a packet at a time from a
-// stream that asks the same question before each read: stopped at any
-// read, the decoding fails there and reads nothing more.
+// stream that asks the same question before each read, and the RLE bitmap
+// decoder asks it at the end of each row: stopped at any question, the
+// decoding fails there and reads nothing more.
 TEST(PictureDecoderTest, AStopEndsTheBitmapFormatsAtTheirNextRead) {
     const int W = 16, H = 48;
     std::vector<uint32_t> Pixels(size_t(W * H));
