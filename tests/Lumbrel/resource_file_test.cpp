@@ -327,7 +327,9 @@ TEST_F(ResourceFile, TheBytesReadAreHandedOverAsTheyAreServed) {
         EXPECT_EQ(std::string(Bytes.begin(), Bytes.end()), Served);
         EXPECT_EQ(File.GetMemory(), nullptr);
         EXPECT_EQ(File.GetSize(), 0u);
-        if (std::string(Name) == "plain.bin") EXPECT_EQ(Bytes.data(), Memory) << "not copied";
+        if (std::string(Name) == "plain.bin") {
+            EXPECT_EQ(Bytes.data(), Memory) << "not copied";
+        }
     }
 }
 
