@@ -100,8 +100,10 @@ std::unique_ptr<ISound> CSoundFactory::Open(const std::string& Name, KitSoundUse
     }
 
     // An effect is decoded whole here, MIDI too, so that it sounds beside
-    // the music.
-    Mix_Chunk* Chunk = Mix_LoadWAV_RW(Stream, 1);
+    // the music. The stream is closed here, not by the mixer: where no
+    // decoder takes the data, the mixer fails without closing it.
+    Mix_Chunk* Chunk = Mix_LoadWAV_RW(Stream, 0);
+    SDL_RWclose(Stream);
     if (!Chunk) return Silent(Name, Mix_GetError());
     return std::make_unique<KitChunkSound>(m_Mixer, Chunk);
 }
